@@ -1,0 +1,28 @@
+#include "Messages.h"
+
+#include "Records.h"
+
+using namespace zkw::ui;
+
+namespace {
+
+int ask(const QString& text, MsgIcon icon, MsgButtons buttons)
+{
+    return interaction().message({SysInfo.AppName, text, icon, buttons});
+}
+
+} // namespace
+
+void ShowInfo(const QString& text) { ask(text, MsgIcon::Information, MsgButtons::Ok); }
+void ShowError(const QString& text) { ask(text, MsgIcon::Error, MsgButtons::Ok); }
+int AskOkCancel(const QString& text) { return ask(text, MsgIcon::Question, MsgButtons::OkCancel); }
+int AskYesNo(const QString& text) { return ask(text, MsgIcon::Information, MsgButtons::YesNo); }
+int AskInfoOkCancel(const QString& text) { return ask(text, MsgIcon::Information, MsgButtons::OkCancel); }
+
+void InputTextDialog(const QString& caption, const QString& prompt, const QString& initialText, QString& text,
+                     QChar maskChar)
+{
+    text = initialText;
+    if (auto answer = interaction().inputText({caption, prompt, initialText, maskChar, 16}))
+        text = answer->left(16);
+}
