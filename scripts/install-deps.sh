@@ -14,7 +14,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-zenhei fontconfig
   xvfb xauth x11-utils poppler-utils
-  python3 python3-openpyxl python3-xlrd python3-docx
+  python3 python3-openpyxl python3-xlrd python3-xlwt python3-docx
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
