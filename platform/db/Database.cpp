@@ -1,0 +1,826 @@
+#include "Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zkw::db {
+
+namespace {
+
+QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+} // namespace
+
+// A prepared statement with its values bound; finalised on scope exit.
+struct Statement {
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+
+    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : db(d)
+    {
+        const char* start = from ? from : sql.constData();
+        const int len = int(sql.constData() + sql.size() - start);
+        if (sqlite3_prepare_v2(db, start, len, &stmt, &tail) != SQLITE_OK)
+            throw Error(lastError(db), sqlite3_errcode(db));
+        if (stmt)
+            bind(params);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bindOne(int i, const QVariant& v)
+    {
+        int rc;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate:
+                rc = bindText(i, v.toDate().toString(Qt::ISODate));
+                break;
+            case QMetaType::QDateTime:
+                rc = bindText(i, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                break;
+            default:
+                rc = bindText(i, v.toString());
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw Error(lastError(db), rc);
+    }
+    int bindText(int i, const QString& s)
+    {
+        const QByteArray u = s.toUtf8();
+        return sqlite3_bind_text(stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    void bind(const Params& params)
+    {
+        const int count = sqlite3_bind_parameter_count(stmt);
+        int positional = 0;
+        for (int i = 1; i <= count; ++i) {
+            const char* pname = sqlite3_bind_parameter_name(stmt, i);
+            if (!pname || pname[0] == '?') {
+                if (positional >= params.positional.size())
+                    throw Error(QStringLiteral("missing value for parameter %1").arg(i));
+                bindOne(i, params.positional.at(positional++));
+            } else {
+                const QString key = QString::fromUtf8(pname + 1);
+                if (!params.named.contains(key))
+                    throw Error(QStringLiteral("missing value for parameter %1").arg(key));
+                bindOne(i, params.named.value(key));
+            }
+        }
+        if (positional != params.positional.size())
+            throw Error(QStringLiteral("%1 values given for %2 parameters").arg(params.positional.size()).arg(positional));
+    }
+    bool step()
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw Error(lastError(db), rc);
+    }
+    QVariant column(int i) const
+    {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(qint64(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)),
+                                       sqlite3_column_bytes(stmt, i)));
+        case SQLITE_NULL:
+            return QVariant();
+        default:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                              sqlite3_column_bytes(stmt, i)));
+        }
+    }
+};
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path, bool mustExist)
+{
+    close();
+    const QByteArray native = QFile::encodeName(path);
+    if (!QFileInfo::exists(path)) {
+        if (mustExist)
+            throw Error(QStringLiteral("数据库文件不存在：%1").arg(path));
+        const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+        if (fd < 0)
+            throw Error(QStringLiteral("无法创建数据库文件：%1").arg(path));
+        ::close(fd);
+    }
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? lastError(db) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw Error(msg, rc);
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    db_ = db;
+    path_ = path;
+    depth_ = 0;
+    try {
+        // Fails here, not at the first business statement, when the file is not a database.
+        scalar(QStringLiteral("select count(*) from sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    depth_ = 0;
+}
+
+static sqlite3* requireOpen(sqlite3* db)
+{
+    if (!db)
+        throw Error(QStringLiteral("数据库未连接"));
+    return db;
+}
+
+int Connection::exec(const QString& sql, const Params& params)
+{
+    Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
+    if (!st.stmt)
+        return 0;
+    while (st.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+void Connection::execScript(const QString& sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* from = utf8.constData();
+    const char* end = utf8.constData() + utf8.size();
+    while (from && from < end) {
+        Statement st(requireOpen(db_), utf8, from, {});
+        if (st.stmt)
+            while (st.step()) {
+            }
+        from = st.tail;
+    }
+}
+
+QVariant Connection::scalar(const QString& sql, const Params& params)
+{
+    Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
+    if (st.stmt && st.step())
+        return st.column(0);
+    return {};
+}
+
+bool Connection::tableExists(const QString& name)
+{
+    return scalar(QStringLiteral("select count(*) from sqlite_master where type in ('table','view') and name = ? "
+                                 "collate nocase"),
+                  {name})
+               .toInt() > 0;
+}
+
+void Connection::begin()
+{
+    exec(QStringLiteral("savepoint zkw_%1").arg(depth_ + 1));
+    ++depth_;
+}
+
+void Connection::commit()
+{
+    if (depth_ <= 0)
+        throw Error(QStringLiteral("no transaction to commit"));
+    exec(QStringLiteral("release zkw_%1").arg(depth_));
+    --depth_;
+}
+
+void Connection::rollback()
+{
+    if (depth_ <= 0)
+        throw Error(QStringLiteral("no transaction to roll back"));
+    exec(QStringLiteral("rollback to zkw_%1").arg(depth_));
+    exec(QStringLiteral("release zkw_%1").arg(depth_));
+    --depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            conn_.rollback();
+        } catch (...) {
+            // The connection may already be gone; nothing left to undo.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    conn_.commit();
+    done_ = true;
+}
+
+QString numberText(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
+}
+
+bool toFen(const QVariant& value, qint64& fen)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        fen = value.toLongLong() * 100;
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return false;
+        // Round on the shortest decimal text so that 0.285 (stored as 0.28499..) gives 29 fen.
+        return toFen(QVariant(QString::number(d, 'f', 6)), fen);
+    }
+    default:
+        break;
+    }
+    QString s = value.toString().trimmed();
+    if (s.isEmpty())
+        return false;
+    bool negative = false;
+    if (s.startsWith(u'-') || s.startsWith(u'+')) {
+        negative = s.startsWith(u'-');
+        s = s.mid(1);
+    }
+    const int dot = s.indexOf(u'.');
+    const QString whole = dot < 0 ? s : s.left(dot);
+    const QString frac = dot < 0 ? QString() : s.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty())
+        return false;
+    for (QChar c : whole + frac)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    if (whole.size() > 15)
+        return false;
+    qint64 v = whole.isEmpty() ? 0 : whole.toLongLong();
+    v = v * 100 + (frac.size() > 0 ? frac[0].digitValue() * 10 : 0) + (frac.size() > 1 ? frac[1].digitValue() : 0);
+    if (frac.size() > 2 && frac[2].digitValue() >= 5)
+        ++v;
+    fen = negative ? -v : v;
+    return true;
+}
+
+QString Field::name() const { return q_.names_.value(index_); }
+
+QVariant Field::value() const
+{
+    q_.requireActive();
+    if (q_.state_ == DataSetState::Edit || q_.state_ == DataSetState::Insert)
+        return q_.editBuffer_.value(index_);
+    if (q_.cur_ < 0)
+        return {};
+    return q_.rows_[q_.cur_].value(index_);
+}
+
+bool Field::isNull() const { return value().isNull(); }
+
+QString Field::asString() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return numberText(v.toDouble());
+    return v.toString();
+}
+
+int Field::asInteger() const { return int(asLargeInt()); }
+
+qint64 Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qint64(v.toDouble());
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (ok)
+        return qint64(d);
+    throw Error(QStringLiteral("“%1”不是有效的整数").arg(v.toString()));
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return 0;
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok && v.typeId() != QMetaType::Double)
+        throw Error(QStringLiteral("“%1”不是有效的数值").arg(v.toString()));
+    return v.typeId() == QMetaType::Double ? v.toDouble() : d;
+}
+
+qint64 Field::asFen() const
+{
+    const QVariant v = value();
+    if (v.isNull() || v.toString().trimmed().isEmpty())
+        return 0;
+    qint64 fen = 0;
+    if (!toFen(v, fen))
+        throw Error(QStringLiteral("“%1”不是有效的金额").arg(v.toString()));
+    return fen;
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return false;
+    const QString s = v.toString().trimmed().toLower();
+    return !(s.isEmpty() || s == u"0" || s == u"false" || s == u"no");
+}
+
+QDate Field::asDate() const { return asDateTime().date(); }
+
+QDateTime Field::asDateTime() const
+{
+    const QString s = asString().trimmed();
+    if (s.isEmpty())
+        return {};
+    for (const char* fmt : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd", "yyyyMMdd", "yyyyMMddHHmmss"}) {
+        const QDateTime dt = QDateTime::fromString(s, QString::fromLatin1(fmt));
+        if (dt.isValid())
+            return dt;
+    }
+    throw Error(QStringLiteral("“%1”不是有效的日期").arg(s));
+}
+
+void Field::setValue(const QVariant& v)
+{
+    if (q_.state_ != DataSetState::Edit && q_.state_ != DataSetState::Insert) {
+        if (q_.isCalc(index_) && q_.cur_ >= 0) {
+            q_.rows_[q_.cur_][index_] = v; // the calc hook fills calculated fields in browse state
+            return;
+        }
+        throw Error(QStringLiteral("数据集不在编辑状态"));
+    }
+    q_.editBuffer_[index_] = v;
+    q_.changed_.insert(index_);
+}
+
+Query::Query(Connection* conn, QString name) : conn_(conn), name_(std::move(name)) {}
+
+void Query::setSql(const QString& sql, const Params& params)
+{
+    close();
+    sql_ = sql;
+    params_ = params;
+}
+
+void Query::requireActive() const
+{
+    if (state_ == DataSetState::Inactive)
+        throw Error(QStringLiteral("%1: 数据集未打开").arg(name_));
+}
+
+QString Query::selectWithRowId() const
+{
+    // An editable query reads the table's rowid as a hidden first column.
+    const QString trimmed = sql_.trimmed();
+    if (!trimmed.startsWith(QStringLiteral("select"), Qt::CaseInsensitive))
+        throw Error(QStringLiteral("%1: 可编辑的查询必须是 select").arg(name_));
+    return QStringLiteral("select %1.rowid as zkw_rowid, %2").arg(updateTable_, trimmed.mid(6).trimmed());
+}
+
+int Query::open(const QString& sql, const Params& params)
+{
+    setSql(sql, params);
+    return open();
+}
+
+int Query::open()
+{
+    close();
+    if (!conn_ || !conn_->isOpen())
+        throw Error(QStringLiteral("数据库未连接"));
+    const bool editable = !updateTable_.isEmpty();
+    Statement st(conn_->handle(), (editable ? selectWithRowId() : sql_).toUtf8(), nullptr, params_);
+    if (!st.stmt)
+        throw Error(QStringLiteral("%1: 空的查询").arg(name_));
+    const int cols = sqlite3_column_count(st.stmt);
+    const int first = editable ? 1 : 0;
+    names_.clear();
+    index_.clear();
+    for (int i = first; i < cols; ++i) {
+        const QString n = QString::fromUtf8(sqlite3_column_name(st.stmt, i));
+        names_.append(n);
+        index_.insert(n.toLower(), names_.size() - 1); // first of equal names wins
+    }
+    storedCount_ = names_.size();
+    for (const QString& c : calcNames_) {
+        names_.append(c);
+        index_.insert(c.toLower(), names_.size() - 1);
+    }
+    while (st.step()) {
+        QVector<QVariant> row(names_.size());
+        for (int i = first; i < cols; ++i)
+            row[i - first] = st.column(i);
+        rows_.append(row);
+        rowIds_.append(editable ? st.column(0).toLongLong() : 0);
+        ids_.append(nextId_++);
+    }
+    state_ = DataSetState::Browse;
+    for (int r = 0; r < rows_.size(); ++r)
+        computeCalc(r);
+    setPos(rows_.isEmpty() ? -1 : 0);
+    bof_ = true;
+    return rows_.size();
+}
+
+void Query::computeCalc(int row)
+{
+    if (!onCalc_ || calcNames_.isEmpty())
+        return;
+    const int saved = cur_;
+    cur_ = row;
+    onCalc_(*this);
+    cur_ = saved;
+}
+
+int Query::execSql(const QString& sql, const Params& params)
+{
+    setSql(sql, params);
+    return execSql();
+}
+
+int Query::execSql()
+{
+    close();
+    if (!conn_)
+        throw Error(QStringLiteral("数据库未连接"));
+    return conn_->exec(sql_, params_);
+}
+
+void Query::close()
+{
+    state_ = DataSetState::Inactive;
+    rows_.clear();
+    rowIds_.clear();
+    ids_.clear();
+    selected_.clear();
+    editBuffer_.clear();
+    changed_.clear();
+    cur_ = -1;
+    eof_ = bof_ = true;
+}
+
+void Query::setPos(int row)
+{
+    cur_ = row;
+    eof_ = rows_.isEmpty();
+    bof_ = rows_.isEmpty();
+}
+
+void Query::first()
+{
+    requireActive();
+    setPos(rows_.isEmpty() ? -1 : 0);
+    bof_ = true;
+}
+
+void Query::last()
+{
+    requireActive();
+    setPos(rows_.size() - 1);
+    eof_ = true;
+}
+
+void Query::next()
+{
+    requireActive();
+    if (cur_ + 1 < rows_.size()) {
+        ++cur_;
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+}
+
+void Query::prior()
+{
+    requireActive();
+    if (cur_ > 0) {
+        --cur_;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+}
+
+void Query::setRecNo(int recNo)
+{
+    requireActive();
+    if (recNo < 1 || recNo > rows_.size())
+        throw Error(QStringLiteral("记录号超出范围"));
+    setPos(recNo - 1);
+}
+
+int Query::fieldIndex(const QString& name) const { return index_.value(name.toLower(), -1); }
+
+Field Query::fieldByName(const QString& name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw Error(QStringLiteral("%1: 找不到字段 %2").arg(name_, name));
+    return Field(*this, i);
+}
+
+QVariant Query::value(int row, const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0 || row < 0 || row >= rows_.size())
+        return {};
+    return rows_[row][i];
+}
+
+void Query::addCalcField(const QString& name)
+{
+    if (!calcNames_.contains(name, Qt::CaseInsensitive))
+        calcNames_.append(name);
+}
+
+bool Query::gotoBookmark(Bookmark b)
+{
+    const int row = ids_.indexOf(b);
+    if (row < 0)
+        return false;
+    setPos(row);
+    return true;
+}
+
+void Query::selectCurrent(bool selected)
+{
+    if (cur_ < 0)
+        return;
+    if (selected)
+        selected_.insert(bookmark());
+    else
+        selected_.remove(bookmark());
+}
+
+QList<Query::Bookmark> Query::selectedBookmarks() const
+{
+    QList<Bookmark> out;
+    for (int id : ids_)
+        if (selected_.contains(id))
+            out.append(id);
+    return out;
+}
+
+void Query::edit()
+{
+    requireActive();
+    if (updateTable_.isEmpty())
+        throw Error(QStringLiteral("%1: 只读查询").arg(name_));
+    if (state_ != DataSetState::Browse)
+        return;
+    if (cur_ < 0)
+        throw Error(QStringLiteral("%1: 没有当前记录").arg(name_));
+    editBuffer_ = rows_[cur_];
+    changed_.clear();
+    state_ = DataSetState::Edit;
+}
+
+void Query::append()
+{
+    requireActive();
+    if (updateTable_.isEmpty())
+        throw Error(QStringLiteral("%1: 只读查询").arg(name_));
+    editBuffer_ = QVector<QVariant>(names_.size());
+    changed_.clear();
+    state_ = DataSetState::Insert;
+}
+
+void Query::post()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        return;
+    if (beforePost_)
+        beforePost_(*this); // may correct fields, or throw PostRejected
+    QStringList cols;
+    QVariantList values;
+    for (int i : changed_) {
+        if (isCalc(i))
+            continue;
+        cols.append(names_[i]);
+        values.append(editBuffer_[i]);
+    }
+    auto quoted = [](const QString& n) { return QStringLiteral("\"%1\"").arg(QString(n).replace(u'"', QStringLiteral("\"\""))); };
+    const bool inserting = state_ == DataSetState::Insert;
+    if (inserting) {
+        QStringList q, names;
+        for (const QString& c : cols) {
+            names.append(quoted(c));
+            q.append(QStringLiteral("?"));
+        }
+        const QString sql = cols.isEmpty()
+                                ? QStringLiteral("insert into %1 default values").arg(updateTable_)
+                                : QStringLiteral("insert into %1 (%2) values (%3)")
+                                      .arg(updateTable_, names.join(u','), q.join(u','));
+        conn_->exec(sql, values);
+        rows_.append(editBuffer_);
+        rowIds_.append(sqlite3_last_insert_rowid(conn_->handle()));
+        ids_.append(nextId_++);
+        cur_ = rows_.size() - 1;
+    } else {
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : cols)
+                sets.append(quoted(c) + QStringLiteral(" = ?"));
+            values.append(rowIds_[cur_]);
+            conn_->exec(QStringLiteral("update %1 set %2 where rowid = ?").arg(updateTable_, sets.join(u',')), values);
+        }
+        rows_[cur_] = editBuffer_;
+    }
+    state_ = DataSetState::Browse;
+    editBuffer_.clear();
+    changed_.clear();
+    eof_ = bof_ = false;
+    computeCalc(cur_);
+    if (afterPost_)
+        afterPost_(*this);
+}
+
+void Query::cancel()
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        state_ = DataSetState::Browse;
+        editBuffer_.clear();
+        changed_.clear();
+    }
+}
+
+void Query::deleteRecord()
+{
+    requireActive();
+    if (updateTable_.isEmpty())
+        throw Error(QStringLiteral("%1: 只读查询").arg(name_));
+    cancel();
+    if (cur_ < 0)
+        throw Error(QStringLiteral("%1: 没有当前记录").arg(name_));
+    conn_->exec(QStringLiteral("delete from %1 where rowid = ?").arg(updateTable_), {rowIds_[cur_]});
+    selected_.remove(ids_[cur_]);
+    rows_.remove(cur_);
+    rowIds_.remove(cur_);
+    ids_.remove(cur_);
+    const int row = qMin(cur_, int(rows_.size()) - 1);
+    setPos(row);
+}
+
+static int ansiLength(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
+
+int MemTable::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void MemTable::append(const QVariantMap& row)
+{
+    QVector<QVariant> values(fields_.size());
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        const int i = fieldIndex(it.key());
+        if (i < 0)
+            throw Error(QStringLiteral("%1: 找不到字段 %2").arg(name_, it.key()));
+        const FieldDef& f = fields_[i];
+        if (f.type == QMetaType::QString) {
+            QString s = it.value().typeId() == QMetaType::Double ? numberText(it.value().toDouble())
+                                                                    : it.value().toString();
+            if (f.size > 0) {
+                int bytes = 0, n = 0;
+                while (n < s.size() && bytes + ansiLength(s[n]) <= f.size)
+                    bytes += ansiLength(s[n++]);
+                s.truncate(n);
+            }
+            values[i] = s;
+        } else {
+            values[i] = it.value();
+        }
+    }
+    rows_.append(values);
+}
+
+QVariant MemTable::value(int r, const QString& field) const
+{
+    const int i = fieldIndex(field);
+    return (i < 0 || r < 0 || r >= rows_.size()) ? QVariant() : rows_[r][i];
+}
+
+QVariantMap MemTable::row(int r) const
+{
+    QVariantMap m;
+    if (r < 0 || r >= rows_.size())
+        return m;
+    for (int i = 0; i < fields_.size(); ++i)
+        m.insert(fields_[i].name, rows_[r][i]);
+    return m;
+}
+
+QList<QVariantMap> MemTable::rows() const
+{
+    QList<QVariantMap> out;
+    for (int r = 0; r < rows_.size(); ++r)
+        out.append(row(r));
+    return out;
+}
+
+bool compactDatabase(const QString& path, QString* error, const std::function<void()>& beforeSwap)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        QFile::remove(path + QStringLiteral(".tmp"));
+        return false;
+    };
+    const QString tmp = path + QStringLiteral(".tmp");
+    if (!QFileInfo::exists(path))
+        return fail(QStringLiteral("file not found"));
+    if (QFileInfo::exists(tmp) && !QFile::remove(tmp))
+        return fail(QStringLiteral("cannot remove stale copy"));
+    try {
+        Connection conn;
+        conn.open(path, true);
+        conn.exec(QStringLiteral("vacuum into ?"), {tmp});
+        conn.close();
+        ::chmod(QFile::encodeName(tmp).constData(), 0600);
+        // The copy must be a sound database before it replaces the original.
+        Connection check;
+        check.open(tmp, true);
+        if (check.scalar(QStringLiteral("pragma quick_check")).toString() != QLatin1String("ok"))
+            return fail(QStringLiteral("copy failed its check"));
+        check.close();
+        if (beforeSwap)
+            beforeSwap();
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("cannot replace the database"));
+    return true;
+}
+
+} // namespace zkw::db

@@ -1,0 +1,265 @@
+#pragma once
+
+// SQLite dataset layer: one connection, queries with bound values holding their rows in memory,
+// fields by name, navigation, calculated fields, edit/post with hooks, savepoint transactions and
+// memory tables.
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace zkw::db {
+
+class Error : public std::runtime_error {
+public:
+    Error(const QString& message, int code = 0) : std::runtime_error(message.toStdString()), code_(code) {}
+    QString message() const { return QString::fromStdString(what()); }
+    int code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// Thrown by a before-post hook to refuse the row; the query stays in its edit state.
+class PostRejected : public Error {
+public:
+    using Error::Error;
+};
+
+// Bound values: positional for "?", or by name for ":name".
+struct Params {
+    QVariantList positional;
+    QVariantMap named;
+    Params() = default;
+    Params(QVariantList values) : positional(std::move(values)) {}
+    Params(std::initializer_list<QVariant> values) : positional(values) {}
+    Params(QVariantMap values) : named(std::move(values)) {}
+};
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (creating with mode 0600 when missing, unless mustExist). Throws Error.
+    void open(const QString& path, bool mustExist = false);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // Read and kept; SQLite files here carry no password.
+    void setPassword(const QString& password) { password_ = password; }
+    QString password() const { return password_; }
+
+    // Runs one statement; returns the rows it changed.
+    int exec(const QString& sql, const Params& params = {});
+    // Runs several statements without values (schema scripts).
+    void execScript(const QString& sql);
+    // First column of the first row, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const Params& params = {});
+    bool tableExists(const QString& name);
+
+    // Nested transactions: each level is a savepoint.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return depth_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString password_;
+    int depth_ = 0;
+};
+
+// Rolls back on leaving the scope unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn) : conn_(conn) { conn_.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& conn_;
+    bool done_ = false;
+};
+
+// The text a number shows as: integral values without a decimal part ("8000", not "8000.0").
+QString numberText(double value);
+// Parses "12.34" / "-0.5" / 12.345 into fen, half away from zero; false when it is not a number.
+bool toFen(const QVariant& value, qint64& fen);
+
+class Query;
+
+// A field of the current row.
+class Field {
+public:
+    Field(Query& q, int index) : q_(q), index_(index) {}
+    QString name() const;
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;
+    int asInteger() const;
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    qint64 asFen() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    QDateTime asDateTime() const;
+    void setValue(const QVariant& v);
+
+private:
+    Query& q_;
+    int index_;
+};
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+class Query {
+public:
+    using Hook = std::function<void(Query&)>;
+
+    explicit Query(Connection* conn = nullptr, QString name = {});
+    QString name() const { return name_; }
+    void setConnection(Connection* conn) { conn_ = conn; }
+    Connection* connection() const { return conn_; }
+
+    void setSql(const QString& sql, const Params& params = {});
+    QString sql() const { return sql_; }
+
+    // Loads every row; returns the record count.
+    int open();
+    int open(const QString& sql, const Params& params = {});
+    // Runs a statement that returns no rows; returns the rows changed.
+    int execSql();
+    int execSql(const QString& sql, const Params& params = {});
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+
+    int recordCount() const { return rows_.size(); }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    bool eof() const { return eof_; }
+    bool bof() const { return bof_; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    int recNo() const { return cur_ + 1; } // 1-based, 0 when empty
+    void setRecNo(int recNo);
+
+    QStringList fieldNames() const { return names_; }
+    int fieldCount() const { return names_.size(); }
+    int fieldIndex(const QString& name) const; // -1 when unknown
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    Field fieldByName(const QString& name); // throws Error for an unknown name
+    Field field(int index) { return Field(*this, index); }
+    QVariant value(int row, const QString& name) const;
+
+    // Calculated fields: declared before open, filled by the hook for each row as it is read.
+    void addCalcField(const QString& name);
+    void setOnCalcFields(Hook hook) { onCalc_ = std::move(hook); }
+
+    // Bookmarks survive re-sorting of nothing; they identify a row until the query is reopened.
+    using Bookmark = int;
+    Bookmark bookmark() const { return cur_ >= 0 ? ids_.value(cur_, -1) : -1; }
+    bool gotoBookmark(Bookmark b);
+
+    // Multi-row selection by bookmark.
+    void selectCurrent(bool selected = true);
+    bool isSelected() const { return selected_.contains(bookmark()); }
+    QList<Bookmark> selectedBookmarks() const;
+    void clearSelection() { selected_.clear(); }
+
+    // Editing of single-table queries: the table is taken from setUpdateTable.
+    void setUpdateTable(const QString& table) { updateTable_ = table; }
+    QString updateTable() const { return updateTable_; }
+    void setBeforePost(Hook hook) { beforePost_ = std::move(hook); }
+    void setAfterPost(Hook hook) { afterPost_ = std::move(hook); }
+    void edit();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+
+private:
+    friend class Field;
+    void requireActive() const;
+    void load(struct Statement& st);
+    void computeCalc(int row);
+    void setPos(int row);
+    QString selectWithRowId() const;
+    bool isCalc(int index) const { return index >= storedCount_; }
+
+    Connection* conn_;
+    QString name_;
+    QString sql_;
+    Params params_;
+    DataSetState state_ = DataSetState::Inactive;
+    QStringList names_;
+    QHash<QString, int> index_; // lower-case name -> column
+    int storedCount_ = 0;
+    QStringList calcNames_;
+    QVector<QVector<QVariant>> rows_;
+    QVector<qint64> rowIds_;
+    QVector<int> ids_;
+    int nextId_ = 0;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    QSet<int> selected_;
+    QString updateTable_;
+    QVector<QVariant> editBuffer_;
+    QSet<int> changed_;
+    Hook onCalc_, beforePost_, afterPost_;
+};
+
+// An in-memory table of string-like fields feeding reports.
+class MemTable {
+public:
+    struct FieldDef {
+        QString name;
+        int size = 0; // characters in the system's ANSI code page; 0 = not limited (integers)
+        QMetaType::Type type = QMetaType::QString;
+    };
+    MemTable() = default;
+    MemTable(QString name, QList<FieldDef> fields) : name_(std::move(name)), fields_(std::move(fields)) {}
+    QString name() const { return name_; }
+    const QList<FieldDef>& fields() const { return fields_; }
+    int fieldIndex(const QString& name) const;
+
+    void clear() { rows_.clear(); }
+    // Appends a row; values of unknown fields are refused, strings longer than the field are cut.
+    void append(const QVariantMap& row);
+    int recordCount() const { return rows_.size(); }
+    QVariant value(int row, const QString& field) const;
+    QVariantMap row(int row) const;
+    QList<QVariantMap> rows() const;
+
+private:
+    QString name_;
+    QList<FieldDef> fields_;
+    QList<QVector<QVariant>> rows_;
+};
+
+// Compacts the file into path + ".tmp" and moves it over the original; on any failure the original is
+// left in place and the reason returned. `beforeSwap` runs between copy and swap (tests inject faults).
+bool compactDatabase(const QString& path, QString* error = nullptr,
+                     const std::function<void()>& beforeSwap = {});
+
+} // namespace zkw::db

@@ -1,0 +1,271 @@
+#include "Database.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace zkw::db;
+
+namespace {
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn.open(tmp.file("t.db"));
+        conn.execScript("create table emp (acc text primary key, name text, gz real, n integer);"
+                        "insert into emp values ('000000000012', '张三', 8000.0, 1);"
+                        "insert into emp values ('000000000013', '李四', 8000.5, 2);"
+                        "insert into emp values ('000000000014', '王五', null, 3);");
+    }
+    int count(const QString& where = "1=1") { return conn.scalar("select count(*) from emp where " + where).toInt(); }
+
+    zkwtest::TempDir tmp;
+    Connection conn;
+};
+
+TEST_F(DbTest, QuotesAndPercentSignsStayValues)
+{
+    const QString nasty = "11010'%\" or 1=1 --";
+    EXPECT_EQ(conn.exec("insert into emp (acc, name) values (?, ?)", {nasty, "x"}), 1);
+    EXPECT_EQ(conn.scalar("select name from emp where acc = ?", {nasty}).toString(), "x");
+    Query q(&conn);
+    EXPECT_EQ(q.open("select * from emp where acc like :pat escape '\\'", QVariantMap{{"pat", "%\\%%"}}), 1);
+    EXPECT_EQ(q.fieldByName("acc").asString(), nasty);
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_F(DbTest, DoubleQuotedLiteralsAreRefused)
+{
+    EXPECT_THROW(conn.exec("select * from emp where name = \"张三\""), Error);
+}
+
+TEST_F(DbTest, NewFileIsPrivate)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(tmp.file("t.db")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DbTest, NestedTransactions)
+{
+    conn.begin();
+    conn.exec("update emp set n = 10 where acc = '000000000012'");
+    conn.begin();
+    conn.exec("delete from emp");
+    conn.rollback(); // inner undo keeps the outer work
+    EXPECT_EQ(count(), 3);
+    conn.commit();
+    EXPECT_EQ(count("n = 10"), 1);
+
+    conn.begin();
+    conn.exec("update emp set n = 20");
+    conn.begin();
+    conn.exec("delete from emp where n = 20 and acc = '000000000013'");
+    conn.commit();
+    conn.rollback(); // outer undo drops everything, the committed inner level too
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(count("n = 20"), 0);
+    EXPECT_EQ(conn.transactionDepth(), 0);
+}
+
+TEST_F(DbTest, GuardRollsBackOnException)
+{
+    try {
+        Transaction t(conn);
+        conn.exec("delete from emp");
+        throw std::runtime_error("fault");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(count(), 3);
+    {
+        Transaction t(conn);
+        conn.exec("delete from emp where n = 3");
+        t.commit();
+    }
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DbTest, TypedGettersAndCaseInsensitiveNames)
+{
+    Query q(&conn);
+    ASSERT_EQ(q.open("select acc, name, gz, n, '0012' as memo, '2024-07-01' as d from emp order by n"), 3);
+    struct Case {
+        const char* field;
+        int row;
+        QString text;
+    } cases[] = {
+        {"GZ", 1, "8000"}, {"gz", 2, "8000.5"}, {"Gz", 3, ""}, {"ACC", 1, "000000000012"},
+        {"memo", 1, "0012"}, {"N", 2, "2"}, {"NAME", 2, "李四"},
+    };
+    for (const Case& c : cases) {
+        q.setRecNo(c.row);
+        EXPECT_EQ(q.fieldByName(c.field).asString(), c.text) << c.field << " row " << c.row;
+    }
+    q.first();
+    EXPECT_EQ(q.fieldByName("gz").asFen(), 800000);
+    EXPECT_EQ(q.fieldByName("n").asInteger(), 1);
+    EXPECT_EQ(q.fieldByName("d").asDate(), QDate(2024, 7, 1));
+    EXPECT_THROW(q.fieldByName("nope"), Error);
+}
+
+TEST(DbFen, TextAndNumbersToFen)
+{
+    struct Case {
+        QVariant in;
+        bool ok;
+        qint64 fen;
+    } cases[] = {
+        {"12.34", true, 1234}, {"0.285", true, 29}, {QVariant(0.285), true, 29}, {"-1.005", true, -101},
+        {"8000", true, 800000}, {QVariant(8000.0), true, 800000}, {".5", true, 50}, {"1,000", false, 0},
+        {"", false, 0}, {"abc", false, 0}, {"１２", false, 0},
+    };
+    for (const Case& c : cases) {
+        qint64 fen = 0;
+        EXPECT_EQ(toFen(c.in, fen), c.ok) << c.in.toString().toStdString();
+        if (c.ok) {
+            EXPECT_EQ(fen, c.fen) << c.in.toString().toStdString();
+        }
+    }
+}
+
+TEST_F(DbTest, NavigationBookmarksAndSelection)
+{
+    Query q(&conn);
+    q.open("select * from emp order by n");
+    EXPECT_TRUE(q.bof());
+    QStringList seen;
+    for (q.first(); !q.eof(); q.next())
+        seen << q.fieldByName("n").asString();
+    EXPECT_EQ(seen, QStringList({"1", "2", "3"}));
+    q.setRecNo(2);
+    const auto mark = q.bookmark();
+    q.selectCurrent();
+    q.last();
+    q.selectCurrent();
+    q.first();
+    EXPECT_TRUE(q.gotoBookmark(mark));
+    EXPECT_EQ(q.fieldByName("n").asInteger(), 2);
+    EXPECT_EQ(q.selectedBookmarks().size(), 2);
+
+    Query empty(&conn);
+    EXPECT_EQ(empty.open("select * from emp where 0"), 0);
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_EQ(empty.recNo(), 0);
+}
+
+TEST_F(DbTest, CalculatedFieldsFollowEdits)
+{
+    Query q(&conn);
+    q.setUpdateTable("emp");
+    q.addCalcField("name_cn");
+    q.setOnCalcFields([](Query& d) { d.fieldByName("name_cn").setValue("(" + d.fieldByName("n").asString() + ")"); });
+    q.open("select * from emp order by n");
+    EXPECT_EQ(q.fieldByName("NAME_CN").asString(), "(1)");
+    q.edit();
+    q.fieldByName("n").setValue(7);
+    q.post();
+    EXPECT_EQ(q.fieldByName("name_cn").asString(), "(7)");
+    EXPECT_EQ(count("n = 7"), 1);
+}
+
+TEST_F(DbTest, PostHooksCorrectAndReject)
+{
+    Query q(&conn);
+    q.setUpdateTable("emp");
+    int afterPosts = 0;
+    q.setBeforePost([](Query& d) {
+        const double gz = d.fieldByName("gz").asFloat();
+        if (gz < 0)
+            throw PostRejected("工资不能为负");
+        if (gz > 999999.99)
+            d.fieldByName("gz").setValue(999999.99);
+    });
+    q.setAfterPost([&](Query&) { ++afterPosts; });
+    q.open("select * from emp order by n");
+
+    q.edit();
+    q.fieldByName("gz").setValue(-1);
+    EXPECT_THROW(q.post(), PostRejected);
+    EXPECT_EQ(q.state(), DataSetState::Edit);
+    q.cancel();
+    EXPECT_EQ(q.fieldByName("gz").asString(), "8000");
+
+    q.edit();
+    q.fieldByName("gz").setValue(1000000);
+    q.post();
+    EXPECT_EQ(conn.scalar("select gz from emp where n = 1").toDouble(), 999999.99);
+    EXPECT_EQ(afterPosts, 1);
+
+    q.append();
+    q.fieldByName("acc").setValue("000000000099");
+    q.fieldByName("gz").setValue(10);
+    q.post();
+    EXPECT_EQ(count(), 4);
+    q.deleteRecord();
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+TEST_F(DbTest, ReadOnlyQueryRefusesEdits)
+{
+    Query q(&conn);
+    q.open("select * from emp");
+    EXPECT_THROW(q.edit(), Error);
+}
+
+TEST(DbMemTable, CutsTextByAnsiWidth)
+{
+    MemTable t("m", {{"fName", 4}, {"fcny", 0, QMetaType::Int}});
+    t.append({{"fName", "张三丰"}, {"fcny", 3}});
+    t.append({{"fname", "ab张"}});
+    EXPECT_EQ(t.value(0, "fName").toString(), "张三");
+    EXPECT_EQ(t.value(1, "fName").toString(), "ab张");
+    EXPECT_EQ(t.value(0, "FCNY").toInt(), 3);
+    EXPECT_THROW(t.append({{"other", "x"}}), Error);
+}
+
+TEST(DbCompact, SwapsOnlyAfterTheCopyIsSound)
+{
+    zkwtest::TempDir tmp;
+    const QString path = tmp.file("z.db");
+    {
+        Connection c;
+        c.open(path);
+        c.execScript("create table t (a text); insert into t values ('kept');");
+    }
+    // A fault between copy and swap leaves the original as it was, and no copy behind.
+    EXPECT_FALSE(compactDatabase(path, nullptr, [] { throw std::runtime_error("disk full"); }));
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+    {
+        Connection c;
+        c.open(path, true);
+        EXPECT_EQ(c.scalar("select a from t").toString(), "kept");
+    }
+    // A stale copy from an earlier run is replaced.
+    QFile stale(path + ".tmp");
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("junk");
+    stale.close();
+    QString why;
+    EXPECT_TRUE(compactDatabase(path, &why)) << why.toStdString();
+    Connection c;
+    c.open(path, true);
+    EXPECT_EQ(c.scalar("select a from t").toString(), "kept");
+
+    // Not a database: refused, file untouched.
+    const QString text = tmp.file("notes.db");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello, not sqlite at all, just some text that is long enough");
+    f.close();
+    EXPECT_FALSE(compactDatabase(text));
+    QFile back(text);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(back.readAll().startsWith("hello"));
+}
+
+} // namespace
