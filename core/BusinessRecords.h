@@ -90,7 +90,13 @@ struct TZHBG {};
 struct TXH {};
 struct TDWZHBG {};
 struct TupdateHJS {};
-struct TTJJBXX {};
+struct TTJJBXX {
+    QString ParentUnit;
+    QString address;
+    QString PostCode;
+    QString Contacter;
+    QString Tel;
+};
 struct Topeninfo {
     QString Pic_Kind;
     QString Pic_Name;

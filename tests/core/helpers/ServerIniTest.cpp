@@ -1,0 +1,147 @@
+#include "BusinessRecords.h"
+#include "IniFile.h"
+#include "Records.h"
+#include "ServerIni.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ServerIniTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGlobalRecords();
+        SysInfo.AppPath = dir.path() + u'/';
+    }
+    void TearDown() override { ResetGlobalRecords(); }
+
+    void writeFile(const QByteArray& bytes)
+    {
+        QFile f(dir.file(QStringLiteral("SvrInf.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray fileBytes()
+    {
+        QFile f(dir.file(QStringLiteral("SvrInf.ini")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    zkwtest::TempDir dir;
+};
+
+TEST_F(ServerIniTest, MissingFileGivesDefaults)
+{
+    ReadServerIni();
+    EXPECT_EQ(SysInfo.Mdb, "Zkw.mdb");
+    EXPECT_EQ(SysInfo.UserID, "admin");
+    EXPECT_EQ(SysInfo.Password, "413597");
+    EXPECT_EQ(SysInfo.UserAccount, "000000000000");
+    EXPECT_EQ(SysInfo.Port, "443");
+    EXPECT_EQ(SysInfo.Port1, "8443");
+    EXPECT_EQ(WebConnInfo.sConnType, "0");
+    EXPECT_EQ(TJJBXX.ParentUnit, "");
+    EXPECT_TRUE(SysInfo.BaseURL.startsWith("https://"));
+    EXPECT_TRUE(SysInfo.BaseURL.endsWith(":443/qolm_zhilian_2018"));
+    EXPECT_TRUE(SysInfo.UploadURL.endsWith(":8443/qolm_zhilian_2018"));
+    for (bool shown : ZGXXColumnFlags)
+        EXPECT_TRUE(shown);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_TRUE(ZGZKWColumnFlags[i]) << i;
+    EXPECT_FALSE(ZGZKWColumnFlags[13]);
+}
+
+TEST_F(ServerIniTest, ValuesEmptyValuesAndCaseOfKeys)
+{
+    writeFile("[svrinf]\r\n"
+              "mdb = other.db \r\n"
+              "Password=\r\n"
+              "IP=data.example\r\n"
+              "IP1=biz.example\r\n"
+              "Port=7443\r\n"
+              "port1=9443\r\n"
+              "wllj=1\r\n"
+              "Contacter=\"Li\"\r\n"
+              "ZGXX=1-0-1\r\n"
+              "[Other]\r\n"
+              "Mdb=wrong.db\r\n");
+    ReadServerIni();
+    EXPECT_EQ(SysInfo.Mdb, "other.db");
+    EXPECT_EQ(SysInfo.Password, ""); // present but empty: not the default
+    EXPECT_EQ(SysInfo.UserID, "admin");
+    EXPECT_EQ(SysInfo.BaseURL, "https://data.example:7443/qolm_zhilian_2018");
+    EXPECT_EQ(SysInfo.UploadURL, "https://biz.example:9443/qolm_zhilian_2018");
+    EXPECT_EQ(WebConnInfo.sConnType, "1");
+    EXPECT_EQ(TJJBXX.Contacter, "Li");
+    EXPECT_TRUE(ZGXXColumnFlags[0]);
+    EXPECT_FALSE(ZGXXColumnFlags[1]);
+    EXPECT_TRUE(ZGXXColumnFlags[2]);
+    EXPECT_FALSE(ZGXXColumnFlags[3]); // missing flags hide their columns
+}
+
+TEST_F(ServerIniTest, SaveWlljSurvivesARestartAndKeepsTheRest)
+{
+    writeFile("; kept\r\n[SvrInf]\r\nwllj=0\r\nMdb=a.db\r\n\r\n[ZGXX1]\r\nx=1\r\n");
+    SaveWllj(QStringLiteral("1"));
+    EXPECT_EQ(WebConnInfo.sConnType, "1");
+    EXPECT_EQ(fileBytes(), QByteArray("; kept\r\n[SvrInf]\r\nwllj=1\r\nMdb=a.db\r\n\r\n[ZGXX1]\r\nx=1\r\n"));
+    ResetGlobalRecords();
+    SysInfo.AppPath = dir.path() + u'/';
+    ReadServerIni();
+    EXPECT_EQ(WebConnInfo.sConnType, "1");
+}
+
+TEST_F(ServerIniTest, WritingANewKeyGoesIntoItsSection)
+{
+    writeFile("[SvrInf]\nMdb=a.db\n\n[ZGXX1]\nx=1\n");
+    ASSERT_TRUE(WriteServerIniValue(QStringLiteral("Tel"), QStringLiteral("123")));
+    EXPECT_EQ(fileBytes(), QByteArray("[SvrInf]\nMdb=a.db\nTel=123\n\n[ZGXX1]\nx=1\n"));
+}
+
+TEST_F(ServerIniTest, NewFileIsUtf8)
+{
+    SaveWllj(QStringLiteral("1"));
+    EXPECT_EQ(fileBytes(), QByteArray("[SvrInf]\nwllj=1\n"));
+}
+
+TEST_F(ServerIniTest, Gb18030FileIsReadAndWrittenBackInGb18030)
+{
+    // "北京" in GB18030 is B1 B1 BE A9; not valid UTF-8.
+    writeFile("[SvrInf]\r\nAddress=\xB1\xB1\xBE\xA9\r\n");
+    ReadServerIni();
+    EXPECT_EQ(TJJBXX.address, QString::fromUtf8("北京"));
+    ASSERT_TRUE(WriteServerIniValue(QStringLiteral("Contacter"), QString::fromUtf8("张三")));
+    QStringEncoder gb("GB18030");
+    const QByteArray expected = QByteArray("[SvrInf]\r\nAddress=\xB1\xB1\xBE\xA9\r\nContacter=") +
+                                QByteArray(gb.encode(QString::fromUtf8("张三"))) + "\r\n";
+    EXPECT_EQ(fileBytes(), expected);
+}
+
+TEST_F(ServerIniTest, Utf8FileWithChineseStaysUtf8)
+{
+    writeFile("[SvrInf]\nAddress=北京\n");
+    ReadServerIni();
+    EXPECT_EQ(TJJBXX.address, QString::fromUtf8("北京"));
+    ASSERT_TRUE(WriteServerIniValue(QStringLiteral("Address"), QString::fromUtf8("上海")));
+    EXPECT_EQ(fileBytes(), QByteArray("[SvrInf]\nAddress=上海\n"));
+}
+
+TEST_F(ServerIniTest, ShippedFileNamesTheCentreHosts)
+{
+    SysInfo.AppPath = zkwtest::sourceDir() + QStringLiteral("/resources/");
+    ReadServerIni();
+    EXPECT_FALSE(SysInfo.IP.isEmpty());
+    EXPECT_FALSE(SysInfo.IP1.isEmpty());
+    EXPECT_TRUE(SysInfo.ZxIP.endsWith(".X"));
+    EXPECT_TRUE(SysInfo.ZxIP1.endsWith(".X"));
+    EXPECT_EQ(SysInfo.Port, "443");
+    EXPECT_EQ(SysInfo.BaseURL, "https://" + SysInfo.IP + ":443/qolm_zhilian_2018");
+}
+
+} // namespace
