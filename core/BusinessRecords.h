@@ -101,8 +101,30 @@ struct Topeninfo {
     QString Pic_Kind;
     QString Pic_Name;
 };
-struct TZLHBJInfo {};
-struct TCA_Info {};
+struct TZLHBJInfo {
+    QString sZHLX;
+    QString sOriginal;
+    QString sEncryption;
+    QString sQs_account;
+    QString sBankName;
+    QString sAccount;
+    QString sAccountname;
+    QString sOrgaCode;
+    QString sMobile;
+    QString sHJDate;
+    int iBJReason = 0;
+    QString sNumber;
+    QString sAmount;
+    QString sVoucherNum;
+};
+struct TCA_Info {
+    QString sUnit_Name;
+    QString sKey_Account;
+    QString sCertificate;
+    QString sOrgCode;
+    QString sEndDate;
+    bool bYZT = false;
+};
 struct TMobileMsgInfo {};
 struct TShuJuBaoBiao {};
 struct TWTFK {};
