@@ -75,3 +75,8 @@ function(zkw_add_gtest)
     LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZKW_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZKW_APP_DIR=${ZKW_APP_DIR};ZKW_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# A library whose forms register themselves for tools/formshots (linked whole into it).
+function(zkw_forms_library target)
+  set_property(GLOBAL APPEND PROPERTY ZKW_FORMS_LIBRARIES ${target})
+endfunction()

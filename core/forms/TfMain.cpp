@@ -1,0 +1,347 @@
+#include "TfMain.h"
+
+#include "DataModule.h"
+#include "DbConnection.h"
+#include "FormBase.h"
+#include "FormRegistry.h"
+#include "Messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMovie>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTime>
+#include <QTimer>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+TfMain* fMain = nullptr;
+QList<TJSTZNoticeInfo> JSTZNoticeList;
+QList<TADVTInfo> ADVTInfoList;
+
+TMainSteps& MainSteps()
+{
+    static TMainSteps steps;
+    return steps;
+}
+
+namespace {
+
+const int kStatusWidths[] = {400, 200, 250, 250, 200};
+// The restore message of another process: WM_USER + 4096.
+const QByteArray kRestoreMessage = "5120";
+
+QLabel* pictureLabel(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fMain"));
+    fMain = this;
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    Pnl_Top = new QWidget(central);
+    Pnl_Top->setObjectName(QStringLiteral("Pnl_Top"));
+    auto* top = new QHBoxLayout(Pnl_Top);
+    top->setContentsMargins(0, 0, 0, 0);
+    Image3 = pictureLabel(QStringLiteral("Image3"), Pnl_Top);
+    ImageHeadTitle = pictureLabel(QStringLiteral("ImageHeadTitle"), Pnl_Top);
+    top->addWidget(Image3);
+    top->addWidget(ImageHeadTitle);
+    top->addStretch();
+    outer->addWidget(Pnl_Top);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    Pnl_Left_Menu = new QWidget(central);
+    Pnl_Left_Menu->setObjectName(QStringLiteral("Pnl_Left_Menu"));
+    Pnl_Left_Menu->setFixedWidth(200);
+    auto* left = new QVBoxLayout(Pnl_Left_Menu);
+    left->setContentsMargins(0, 0, 0, 0);
+    mxOutlookBarPro1 = new QToolBox(Pnl_Left_Menu);
+    mxOutlookBarPro1->setObjectName(QStringLiteral("mxOutlookBarPro1"));
+    WebBrowser1 = new QTextBrowser(Pnl_Left_Menu);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    WebBrowser1->setFrameShape(QFrame::NoFrame);
+    WebBrowser1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    WebBrowser1->setFixedHeight(160);
+    left->addWidget(mxOutlookBarPro1, 1);
+    left->addWidget(WebBrowser1);
+    body->addWidget(Pnl_Left_Menu);
+
+    Pnl_Right_Body = new QWidget(central);
+    Pnl_Right_Body->setObjectName(QStringLiteral("Pnl_Right_Body"));
+    auto* right = new QVBoxLayout(Pnl_Right_Body);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    Pnl_BusinessTime = new QWidget(Pnl_Right_Body);
+    Pnl_BusinessTime->setObjectName(QStringLiteral("Pnl_BusinessTime"));
+    Pnl_BusinessTime->setFixedHeight(48);
+    hoursLeft1_ = new QLabel(QStringLiteral("汇补缴、委托扣款相关业务办理时间"), Pnl_BusinessTime);
+    hoursLeft2_ = new QLabel(QStringLiteral("工作日 9:00~16:00"), Pnl_BusinessTime);
+    divider_ = new QLabel(QStringLiteral("|"), Pnl_BusinessTime);
+    hoursRight1_ = new QLabel(QStringLiteral("除汇补缴、委托扣款以外的单位业务办理时间"), Pnl_BusinessTime);
+    hoursRight2_ = new QLabel(QStringLiteral("全天24小时"), Pnl_BusinessTime);
+    GIFAdvertising = pictureLabel(QStringLiteral("GIFAdvertising"), Pnl_BusinessTime);
+    GIFAdvertising2 = pictureLabel(QStringLiteral("GIFAdvertising2"), Pnl_BusinessTime);
+    right->addWidget(Pnl_BusinessTime);
+    Pnl_desktop = new QWidget(Pnl_Right_Body);
+    Pnl_desktop->setObjectName(QStringLiteral("Pnl_desktop"));
+    auto* desk = new QVBoxLayout(Pnl_desktop);
+    desk->setContentsMargins(0, 0, 0, 0);
+    Image1 = pictureLabel(QStringLiteral("Image1"), Pnl_desktop);
+    Image1->setAlignment(Qt::AlignCenter);
+    desk->addWidget(Image1);
+    Image4 = Image1; // the desktop picture is the one placed on resize
+    right->addWidget(Pnl_desktop, 1);
+    body->addWidget(Pnl_Right_Body, 1);
+    outer->addLayout(body, 1);
+    setCentralWidget(central);
+
+    GIFLoading = pictureLabel(QStringLiteral("GIFLoading"), central);
+    GIFLoading->hide();
+
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFixedWidth(kStatusWidths[i]);
+        bar->addWidget(panel);
+        StatusPanels.append(panel);
+    }
+    setStatusBar(bar);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1);
+    connect(Timer1, &QTimer::timeout, this, [this] { zkw::ui::guarded([this] { Timer1Timer(); }); });
+
+    FormCreate();
+}
+
+TfMain::~TfMain()
+{
+    delete DM;
+    if (fMain == this)
+        fMain = nullptr;
+}
+
+void TfMain::FormCreate()
+{
+    DM = new TDM;
+    JSTZNoticeList.clear();
+    ADVTInfoList.clear();
+    SetSystemShortDate();
+    setWindowTitle(SysInfo.AppName);
+    loadPicture(Image1, QStringLiteral("image/desktop.png"));
+    loadPicture(Image3, QStringLiteral("image/head.png"));
+    loadPicture(ImageHeadTitle, QStringLiteral("image/head_title.png"));
+    loadPicture(GIFAdvertising, QStringLiteral("image/advertising.gif"), true);
+    loadPicture(GIFAdvertising2, QStringLiteral("image/czzd.gif"), true);
+    loadPicture(GIFLoading, QStringLiteral("image/loading.gif"), true);
+    listenForRestore();
+}
+
+void TfMain::startSignIn() { Timer1->start(); }
+
+void TfMain::loadPicture(QLabel* label, const QString& file, bool animate)
+{
+    const QString path = SysInfo.AppPath + file;
+    if (!QFileInfo::exists(path))
+        return;
+    if (animate) {
+        auto* movie = new QMovie(path, QByteArray(), label);
+        label->setMovie(movie);
+        movie->start();
+    } else {
+        label->setPixmap(QPixmap(path));
+    }
+}
+
+void TfMain::listenForRestore()
+{
+    restoreServer_ = new QLocalServer(this);
+    const QString name = qApp->objectName().isEmpty() ? QStringLiteral("Zkw") : qApp->objectName();
+    QLocalServer::removeServer(name);
+    restoreServer_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!restoreServer_->listen(name))
+        return;
+    connect(restoreServer_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = restoreServer_->nextPendingConnection()) {
+            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+                if (s->readAll().trimmed() == kRestoreMessage)
+                    RestoreRequest();
+                s->disconnectFromServer();
+            });
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+        }
+    });
+}
+
+void TfMain::RestoreRequest()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TfMain::Timer1Timer()
+{
+    Timer1->stop();
+    const bool ok = MainSteps().signIn ? MainSteps().signIn(*this) : false;
+    if (!ok) {
+        WipeKeyPin();
+        QApplication::exit(0);
+        return;
+    }
+    showMaximized();
+    ShowDesktop(SysInfo.System_Mode);
+    AutoDownload();
+    if (MainSteps().afterSignInPrompts)
+        MainSteps().afterSignInPrompts(*this);
+    if (MainSteps().navigateNotice)
+        MainSteps().navigateNotice(*this, SysInfo.Affiche);
+}
+
+void TfMain::ShowDesktop(TSystemMode mode)
+{
+    if (mode != TSystemMode::tpNORMAL)
+        return; // the brief-report layout is never selected
+    const int bodyW = centralWidget()->width();
+    const int bodyH = centralWidget()->height();
+    const QSize anim = GIFLoading->sizeHint();
+    GIFLoading->move((bodyW - Pnl_Left_Menu->width() - anim.width()) / 2 + Pnl_Left_Menu->width(),
+                     (bodyH - anim.height()) / 2);
+    AccountSet();
+    if (MainSteps().createHomeFrame) {
+        delete fFrmMainBody1;
+        fFrmMainBody1 = MainSteps().createHomeFrame(*this, Pnl_desktop);
+        if (fFrmMainBody1)
+            Pnl_desktop->layout()->addWidget(fFrmMainBody1);
+        Refresh_FrmMainBody1();
+    }
+}
+
+void TfMain::AccountSet()
+{
+    StatusPanels[0]->setText(QStringLiteral("单位名称：") + SysInfo.CompanyName);
+    StatusPanels[1]->setText(QStringLiteral("单位账号：") + SysInfo.Account);
+    StatusPanels[2]->setText(QStringLiteral("卡号：") + SysInfo.WatchCardId);
+    StatusPanels[3]->setText(QStringLiteral("登录时间：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                             u' ' + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    if (!DM || !DM->Conn.isOpen())
+        return;
+    const QVariant last = DM->Conn.scalar(QStringLiteral("select last_pay_month from tb07_unit limit 1"));
+    if (last.isValid())
+        StatusPanels[4]->setText(QStringLiteral("末次汇缴月份：") + last.toString());
+    const struct {
+        const char* id;
+        QString* target;
+    } times[] = {{"9201TIME", &SysInfo.DWXXTime}, {"9202TIME", &SysInfo.DWMXTime}, {"9203TIME", &SysInfo.ZGXXTime},
+                 {"9204TIME", &SysInfo.ZGMXTime}, {"DATATIME", &SysInfo.DataTime}};
+    for (const auto& t : times) {
+        const QVariant v = DM->Conn.scalar(QStringLiteral("select ValueChar from SysParam where ParamID = ?"),
+                                           {QString::fromLatin1(t.id)});
+        if (v.isValid())
+            *t.target = v.toString().trimmed();
+    }
+}
+
+void TfMain::Refresh_FrmMainBody1()
+{
+    if (fFrmMainBody1)
+        QMetaObject::invokeMethod(fFrmMainBody1, "Refresh");
+}
+
+void TfMain::AutoDownload()
+{
+    if (MainSteps().autoDownload)
+        MainSteps().autoDownload(*this);
+}
+
+void TfMain::ChangeOpExecute()
+{
+    if (AskOkCancel(QStringLiteral("确定更换操作员?")) == IDCANCEL)
+        return;
+    WipeKeyPin();
+    Timer1Timer();
+}
+
+void TfMain::SysExitExecute() { close(); }
+
+bool TfMain::FormCloseQuery()
+{
+    if (!isVisible())
+        return true;
+    if (AskOkCancel(QStringLiteral("确定要退出系统吗？")) != IDOK)
+        return false;
+    LogLogout();
+    return true;
+}
+
+void TfMain::closeEvent(QCloseEvent* event)
+{
+    bool allow = false;
+    zkw::ui::guarded([&] { allow = closing_ || FormCloseQuery(); });
+    if (!allow) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    WipeKeyPin();
+    event->accept();
+    QApplication::exit(0);
+}
+
+void TfMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfMain::FormResize()
+{
+    const int w = Pnl_BusinessTime->width();
+    GIFAdvertising->adjustSize();
+    GIFAdvertising2->adjustSize();
+    GIFAdvertising->move(w - GIFAdvertising->width() - 3, 0);
+    GIFAdvertising2->move(GIFAdvertising->x() - GIFAdvertising2->width() - 3, 0);
+    for (QLabel* l : {hoursLeft1_, hoursLeft2_, divider_, hoursRight1_, hoursRight2_})
+        l->adjustSize();
+    hoursLeft1_->move(10, 4);
+    hoursLeft2_->move(10, 4 + hoursLeft1_->height() + 4);
+    divider_->move(10 + qMax(hoursLeft1_->width(), hoursLeft2_->width()) + 20, 12);
+    hoursRight1_->move(divider_->x() + 30, 4);
+    hoursRight2_->move(divider_->x() + 30, hoursLeft2_->y());
+}
+
+// formshots: the main window as it looks right after sign-in, without a database.
+ZKW_REGISTER_FORM(TfMain, 0, []() -> std::unique_ptr<QWidget> {
+    SysInfo.CompanyName = QStringLiteral("示例科技有限公司");
+    SysInfo.Account = QStringLiteral("100200300205");
+    SysInfo.WatchCardId = QStringLiteral("100200300205A01");
+    auto w = std::make_unique<TfMain>();
+    w->resize(1360, 800);
+    w->AccountSet();
+    w->StatusPanels[4]->setText(QStringLiteral("末次汇缴月份：202311"));
+    return w;
+});

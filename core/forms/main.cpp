@@ -1,0 +1,52 @@
+#include "DataModule.h"
+#include "DbConnection.h"
+#include "FormBase.h"
+#include "Messages.h"
+#include "QtInteraction.h"
+#include "Records.h"
+#include "ServerIni.h"
+#include "TfMain.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFile>
+#include <QStyleFactory>
+
+namespace {
+
+// Our stand-in for the classic desktop style: Fusion with a light sheet.
+void applyStyle(QApplication& app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFile sheet(SysInfo.AppPath + QStringLiteral("Interface/zkw.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The program folder, before anything reads settings beside it.
+    SysInfo.AppPath = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() + u'/';
+    ReadServerIni();
+    CompactDatabase(SysInfo.AppPath + SysInfo.Mdb, SysInfo.Password);
+
+    QApplication app(argc, argv);
+    app.setObjectName(QStringLiteral("Zkw"));
+    applyStyle(app);
+    zkw::ui::QtInteraction qtInteraction;
+    zkw::ui::setInteraction(&qtInteraction);
+    zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });
+
+    int rc = 0;
+    {
+        TfMain main;
+        main.hide();
+        main.startSignIn();
+        rc = app.exec();
+    }
+    WipeKeyPin();
+    zkw::ui::setInteraction(nullptr);
+    return rc;
+}

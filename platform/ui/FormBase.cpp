@@ -1,0 +1,61 @@
+#include "FormBase.h"
+
+#include "Interaction.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace zkw::ui {
+
+namespace {
+std::function<void(const QString&)>& reporter()
+{
+    static std::function<void(const QString&)> r = [](const QString& text) {
+        interaction().message({QApplication::applicationDisplayName(), text, MsgIcon::Error, MsgButtons::Ok});
+    };
+    return r;
+}
+} // namespace
+
+void setErrorReporter(std::function<void(const QString&)> r) { reporter() = std::move(r); }
+
+bool guarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        reporter()(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reporter()(QStringLiteral("未知错误"));
+    }
+    return false;
+}
+
+BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
+
+TForm::TForm(QWidget* owner) : QDialog(owner) {}
+
+int TForm::ShowModal() { return interaction().runModal(this); }
+
+int TForm::RunChild(TForm& child)
+{
+    const int result = child.ShowModal();
+    guarded([&] { childClosed(child, result); });
+    return result;
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        // After the window is up, so that a message from the hook sits above it.
+        QTimer::singleShot(0, this, [this] { guarded([this] { shown(); }); });
+    }
+}
+
+} // namespace zkw::ui

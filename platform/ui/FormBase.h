@@ -1,0 +1,56 @@
+#pragma once
+
+// Base of the system's forms: modal run through the interaction seam, explicit "shown" and
+// "child closed" hooks, a guard that keeps exceptions out of the event loop, and a busy cursor.
+
+#include <QDialog>
+#include <QMainWindow>
+
+#include <functional>
+
+namespace zkw::ui {
+
+// Runs `work`; an exception is shown to the user instead of crossing the event loop. False when it threw.
+bool guarded(const std::function<void()>& work);
+// How guarded() reports a failure; the program points it at its error box.
+void setErrorReporter(std::function<void(const QString&)> reporter);
+
+// Sets the override cursor to busy for the scope.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+class TForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm(QWidget* owner = nullptr);
+
+    // Shows the form modally (through the interaction seam) and returns its result.
+    int ShowModal();
+    // Runs a child form modally, then calls childClosed().
+    int RunChild(TForm& child);
+
+    // Connects a signal to a member handler that runs guarded.
+    template <typename Sender, typename Signal, typename Form>
+    void on(Sender* sender, Signal signal, Form* form, void (Form::*handler)())
+    {
+        connect(sender, signal, form, [form, handler] { guarded([&] { (form->*handler)(); }); });
+    }
+
+protected:
+    // Once, when the form is first shown.
+    virtual void shown() {}
+    // After a child run by RunChild has closed.
+    virtual void childClosed(TForm& /*child*/, int /*result*/) {}
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool shownOnce_ = false;
+};
+
+} // namespace zkw::ui
