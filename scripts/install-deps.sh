@@ -6,7 +6,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   libsqlite3-dev sqlite3
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
-  libp11-dev softhsm2 opensc
+  libp11-dev libp11-kit-dev softhsm2 opensc
   libbz2-dev bzip2
   libgumbo-dev nlohmann-json3-dev
   libfreexl-dev libzip-dev libxlsxwriter-dev zip unzip

@@ -1,0 +1,236 @@
+#include "CardAccess.h"
+
+#include "BusinessRecords.h"
+#include "Certificate.h"
+#include "Messages.h"
+#include "Pkcs11Card.h"
+#include "Records.h"
+#include "ServerIni.h"
+
+#include <QDir>
+#include <QUrl>
+
+#include <algorithm>
+#include <optional>
+
+using namespace zkw::card;
+
+namespace {
+
+std::optional<QList<CardProvider>> g_providers;
+
+// The card ReadCard found, for SignWithCard.
+struct FoundCard {
+    CardProvider provider;
+    QString tokenSerial;
+    QByteArray certificate;
+};
+std::optional<FoundCard> g_card;
+
+const QString kTestCardId = QStringLiteral("307@RK887460931205");
+const QString kTestCardAccount = QStringLiteral("887460931205");
+
+bool isTestCardId(const QString& cardId) { return cardId == kTestCardId; }
+
+QString helpPage()
+{
+    return ReadServerIniValue(QStringLiteral("ZLHelpPage"),
+                              SysInfo.WebAddress + QStringLiteral("/html/dwhyn/bzwd/zlywwd/61366.html"));
+}
+
+QString renewalPage() { return ReadServerIniValue(QStringLiteral("CertRenewPage")); }
+
+// The certificates of the provider's token, or nothing when it cannot be read.
+std::optional<TokenContents> tokenOf(const CardProvider& provider)
+{
+    TokenContents token;
+    if (readToken(provider, token) != CardStatus::Ok)
+        return std::nullopt;
+    return token;
+}
+
+void wipe(QString& text)
+{
+    text.fill(QChar(u'\0'));
+    text.clear();
+}
+
+} // namespace
+
+QList<CardProvider> CardProviders()
+{
+    if (!g_providers)
+        g_providers = loadCardProviders(QDir(SysInfo.AppPath).filePath(QStringLiteral("CardProviders.ini")));
+    return *g_providers;
+}
+
+void SetCardProviders(const QList<CardProvider>& providers) { g_providers = providers; }
+
+QString CardNetworkFailureText()
+{
+    return QStringLiteral("网络连接失败。请访问") + helpPage() + QStringLiteral(",如需帮助详询12329热线。");
+}
+
+bool ProbeCsp(const CardProvider& provider)
+{
+    const auto token = tokenOf(provider);
+    return token && !token->certificates.isEmpty();
+}
+
+QString ReadCertByCryptoApi(const CardProvider& provider)
+{
+    SysInfo.sCertType = QStringLiteral("1");
+    const auto token = tokenOf(provider);
+    if (!token)
+        return {};
+    for (const QByteArray& der : token->certificates) {
+        const auto cert = Certificate::fromDer(der);
+        if (!cert)
+            continue;
+        KeyInfo.CardEndDate = cert->notAfterDate();
+        const QString ou = cert->subjectOU();
+        if (!ou.isEmpty()) {
+            g_card = FoundCard{provider, token->serial, der};
+            return ou.trimmed();
+        }
+    }
+    return {};
+}
+
+QString ReadCertBySafeEngine(const CardProvider& provider)
+{
+    const auto token = tokenOf(provider);
+    if (!token) {
+        ShowInfo(CardNetworkFailureText());
+        return {};
+    }
+    const auto cert = token->certificates.isEmpty() ? std::nullopt : Certificate::fromDer(token->certificates.first());
+    if (!cert) {
+        ShowInfo(QStringLiteral("获取证书内容失败"));
+        return {};
+    }
+    CA_Info.sCertificate = QString::fromLatin1(cert->base64Line());
+    CA_Info.bYZT = token->certificates.size() == 1;
+
+    const auto account = cert->extension(kOidFundAccount);
+    if (!account) {
+        ShowInfo(QStringLiteral("获取公积金账号失败"));
+        return {};
+    }
+    CA_Info.sKey_Account = *account;
+    const auto entityId = cert->extension(kOidEntityId);
+    if (!entityId) {
+        ShowInfo(QStringLiteral("获取公通用实体唯一标识号失败"));
+        return {};
+    }
+    const QString cardId = *entityId;
+    g_card = FoundCard{provider, token->serial, cert->der()};
+
+    CA_Info.sOrgCode = cert->extension(kOidOrgCode).value_or(QString());
+    SysInfo.sCertType = CA_Info.sOrgCode.isEmpty() ? QStringLiteral("3") : QStringLiteral("2");
+
+    CA_Info.sEndDate = cert->notAfterText();
+    if (CA_Info.sEndDate.size() != 8) {
+        ShowInfo(QStringLiteral("获取有效期之截止日期失败"));
+        return cardId;
+    }
+    const QString limit = QDate::currentDate().addDays(89).toString(QStringLiteral("yyyyMMdd"));
+    if (CA_Info.sEndDate < limit && !isTestCardId(cardId)) {
+        const QString question = QStringLiteral("检测到卡证书有效期到‘") + CA_Info.sEndDate +
+                                 QStringLiteral("’，是否在线升级？  ") + u'\r' +
+                                 QStringLiteral("（过期会导致“网络连接失败”等问题，过期超过90天需到网点办理证书更新）");
+        if (AskInfoOkCancel(question) == IDOK && !renewalPage().isEmpty())
+            zkw::ui::interaction().openUrl(QUrl(renewalPage()));
+    }
+
+    const QString unitName = cert->subjectO();
+    if (unitName.isEmpty()) {
+        ShowInfo(QStringLiteral("获取组织名（单位账号）失败"));
+        return cardId;
+    }
+    CA_Info.sUnit_Name = unitName;
+    return cardId;
+}
+
+void ReadCard()
+{
+    SysInfo.WatchCardId.clear();
+    WipeKeyPin();
+    g_card.reset();
+    KeyInfo.CardId.clear();
+    QList<CardProvider> providers = CardProviders();
+    std::stable_sort(providers.begin(), providers.end(),
+                     [](const CardProvider& a, const CardProvider& b) { return a.index < b.index; });
+    for (const CardProvider& p : providers) {
+        if (p.kind == CardKind::CryptoApi) {
+            KeyInfo.CardId = ReadCertByCryptoApi(p);
+            if (KeyInfo.CardId.isEmpty())
+                continue;
+            KeyInfo.Account = isTestCardId(KeyInfo.CardId) ? kTestCardAccount : KeyInfo.CardId.left(12);
+        } else {
+            if (!ProbeCsp(p))
+                continue;
+            CA_Info = TCA_Info{};
+            KeyInfo.CardId = ReadCertBySafeEngine(p);
+            if (KeyInfo.CardId.isEmpty())
+                continue;
+            KeyInfo.CardEndDate = QDate::fromString(CA_Info.sEndDate, QStringLiteral("yyyyMMdd"));
+            KeyInfo.Cert = CA_Info.sCertificate;
+            KeyInfo.Account = CA_Info.sKey_Account;
+            KeyInfo.Unitname = CA_Info.sUnit_Name;
+        }
+        KeyInfo.CardSn = QString::number(p.index);
+        return;
+    }
+    g_card.reset();
+}
+
+QString SignWithCard(const QString& text, bool forcePin)
+{
+    QString pin = forcePin ? QString() : KeyInfo.PinWord;
+    if (pin.isEmpty())
+        InputTextDialog(QStringLiteral("PIN码确认"), QStringLiteral("请输入PIN码"), QString(), pin, QChar(u'*'));
+    if (pin.isEmpty())
+        return {};
+    if (!g_card) {
+        wipe(pin);
+        ShowInfo(CardNetworkFailureText());
+        return {};
+    }
+    QByteArray pinBytes = pin.toUtf8();
+    QByteArray cms;
+    const CardStatus status =
+        signWithToken({g_card->provider, g_card->tokenSerial, g_card->certificate, text.toUtf8()}, pinBytes, cms);
+    pinBytes.fill('\0');
+    switch (status) {
+    case CardStatus::Ok:
+        KeyInfo.PinWord = pin;
+        wipe(pin);
+        return QString::fromLatin1(cms.toBase64());
+    case CardStatus::PinIncorrect:
+    case CardStatus::PinInvalid:
+        wipe(pin);
+        WipeKeyPin();
+        ShowError(QStringLiteral("PIN码错误"));
+        return {};
+    case CardStatus::PinLocked:
+        wipe(pin);
+        WipeKeyPin();
+        ShowError(QStringLiteral("PIN码已锁定"));
+        return {};
+    case CardStatus::NoKey:
+    case CardStatus::Failed:
+        // The card accepted the PIN; only the signature failed.
+        KeyInfo.PinWord = pin;
+        wipe(pin);
+        ShowInfo(QStringLiteral("数字签名失败"));
+        return {};
+    case CardStatus::ModuleMissing:
+    case CardStatus::NoToken:
+    case CardStatus::SessionFailed:
+        break;
+    }
+    wipe(pin);
+    ShowInfo(CardNetworkFailureText());
+    return {};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The unit's certificate card at sign-in and for signing: finds the card by trying the providers in
+// index order, fills KeyInfo (and CA_Info for SafeEngine cards), and signs texts with the card's key.
+
+#include "CardProviders.h"
+
+#include <QList>
+#include <QString>
+
+// The providers tried by ReadCard: the built-in ten, overridden by CardProviders.ini beside the program.
+QList<zkw::card::CardProvider> CardProviders();
+// Replaces the list for this run (tests, the demo).
+void SetCardProviders(const QList<zkw::card::CardProvider>& providers);
+
+// The provider's token is present and holds at least one certificate.
+bool ProbeCsp(const zkw::card::CardProvider& provider);
+// The card id of the first certificate with a subject OU; sets KeyInfo.CardEndDate, SysInfo.sCertType.
+QString ReadCertByCryptoApi(const zkw::card::CardProvider& provider);
+// Reads CA_Info from the token's certificate; returns the card id. Shows a message on each failing step.
+QString ReadCertBySafeEngine(const zkw::card::CardProvider& provider);
+// Tries the providers and fills KeyInfo. The cached PIN is wiped first: a re-read may find another card.
+void ReadCard();
+
+// Detached signature of the text (Base64 of the CMS DER, one line) made with the card ReadCard found;
+// empty when no PIN was given or the card failed (each failure already shown). `forcePin` asks for the
+// PIN even when one is cached.
+QString SignWithCard(const QString& text, bool forcePin);
+
+// The message shown when the card cannot be opened.
+QString CardNetworkFailureText();
