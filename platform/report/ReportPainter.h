@@ -1,0 +1,27 @@
+#pragma once
+
+// Draws laid-out pages on any paint device: the printer of the preview, a PDF file or an image.
+// Everything is drawn in black and grey.
+
+#include "ReportLayout.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace zkw::report {
+
+// Paints one page; the device's origin is the paper's top-left corner.
+void paintPage(QPainter& painter, const Page& page);
+
+// Sets the printer's paper and orientation from the document (full page, grayscale).
+void preparePrinter(QPrinter& printer, const Document& doc);
+// Prints every page on an already prepared printer (also the preview's printer).
+void printDocument(QPrinter& printer, const Document& doc);
+
+bool writePdf(const Document& doc, const QString& path, QString* error, const QString& title = {});
+QImage renderPage(const Page& page, int dpi);
+
+} // namespace zkw::report

@@ -1,0 +1,85 @@
+#include "ReportLayout.h"
+#include "ReportPainter.h"
+
+#include "TestSupport.h"
+
+#include <QDate>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace zkw::report;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+Document sampleForm()
+{
+    QString error;
+    auto t = ReportTemplate::loadFile(zkwtest::fixture("platform/report/data/form.xml"), &error);
+    EXPECT_TRUE(t) << error.toStdString();
+    static ReportTemplate keep;
+    keep = *t;
+    LayoutInput in;
+    in.tmpl = &keep;
+    in.variables = {{"sTitle", "岷安市住房公积金提取证明"},
+                    {"sCmpName", "岷安市测试有限公司"},
+                    {"sIDNo", "11010119900101123X"},
+                    {"sHJSumInArabic", "123450"},
+                    {"sHJSumInChs", "壹仟贰佰叁拾肆元伍角整"},
+                    {"isCash", "1"},
+                    {"sStuff", "二、提取原因证明材料\r\r● 购买拍卖产权房 \r   房屋拍卖确认书、房地产权证。"},
+                    {"sDate", QDate(2024, 3, 15)}};
+    return layoutReport(in);
+}
+
+} // namespace
+
+TEST(ReportPdf, FormFontIsInstalled)
+{
+    EXPECT_TRUE(QFontDatabase::families().contains("AR PL UMing CN"));
+    EXPECT_TRUE(QFontDatabase::families().contains("WenQuanYi Zen Hei"));
+}
+
+TEST(ReportPdf, ChineseTextComesBackExactFromThePdf)
+{
+    zkwtest::TempDir dir;
+    const QString pdf = dir.file("form.pdf");
+    QString error;
+    ASSERT_TRUE(writePdf(sampleForm(), pdf, &error)) << error.toStdString();
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    for (const char* expected : {"岷安市住房公积金提取证明", "岷安市测试有限公司", "壹仟贰佰叁拾肆元伍角整",
+                                 "二、提取原因证明材料", "● 购买拍卖产权房", "房屋拍卖确认书、房地产权证。",
+                                 "2024年03月15日", "单位名称", "现金", "转账", "√"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_EQ(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\b")), true);
+    // The song-style face is embedded, with its Unicode map.
+    const QString fonts = run("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes")))
+        << fonts.toStdString();
+}
+
+TEST(ReportPdf, PageImageHasTheFormOnWhitePaper)
+{
+    const Document doc = sampleForm();
+    const QImage img = renderPage(doc.pages[0], 100);
+    ASSERT_EQ(img.size(), QSize(827, 1169)); // A4 at 100 dpi
+    EXPECT_EQ(img.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(qGray(img.pixel(5, 5)), 255); // margin stays white
+    // The frame of the company-name cell, 15 mm + 20 mm from the top-left corner.
+    const int y = qRound(35 / 25.4 * 100);
+    int dark = 0;
+    for (int x = qRound(50 / 25.4 * 100); x < qRound(190 / 25.4 * 100); ++x)
+        dark += std::min({qGray(img.pixel(x, y - 1)), qGray(img.pixel(x, y)), qGray(img.pixel(x, y + 1))}) < 160;
+    EXPECT_GT(dark, 500);
+}

@@ -1,0 +1,107 @@
+#include "ReportTemplate.h"
+
+#include <gtest/gtest.h>
+
+using namespace zkw::report;
+
+namespace {
+
+QByteArray wrap(const char* bands)
+{
+    return QByteArray("<report paper=\"A4\">") + bands + "</report>";
+}
+
+} // namespace
+
+TEST(ReportTemplate, PlaceholdersParseIntoSegments)
+{
+    struct Case {
+        const char* text;
+        QList<Segment::Kind> kinds;
+        QStringList names;
+        QStringList formats;
+    } cases[] = {
+        {"合计", {Segment::Literal}, {"合计"}, {""}},
+        {"[sDate|yyyy年MM月dd日]", {Segment::Variable}, {"sDate"}, {"yyyy年MM月dd日"}},
+        {"[row.fEmpName]号", {Segment::Field, Segment::Literal}, {"fEmpName", "号"}, {"", ""}},
+        {"第[#page]页共[#pages]页",
+         {Segment::Literal, Segment::PageNumber, Segment::Literal, Segment::PageCount, Segment::Literal},
+         {"第", "", "页共", "", "页"},
+         {"", "", "", "", ""}},
+        {"[sum(row.fSum)|0.00][count()]", {Segment::Sum, Segment::Count}, {"fSum", ""}, {"0.00", ""}},
+        {"[[备注]", {Segment::Literal}, {"[备注]"}, {""}},
+        {"[#row]", {Segment::RowNumber}, {""}, {""}},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        const auto s = parseSegments(QString::fromUtf8(c.text), &error);
+        ASSERT_TRUE(s) << c.text << " " << error.toStdString();
+        ASSERT_EQ(s->size(), c.kinds.size()) << c.text;
+        for (qsizetype i = 0; i < s->size(); ++i) {
+            EXPECT_EQ(s->at(i).kind, c.kinds[i]) << c.text << " #" << i;
+            EXPECT_EQ(s->at(i).text, c.names[i]) << c.text << " #" << i;
+            EXPECT_EQ(s->at(i).format, c.formats[i]) << c.text << " #" << i;
+        }
+    }
+}
+
+TEST(ReportTemplate, MalformedTemplatesAreRefusedWithAReason)
+{
+    struct Case {
+        const char* name;
+        QByteArray xml;
+        const char* reason;
+    } cases[] = {
+        {"not xml", "<report><title height=\"10\">", "line"},
+        {"wrong root", "<form/>", "<report>"},
+        {"unknown band", wrap("<footer height=\"5\"/>"), "unknown band"},
+        {"unknown object", wrap("<title height=\"5\"><memo/></title>"), "unknown object"},
+        {"typo in attribute", wrap("<title height=\"5\"><text x=\"1\" wdth=\"3\"/></title>"), "wdth"},
+        {"number", wrap("<title height=\"5\"><text x=\"1,5\"/></title>"), "not a number"},
+        {"unclosed placeholder", wrap("<title height=\"5\"><text>[sDate</text></title>"), "unclosed"},
+        {"unknown placeholder", wrap("<title height=\"5\"><text>[a.b]</text></title>"), "unknown placeholder"},
+        {"band without height", wrap("<title/>"), "height"},
+        {"detail alone", wrap("<detail height=\"5\" link=\"id\"/>"), "go together"},
+        {"fill without rows", wrap("<data height=\"5\" fill=\"1\"/>"), "rows-per-page"},
+        {"paper", "<report paper=\"B5\"/>", "paper"},
+        {"band twice", wrap("<title height=\"5\"/><title height=\"5\"/>"), "twice"},
+    };
+    for (const Case& c : cases) {
+        QString error;
+        EXPECT_FALSE(ReportTemplate::parse(c.xml, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << error.toStdString();
+    }
+}
+
+TEST(ReportTemplate, PaperAndMargins)
+{
+    QString error;
+    auto t = ReportTemplate::parse("<report paper=\"A3\" orientation=\"landscape\" margin=\"5,6,7,8\"/>", &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->paperMm, QSizeF(420, 297));
+    EXPECT_EQ(t->marginsMm, QMarginsF(5, 6, 7, 8));
+    t = ReportTemplate::parse("<report paper=\"custom\" width=\"100\" height=\"60\"/>", &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->paperMm, QSizeF(100, 60));
+}
+
+TEST(ReportTemplate, TellsWhichVariablesFieldsAndObjectsItReads)
+{
+    QString error;
+    auto t = ReportTemplate::parse(R"(<report>
+      <page-header height="10"><text>[sTitle] [row.deptname]</text></page-header>
+      <master source="M" height="5"><text name="dept">[row.deptname]</text></master>
+      <detail source="D" link="deptid" height="5"><text>[row.je]</text><image name="Picture1"/></detail>
+      <detail-footer height="5"><text>[row.deptname][sum(row.je2)]</text></detail-footer>
+      <summary height="5"><text>[sDate|yyyy][sum(row.je3)]</text></summary>
+    </report>)",
+                                   &error);
+    ASSERT_TRUE(t) << error.toStdString();
+    EXPECT_EQ(t->variableNames(), (QSet<QString>{"sTitle", "sDate"}));
+    const auto fields = t->fieldNames();
+    EXPECT_EQ(fields.value("M"), (QSet<QString>{"deptname"}));
+    EXPECT_EQ(fields.value("D"), (QSet<QString>{"je", "je2", "je3"}));
+    EXPECT_EQ(t->objectNames(), (QStringList{"dept", "Picture1"}));
+    EXPECT_TRUE(t->hasImage("Picture1"));
+    EXPECT_FALSE(t->hasImage("dept"));
+}
