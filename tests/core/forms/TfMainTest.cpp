@@ -1,0 +1,133 @@
+#include "DataModule.h"
+#include "Records.h"
+#include "ScriptedUi.h"
+#include "TestSupport.h"
+#include "TfMain.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using zkw::ui::IDCANCEL;
+using zkw::ui::IDOK;
+
+class TfMainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGlobalRecords();
+        SysInfo.AppPath = tmp.path() + u'/';
+        MainSteps() = TMainSteps{};
+    }
+    void TearDown() override { MainSteps() = TMainSteps{}; }
+
+    // Runs the one-shot sign-in timer.
+    void runSignIn(TfMain& w)
+    {
+        w.startSignIn();
+        QTest::qWait(20);
+    }
+
+    zkwtest::TempDir tmp;
+};
+
+TEST_F(TfMainTest, StatusBarPanels)
+{
+    TfMain w;
+    SysInfo.CompanyName = "测试单位";
+    SysInfo.Account = "100200300205";
+    SysInfo.WatchCardId = "CARD01";
+    w.AccountSet();
+    const int widths[] = {400, 200, 250, 250, 200};
+    ASSERT_EQ(w.StatusPanels.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w.StatusPanels[i]->width(), widths[i]) << "panel " << i;
+    EXPECT_EQ(w.StatusPanels[0]->text(), "单位名称：测试单位");
+    EXPECT_EQ(w.StatusPanels[1]->text(), "单位账号：100200300205");
+    EXPECT_EQ(w.StatusPanels[2]->text(), "卡号：CARD01");
+    EXPECT_TRUE(w.StatusPanels[3]->text().startsWith("登录时间：" + QDate::currentDate().toString("yyyy-MM-dd") + " "));
+    EXPECT_TRUE(w.StatusPanels[4]->text().isEmpty()); // no database: left as it was
+    EXPECT_EQ(w.windowTitle(), SysInfo.AppName);
+    EXPECT_NE(w.findChild<QStatusBar*>("StatusBar1"), nullptr);
+}
+
+TEST_F(TfMainTest, StaysHiddenWhenSignInIsLeft)
+{
+    TfMain w;
+    KeyInfo.PinWord = "123456";
+    int calls = 0;
+    MainSteps().signIn = [&](TfMain&) {
+        ++calls;
+        return false;
+    };
+    runSignIn(w);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(KeyInfo.PinWord.isEmpty());
+}
+
+TEST_F(TfMainTest, NoSignInStepMeansNotSignedIn)
+{
+    TfMain w;
+    runSignIn(w);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(TfMainTest, SignedInShowsTheDesktopInOrder)
+{
+    TfMain w;
+    QStringList order;
+    MainSteps().signIn = [&](TfMain&) {
+        order << "signIn";
+        SysInfo.CompanyName = "测试单位";
+        return true;
+    };
+    MainSteps().autoDownload = [&](TfMain&) { order << "download"; };
+    MainSteps().afterSignInPrompts = [&](TfMain&) { order << "prompts"; };
+    MainSteps().navigateNotice = [&](TfMain&, const QString&) { order << "notice"; };
+    runSignIn(w);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(order, QStringList({"signIn", "download", "prompts", "notice"}));
+    EXPECT_EQ(w.StatusPanels[0]->text(), "单位名称：测试单位");
+
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage("确定要退出系统吗？", IDCANCEL, zkw::ui::MsgIcon::Question, zkw::ui::MsgButtons::OkCancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ui.expectMessage("确定要退出系统吗？", IDOK);
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(TfMainTest, HiddenWindowClosesWithoutAsking)
+{
+    TfMain w;
+    zkwtest::ScriptedUi ui; // any question fails the test
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(TfMainTest, ChangeOfOperator)
+{
+    TfMain w;
+    int signIns = 0;
+    MainSteps().signIn = [&](TfMain&) { return ++signIns == 1; };
+    runSignIn(w);
+    ASSERT_TRUE(w.isVisible());
+    KeyInfo.PinWord = "123456";
+
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage("确定更换操作员?", IDCANCEL);
+    w.ChangeOpExecute();
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(KeyInfo.PinWord, "123456");
+
+    // Leaving the second sign-in ends the program; the kept PIN is gone.
+    ui.expectMessage("确定更换操作员?", IDOK);
+    w.ChangeOpExecute();
+    EXPECT_EQ(signIns, 2);
+    EXPECT_TRUE(KeyInfo.PinWord.isEmpty());
+}
+
+} // namespace
