@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "BusinessRecords.h"
 #include "IniFile.h"
 #include "Records.h"

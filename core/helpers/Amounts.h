@@ -1,0 +1,40 @@
+#pragma once
+
+// Fund accounts, account types, ratio and money texts, amounts in Chinese capitals, the bounds of a
+// supplementary payment, payment refusals, the test card and the ratio-reduction unlock code.
+// Money that is summed, compared or rounded is held in integer fen.
+
+#include <QString>
+
+QString SuppAccountOf(const QString& basicAccount);
+QString BasicAccountOf(const QString& suppAccount);
+QString ZhlxOfName(const QString& name);
+
+QString PercentToRatio(const QString& text);
+QString RatioToPercent(const QString& text);
+QString MoneyText(const QString& text);
+QString YuanText(const QString& text);
+QString MoneyTextOrBlank(const QString& text);
+QString ZeroIfEmpty(const QString& text);
+QString AmountInWords(const QString& amountText);
+
+// Fen of a yuan text (a half fen rounds away from zero; empty or blank is 0); throws
+// std::invalid_argument for a text that is not a number.
+qint64 FenOfText(const QString& yuanText);
+// Fen as yuan with two decimals: 123456 -> "1234.56".
+QString FenText(qint64 fen);
+
+// The bounds of one person's supplementary payment; monthlyAmount in whole yuan.
+bool CheckSuppMonthRange(const QString& firstMonth, const QString& lastMonth, const QString& zhlx,
+                         QString& message, qint64 monthlyAmount);
+
+void ClearZlHbjInfo();
+void InTransitText(const QString& replyText, const QString& account, QString& text);
+void ApplySpzljRights();
+
+// The test card's id is the setting TestCard of SvrInf.ini.
+bool IsTestCard(const QString& cardId);
+QString TestCardId();
+
+QString MakeRatioUnlockCode(const QString& unitAccount, int variant);
+bool CheckRatioUnlockCode(const QString& unitAccount, const QString& typedCode, int variant);

@@ -1,0 +1,69 @@
+#include "WebUtils.h"
+
+#include "TextUtils.h"
+
+#include <QJsonDocument>
+
+#include <openssl/evp.h>
+
+QString UrlEncodeUtf8(const QString& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    const QByteArray bytes = text.toUtf8();
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                           QByteArrayView("!$'()*-.@_").contains(char(b));
+        if (plain) {
+            out += QChar(b);
+        } else if (b == ' ') {
+            out += u'+';
+        } else {
+            out += u'%';
+            out += QChar(hex[b >> 4]);
+            out += QChar(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+QString Md5Hex(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &len, EVP_md5(), nullptr) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(len)).toHex().toUpper());
+}
+
+namespace {
+
+std::optional<QJsonDocument> parseJson(const QString& text)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(TrimBlanks(text).toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError)
+        return std::nullopt;
+    return doc;
+}
+
+} // namespace
+
+std::optional<QJsonObject> ParseJsonObject(const QString& text)
+{
+    const auto doc = parseJson(text);
+    if (!doc || !doc->isObject())
+        return std::nullopt;
+    return doc->object();
+}
+
+std::optional<QJsonArray> ParseJsonArray(const QString& text)
+{
+    const auto doc = parseJson(text);
+    if (!doc || !doc->isArray())
+        return std::nullopt;
+    return doc->array();
+}

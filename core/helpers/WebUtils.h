@@ -1,0 +1,22 @@
+#pragma once
+
+// URL encoding, MD5, JSON entry points and the download of a public document.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// Letters, digits and ! $ ' ( ) * - . @ _ stay; a blank becomes "+"; every other character is
+// "%XX" per byte of its UTF-8 form.
+QString UrlEncodeUtf8(const QString& text);
+// MD5 of the UTF-8 bytes, 32 upper-case hexadecimal digits.
+QString Md5Hex(const QString& text);
+
+std::optional<QJsonObject> ParseJsonObject(const QString& text);
+std::optional<QJsonArray> ParseJsonArray(const QString& text);
+
+// Fetches url (HTTPS only) into SysInfo.AppPath + "temp/" + SysInfo.DateTime + "." + extension and opens
+// it with the desktop's program; any failure tells the user "下载文件失败，请检查网络".
+void DownloadAndOpen(const QString& url, const QString& extension);
