@@ -173,3 +173,11 @@ int QtInteraction::runModal(QDialog* dialog) { return dialog ? dialog->exec() : 
 bool QtInteraction::previewReport(ReportPreview& report) { return report.execPreview(activeParent()); }
 
 } // namespace zkw::ui
+
+#include "FormRegistry.h"
+
+// formshots: the PIN prompt, the input dialog's masked use.
+ZKW_REGISTER_FORM(InputTextDialog, 50, []() -> std::unique_ptr<QWidget> {
+    zkw::ui::InputRequest r{QStringLiteral("PIN码确认"), QStringLiteral("请输入PIN码"), QString(), QChar(u'*'), 16};
+    return std::make_unique<zkw::ui::InputTextDialog>(r);
+});

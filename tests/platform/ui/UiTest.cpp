@@ -1,0 +1,92 @@
+#include "FormBase.h"
+#include "Messages.h"
+#include "QtInteraction.h"
+#include "Records.h"
+#include "ScriptedUi.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zkw::ui;
+
+TEST(InputTextDialog, KeepsSixteenCharactersAndMasks)
+{
+    zkw::ui::InputTextDialog d({"PIN码确认", "请输入PIN码", "", QChar(u'*'), 16});
+    auto* edit = d.findChild<QLineEdit*>("Edit");
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "12345678901234567");
+    EXPECT_EQ(d.text(), "1234567890123456");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(d.windowTitle(), "PIN码确认");
+}
+
+TEST(MessageHelpers, CaptionIconsAndButtons)
+{
+    ResetGlobalRecords();
+    SysInfo.AppName = "标题";
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage("", IDOK, MsgIcon::Information, MsgButtons::Ok)
+        .expectMessage("e", IDOK, MsgIcon::Error, MsgButtons::Ok)
+        .expectMessage("q", IDCANCEL, MsgIcon::Question, MsgButtons::OkCancel)
+        .expectMessage("y", IDNO, MsgIcon::Information, MsgButtons::YesNo)
+        .expectMessage("i", IDOK, MsgIcon::Information, MsgButtons::OkCancel);
+    ShowInfo("");
+    ShowError("e");
+    EXPECT_EQ(AskOkCancel("q"), IDCANCEL);
+    EXPECT_EQ(AskYesNo("y"), IDNO);
+    EXPECT_EQ(AskInfoOkCancel("i"), IDOK);
+    for (const MessageRequest& m : ui.messages())
+        EXPECT_EQ(m.caption, "标题");
+}
+
+TEST(MessageHelpers, InputTextKeepsInitialOnCancel)
+{
+    zkwtest::ScriptedUi ui;
+    ui.expectInput(std::nullopt, "请输入PIN码").expectInput(QString("12345678901234567 "), "请输入PIN码");
+    QString text = "x";
+    ::InputTextDialog("PIN码确认", "请输入PIN码", "", text, u'*');
+    EXPECT_EQ(text, "");
+    ::InputTextDialog("PIN码确认", "请输入PIN码", "", text, u'*');
+    EXPECT_EQ(text, "1234567890123456");
+}
+
+TEST(FormBase, GuardShowsTheErrorInsteadOfThrowing)
+{
+    QStringList shown;
+    setErrorReporter([&](const QString& t) { shown << t; });
+    EXPECT_FALSE(guarded([] { throw std::runtime_error("坏了"); }));
+    EXPECT_TRUE(guarded([] {}));
+    EXPECT_EQ(shown, QStringList{"坏了"});
+}
+
+class ProbeForm : public TForm {
+public:
+    int shownCount = 0;
+    QList<int> closed;
+
+protected:
+    void shown() override { ++shownCount; }
+    void childClosed(TForm&, int result) override { closed << result; }
+};
+
+TEST(FormBase, ShownOnceAndChildClosedHooks)
+{
+    ProbeForm f;
+    f.show();
+    QTest::qWait(10);
+    f.hide();
+    f.show();
+    QTest::qWait(10);
+    EXPECT_EQ(f.shownCount, 1);
+
+    zkwtest::ScriptedUi ui;
+    ui.expectModal([](QDialog*) { return int(QDialog::Accepted); });
+    ProbeForm child;
+    EXPECT_EQ(f.RunChild(child), QDialog::Accepted);
+    EXPECT_EQ(f.closed, QList<int>{QDialog::Accepted});
+}
+
+} // namespace
