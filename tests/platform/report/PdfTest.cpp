@@ -1,12 +1,19 @@
+#include "Report.h"
 #include "ReportLayout.h"
 #include "ReportPainter.h"
 
 #include "TestSupport.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QFontDatabase>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,4 +89,35 @@ TEST(ReportPdf, PageImageHasTheFormOnWhitePaper)
     for (int x = qRound(50 / 25.4 * 100); x < qRound(190 / 25.4 * 100); ++x)
         dark += std::min({qGray(img.pixel(x, y - 1)), qGray(img.pixel(x, y)), qGray(img.pixel(x, y + 1))}) < 160;
     EXPECT_GT(dark, 500);
+}
+
+TEST(ReportPreview, OpensAModalPreviewWithZoomPrintAndCloseInGray)
+{
+    zkwtest::TempDir dir;
+    QFile::copy(zkwtest::fixture("platform/report/data/form.xml"), dir.file("form.xml"));
+    Report report;
+    QString error;
+    ASSERT_TRUE(report.loadFromFile(dir.file("form.xml"), &error)) << error.toStdString();
+    report.setVariable("sTitle", "岷安市住房公积金提取证明");
+    report.setDefaultCopies(2);
+
+    QStringList actions;
+    int copies = 0;
+    bool gray = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        for (const QAction* a : dialog->findChildren<QAction*>())
+            actions.append(a->objectName().isEmpty() ? a->text() : a->objectName());
+        copies = dialog->printer()->copyCount();
+        gray = dialog->printer()->colorMode() == QPrinter::GrayScale;
+        dialog->reject();
+    });
+    ReportPreviewer preview(report);
+    EXPECT_FALSE(preview.execPreview(nullptr)); // closed without printing
+    EXPECT_EQ(copies, 2);
+    EXPECT_TRUE(gray);
+    const QString all = actions.join('|');
+    for (const char* expected : {"Zoom in", "Zoom out", "Print"})
+        EXPECT_TRUE(all.contains(expected)) << expected << " in " << all.toStdString();
 }
