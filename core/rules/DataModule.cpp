@@ -1,8 +1,10 @@
 #include "DataModule.h"
 
 #include "DbConnection.h"
+#include "MachineUtils.h"
 #include "Messages.h"
 #include "Records.h"
+#include "YJCECal.h"
 
 #include <QDir>
 
@@ -140,8 +142,8 @@ void TDM::DataModuleCreate()
     SysInfo.Ver = version;
     SysInfo.AppName = title;
     SysInfo.RptPath = SysInfo.AppPath + QStringLiteral("Reports/");
-    SysInfo.PhysicalAddress = GetMacAddress();
-    CreateDepositCalculator();
+    SysInfo.PhysicalAddress = GetMacAddress(0);
+    YJCECal = TYJCECal{};
     FtpParams.FtpIP = SysInfo.IP;
     ServerErrorList.clear();
     for (const auto& e : kServerErrors)

@@ -15,10 +15,3 @@ void CompactDatabase(const QString& file, const QString& password);
 enum class ShortDateResult { AlreadySet, SetForProgram };
 // The machine's short date format is left alone: the program formats its own dates "yyyy-MM-dd".
 ShortDateResult SetSystemShortDate();
-
-// The program's version "a.b.c.dddd" and the MAC address of the first adapter.
-QString GetFileVersionText();
-QString GetMacAddress();
-
-// Creates the deposit calculator of the data module.
-void CreateDepositCalculator();

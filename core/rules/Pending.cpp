@@ -4,7 +4,4 @@
 
 void RunSchemaUpgrades(TDM&) {}
 void LoadCodeLists(TDM&) {}
-QString GetFileVersionText() { return QStringLiteral(ZKW_VERSION_TEXT); }
-QString GetMacAddress() { return {}; }
-void CreateDepositCalculator() {}
 void LogLogout() {}

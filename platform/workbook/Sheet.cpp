@@ -1,0 +1,350 @@
+#include "Sheet.h"
+
+#include "NumberFormat.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace zkw::workbook {
+
+namespace {
+const Cell kEmptyCell;
+}
+
+int columnIndex(const QString& letters)
+{
+    if (letters.isEmpty() || letters.size() > 3)
+        return -1;
+    int index = 0;
+    for (const QChar c : letters) {
+        const QChar u = c.toUpper();
+        if (u < u'A' || u > u'Z')
+            return -1;
+        index = index * 26 + (u.unicode() - u'A' + 1);
+    }
+    return index - 1;
+}
+
+QString cellRef(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+QString rangeRef(const CellRange& range)
+{
+    return cellRef(range.firstRow, range.firstCol) + u':' + cellRef(range.lastRow, range.lastCol);
+}
+
+std::optional<std::pair<int, int>> parseCellRef(const QString& ref)
+{
+    static const QRegularExpression re(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6})$"));
+    const auto m = re.match(ref.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::make_pair(m.captured(2).toInt() - 1, columnIndex(m.captured(1)));
+}
+
+std::optional<CellRange> parseRangeRef(const QString& ref)
+{
+    const QStringList parts = ref.split(u':');
+    const auto a = parseCellRef(parts.value(0));
+    const auto b = parts.size() == 2 ? parseCellRef(parts.at(1)) : a;
+    if (!a || !b || parts.size() > 2)
+        return std::nullopt;
+    return CellRange{std::min(a->first, b->first), std::min(a->second, b->second), std::max(a->first, b->first),
+                     std::max(a->second, b->second)};
+}
+
+const std::vector<quint32>& biffDefaultPalette()
+{
+    static const std::vector<quint32> palette = {
+        0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+        0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+        0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+        0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+        0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+        0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+    };
+    return palette;
+}
+
+std::optional<quint32> excelColorIndexRgb(int colorIndex)
+{
+    const auto& palette = biffDefaultPalette();
+    if (colorIndex < 1 || colorIndex > int(palette.size()))
+        return std::nullopt;
+    return palette[size_t(colorIndex - 1)];
+}
+
+Sheet::Sheet()
+{
+    styles_.append(CellStyle{});
+}
+
+const Cell& Sheet::cell(int row, int col) const
+{
+    if (row < 0 || col < 0 || size_t(row) >= rows_.size() || size_t(col) >= rows_[size_t(row)].size())
+        return kEmptyCell;
+    return rows_[size_t(row)][size_t(col)];
+}
+
+Cell& Sheet::at(int row, int col)
+{
+    Q_ASSERT(row >= 0 && col >= 0);
+    if (size_t(row) >= rows_.size())
+        rows_.resize(size_t(row) + 1);
+    auto& r = rows_[size_t(row)];
+    if (size_t(col) >= r.size())
+        r.resize(size_t(col) + 1);
+    return r[size_t(col)];
+}
+
+QString Sheet::text(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    switch (c.kind) {
+    case CellKind::Empty:
+        return {};
+    case CellKind::Text:
+    case CellKind::Error:
+        return c.text;
+    case CellKind::Boolean:
+        return c.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case CellKind::Number:
+        return formatNumber(c.number, styles_.at(c.style).numberFormat, c.literal);
+    }
+    return {};
+}
+
+bool Sheet::isDate(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    return c.kind == CellKind::Number && isDateFormat(styles_.at(c.style).numberFormat);
+}
+
+std::optional<QDateTime> Sheet::dateTime(int row, int col) const
+{
+    if (!isDate(row, col))
+        return std::nullopt;
+    const QDateTime dt = dateTimeFromSerial(cell(row, col).number);
+    return dt.isValid() ? std::optional(dt) : std::nullopt;
+}
+
+bool Sheet::isEmpty(int row, int col) const
+{
+    const Cell& c = cell(row, col);
+    return c.kind == CellKind::Empty || (c.kind == CellKind::Text && c.text.isEmpty());
+}
+
+void Sheet::setText(int row, int col, const QString& text)
+{
+    Cell& c = at(row, col);
+    c.kind = CellKind::Text;
+    c.text = text;
+    c.literal.clear();
+}
+
+void Sheet::setNumber(int row, int col, double value)
+{
+    Cell& c = at(row, col);
+    c.kind = CellKind::Number;
+    c.number = value;
+    c.text.clear();
+    c.literal.clear();
+}
+
+void Sheet::setBoolean(int row, int col, bool value)
+{
+    setNumber(row, col, value ? 1 : 0);
+    at(row, col).kind = CellKind::Boolean;
+}
+
+void Sheet::setDate(int row, int col, const QDate& date)
+{
+    setNumber(row, col, serialFromDate(date));
+    if (!isDateFormat(style(row, col).numberFormat)) {
+        CellStyle s = style(row, col);
+        s.numberFormat = QStringLiteral("yyyy-mm-dd");
+        setStyle(row, col, s);
+    }
+}
+
+void Sheet::setDateTime(int row, int col, const QDateTime& dateTime)
+{
+    setNumber(row, col, serialFromDateTime(dateTime));
+    if (!formatHasTime(style(row, col).numberFormat)) {
+        CellStyle s = style(row, col);
+        s.numberFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
+        setStyle(row, col, s);
+    }
+}
+
+void Sheet::setCell(int row, int col, const Cell& cell)
+{
+    at(row, col) = cell;
+}
+
+void Sheet::clearCell(int row, int col)
+{
+    if (size_t(row) < rows_.size() && size_t(col) < rows_[size_t(row)].size())
+        rows_[size_t(row)][size_t(col)] = Cell{};
+}
+
+int Sheet::styleIndex(const CellStyle& style)
+{
+    const qsizetype i = styles_.indexOf(style);
+    if (i >= 0)
+        return int(i);
+    styles_.append(style);
+    return int(styles_.size() - 1);
+}
+
+void Sheet::setStyle(int row, int col, const CellStyle& style)
+{
+    at(row, col).style = styleIndex(style);
+}
+
+void Sheet::setStyle(const CellRange& range, const CellStyle& style)
+{
+    const int index = styleIndex(style);
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c)
+            at(r, c).style = index;
+}
+
+void Sheet::setNumberFormat(const CellRange& range, const QString& format)
+{
+    for (int r = range.firstRow; r <= range.lastRow; ++r)
+        for (int c = range.firstCol; c <= range.lastCol; ++c) {
+            CellStyle s = style(r, c);
+            s.numberFormat = format;
+            setStyle(r, c, s);
+        }
+}
+
+int Sheet::lastRow() const
+{
+    for (int r = int(rows_.size()) - 1; r >= 0; --r)
+        for (size_t c = 0; c < rows_[size_t(r)].size(); ++c)
+            if (!isEmpty(r, int(c)))
+                return r;
+    return -1;
+}
+
+int Sheet::lastColumn() const
+{
+    int last = -1;
+    for (size_t r = 0; r < rows_.size(); ++r)
+        for (int c = int(rows_[r].size()) - 1; c > last; --c)
+            if (!isEmpty(int(r), c)) {
+                last = c;
+                break;
+            }
+    return last;
+}
+
+int Sheet::usedColumnCount(int row) const
+{
+    return size_t(row) < rows_.size() ? int(rows_[size_t(row)].size()) : 0;
+}
+
+int Sheet::columnWidth(int col) const
+{
+    return size_t(col) < widths_.size() ? widths_[size_t(col)] : 0;
+}
+
+void Sheet::setColumnWidth(int col, int width)
+{
+    if (size_t(col) >= widths_.size())
+        widths_.resize(size_t(col) + 1, 0);
+    widths_[size_t(col)] = width;
+}
+
+void Sheet::setColumnWidths(int firstCol, int lastCol, int width)
+{
+    for (int c = firstCol; c <= lastCol; ++c)
+        setColumnWidth(c, width);
+}
+
+double Sheet::rowHeight(int row) const
+{
+    return size_t(row) < heights_.size() ? heights_[size_t(row)] : 0;
+}
+
+void Sheet::setRowHeight(int row, double points)
+{
+    if (size_t(row) >= heights_.size())
+        heights_.resize(size_t(row) + 1, 0);
+    heights_[size_t(row)] = points;
+}
+
+void Sheet::addMerge(const CellRange& range)
+{
+    merges_.removeIf([&](const CellRange& m) {
+        return !(m.lastRow < range.firstRow || m.firstRow > range.lastRow || m.lastCol < range.firstCol ||
+                 m.firstCol > range.lastCol);
+    });
+    if (range.firstRow != range.lastRow || range.firstCol != range.lastCol)
+        merges_.append(range);
+}
+
+namespace {
+
+// Cuts [first, first+count) out of the span [lo, hi]; false when nothing of it remains.
+bool cutSpan(int& lo, int& hi, int first, int count)
+{
+    const int last = first + count - 1;
+    const int keptBefore = std::max(0, std::min(hi, first - 1) - lo + 1);
+    const int keptAfter = std::max(0, hi - std::max(lo, last + 1) + 1);
+    if (keptBefore + keptAfter == 0)
+        return false;
+    const int newLo = lo < first ? lo : std::max(lo, last + 1) - count;
+    lo = newLo;
+    hi = newLo + keptBefore + keptAfter - 1;
+    return true;
+}
+
+void shrinkMerges(QList<CellRange>& merges, bool columns, int first, int count)
+{
+    QList<CellRange> kept;
+    for (CellRange m : merges) {
+        int& lo = columns ? m.firstCol : m.firstRow;
+        int& hi = columns ? m.lastCol : m.lastRow;
+        if (cutSpan(lo, hi, first, count) && (m.firstRow != m.lastRow || m.firstCol != m.lastCol))
+            kept.append(m);
+    }
+    merges = kept;
+}
+
+} // namespace
+
+void Sheet::deleteColumns(int firstCol, int count)
+{
+    if (count <= 0 || firstCol < 0)
+        return;
+    for (auto& row : rows_)
+        if (size_t(firstCol) < row.size())
+            row.erase(row.begin() + firstCol, row.begin() + std::min(row.size(), size_t(firstCol + count)));
+    if (size_t(firstCol) < widths_.size())
+        widths_.erase(widths_.begin() + firstCol,
+                      widths_.begin() + std::min(widths_.size(), size_t(firstCol + count)));
+    shrinkMerges(merges_, true, firstCol, count);
+}
+
+void Sheet::deleteRows(int firstRow, int count)
+{
+    if (count <= 0 || firstRow < 0)
+        return;
+    if (size_t(firstRow) < rows_.size())
+        rows_.erase(rows_.begin() + firstRow, rows_.begin() + std::min(rows_.size(), size_t(firstRow + count)));
+    if (size_t(firstRow) < heights_.size())
+        heights_.erase(heights_.begin() + firstRow,
+                       heights_.begin() + std::min(heights_.size(), size_t(firstRow + count)));
+    shrinkMerges(merges_, false, firstRow, count);
+}
+
+} // namespace zkw::workbook

@@ -1,0 +1,125 @@
+#include "Workbook.h"
+
+#include "WorkbookIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace zkw::workbook {
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+bool fitsFormat(const Sheet& sheet, Format format, QString* error)
+{
+    const int maxRows = format == Format::Excel97 ? kExcel97MaxRows : kExcel2007MaxRows;
+    const int maxCols = format == Format::Excel97 ? kExcel97MaxColumns : kExcel2007MaxColumns;
+    int cols = 0;
+    for (int r = 0; r < sheet.usedRowCount(); ++r)
+        cols = std::max(cols, sheet.usedColumnCount(r));
+    if (sheet.usedRowCount() > maxRows || cols > maxCols) {
+        setError(error, QStringLiteral("the sheet is larger than the format allows"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Format> formatOfFileName(const QString& fileName)
+{
+    const QString ext = QFileInfo(fileName).suffix().toLower();
+    if (ext == u"xls" || ext == u"xlm")
+        return Format::Excel97;
+    if (ext == u"xlsx" || ext == u"xlsm")
+        return Format::Excel2007;
+    return std::nullopt;
+}
+
+Format writeFormatOf(const QString& fileName)
+{
+    return formatOfFileName(fileName).value_or(Format::Excel2007);
+}
+
+std::optional<Sheet> readWorkbook(const QString& fileName, QString* error)
+{
+    if (const auto format = formatOfFileName(fileName))
+        return readWorkbook(fileName, *format, error);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray head = file.read(4);
+    if (head == QByteArray("\xD0\xCF\x11\xE0", 4))
+        return readWorkbook(fileName, Format::Excel97, error);
+    if (head.startsWith("PK"))
+        return readWorkbook(fileName, Format::Excel2007, error);
+    setError(error, QStringLiteral("not a workbook"));
+    return std::nullopt;
+}
+
+std::optional<Sheet> readWorkbook(const QString& fileName, Format format, QString* error)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        setError(error, QStringLiteral("file not found"));
+        return std::nullopt;
+    }
+    return format == Format::Excel97 ? io::readXls(fileName, error) : io::readXlsx(fileName, error);
+}
+
+bool writeWorkbook(const Sheet& sheet, const QString& fileName, QString* error)
+{
+    return writeWorkbook(sheet, fileName, writeFormatOf(fileName), error);
+}
+
+bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, QString* error)
+{
+    if (!fitsFormat(sheet, format, error))
+        return false;
+    if (format == Format::Excel97) {
+        const QByteArray stream = io::biffWorkbookStream(sheet, error);
+        if (stream.isEmpty())
+            return false;
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(io::compoundFile(stream)) < 0 || !file.commit()) {
+            setError(error, file.errorString());
+            return false;
+        }
+        return true;
+    }
+    // The writer library writes to a path: a temporary file beside the target, renamed when complete.
+    QString tempName;
+    {
+        QTemporaryFile temp(QFileInfo(fileName).absolutePath() + QStringLiteral("/.zkw-XXXXXX.xlsx"));
+        temp.setAutoRemove(false);
+        if (!temp.open()) {
+            setError(error, temp.errorString());
+            return false;
+        }
+        tempName = temp.fileName();
+    }
+    const bool macroEnabled = QFileInfo(fileName).suffix().compare(u"xlsm", Qt::CaseInsensitive) == 0;
+    if (!io::writeXlsx(sheet, tempName, macroEnabled, error)) {
+        QFile::remove(tempName);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(fileName).constData()) != 0) {
+        setError(error, QStringLiteral("cannot replace the file"));
+        QFile::remove(tempName);
+        return false;
+    }
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
+
+} // namespace zkw::workbook
