@@ -80,22 +80,30 @@ QByteArray stringChars(const QString& s, bool compressed)
     return out;
 }
 
-void shortString(Bytes& b, const QString& s)
+// A string with its character count in one byte (short) or two, then the character-size flag.
+void unicodeString(Bytes& b, const QString& s, bool shortCount)
 {
-    const QString t = s.left(255);
+    const QString t = s.left(shortCount ? 255 : 32767);
     const bool compressed = fitsLatin1(t);
-    b.u8(quint8(t.size()));
+    if (shortCount)
+        b.u8(quint8(t.size()));
+    else
+        b.u16(quint16(t.size()));
     b.u8(compressed ? 0 : 1);
     b.data += stringChars(t, compressed);
 }
 
-void longString(Bytes& b, const QString& s)
+// kind 0x0005 = workbook globals, 0x0010 = worksheet.
+QByteArray bof(quint16 kind)
 {
-    const QString t = s.left(32767);
-    const bool compressed = fitsLatin1(t);
-    b.u16(quint16(t.size()));
-    b.u8(compressed ? 0 : 1);
-    b.data += stringChars(t, compressed);
+    Bytes b;
+    b.u16(0x0600);
+    b.u16(kind);
+    b.u16(0x0DBB);
+    b.u16(0x07CC);
+    b.u32(0);
+    b.u32(6);
+    return b.data;
 }
 
 int nearestPaletteIndex(quint32 rgb)
@@ -156,7 +164,7 @@ public:
         for (int i = 0; i < formats_.size(); ++i) {
             Bytes b;
             b.u16(quint16(164 + i));
-            longString(b, formats_.at(i));
+            unicodeString(b, formats_.at(i), false);
             record(out, FORMAT, b.data);
         }
         for (int i = 0; i < 15; ++i)
@@ -170,7 +178,7 @@ public:
             b.u32(0);
             b.u8(0);
             b.u8(0);
-            shortString(b, sheetName());
+            unicodeString(b, sheetName(), true);
             record(out, BOUNDSHEET, b.data);
         }
         appendSst(out, strings, totalRefs);
@@ -183,18 +191,6 @@ private:
     {
         Bytes b;
         b.u16(v);
-        return b.data;
-    }
-
-    static QByteArray bof(quint16 kind)
-    {
-        Bytes b;
-        b.u16(0x0600);
-        b.u16(kind);
-        b.u16(0x0DBB);
-        b.u16(0x07CC);
-        b.u32(0);
-        b.u32(6);
         return b.data;
     }
 
@@ -225,7 +221,7 @@ private:
         b.u8(0);
         b.u8(0x86); // GB2312 character set
         b.u8(0);
-        shortString(b, QStringLiteral("宋体"));
+        unicodeString(b, QStringLiteral("宋体"), true);
         return b.data;
     }
 
@@ -390,16 +386,7 @@ public:
     QByteArray build() const
     {
         QByteArray out;
-        {
-            Bytes b;
-            b.u16(0x0600);
-            b.u16(0x0010);
-            b.u16(0x0DBB);
-            b.u16(0x07CC);
-            b.u32(0);
-            b.u32(6);
-            record(out, BOF, b.data);
-        }
+        record(out, BOF, bof(0x0010));
         {
             Bytes b;
             b.u16(8);
