@@ -58,13 +58,19 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
 
     Pnl_Top = new QWidget(central);
     Pnl_Top->setObjectName(QStringLiteral("Pnl_Top"));
+    Pnl_Top->setFixedHeight(64);
     auto* top = new QHBoxLayout(Pnl_Top);
     top->setContentsMargins(0, 0, 0, 0);
+    // The header picture fills the strip; the title picture sits on it at the left.
     Image3 = pictureLabel(QStringLiteral("Image3"), Pnl_Top);
-    ImageHeadTitle = pictureLabel(QStringLiteral("ImageHeadTitle"), Pnl_Top);
+    Image3->setScaledContents(true);
+    Image3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     top->addWidget(Image3);
-    top->addWidget(ImageHeadTitle);
-    top->addStretch();
+    auto* overTop = new QHBoxLayout(Image3);
+    overTop->setContentsMargins(0, 0, 0, 0);
+    ImageHeadTitle = pictureLabel(QStringLiteral("ImageHeadTitle"), Image3);
+    overTop->addWidget(ImageHeadTitle);
+    overTop->addStretch();
     outer->addWidget(Pnl_Top);
 
     auto* body = new QHBoxLayout;
