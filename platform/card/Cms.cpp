@@ -68,4 +68,29 @@ bool verifyDetachedCms(const QByteArray& cmsDer, const QByteArray& data, const Q
     return ok == 1;
 }
 
+QByteArray cmsSignerCertificate(const QByteArray& cmsDer)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(cmsDer.constData());
+    CmsPtr cms(d2i_CMS_ContentInfo(nullptr, &p, cmsDer.size()));
+    if (!cms) {
+        ERR_clear_error();
+        return {};
+    }
+    STACK_OF(CMS_SignerInfo)* infos = CMS_get0_SignerInfos(cms.get());
+    STACK_OF(X509)* certs = CMS_get1_certs(cms.get());
+    QByteArray der;
+    for (int i = 0; certs && infos && sk_CMS_SignerInfo_num(infos) > 0 && i < sk_X509_num(certs); ++i) {
+        X509* x = sk_X509_value(certs, i);
+        if (CMS_SignerInfo_cert_cmp(sk_CMS_SignerInfo_value(infos, 0), x) == 0) {
+            unsigned char* out = nullptr;
+            const int n = i2d_X509(x, &out);
+            der = QByteArray(reinterpret_cast<const char*>(out), n);
+            OPENSSL_free(out);
+            break;
+        }
+    }
+    sk_X509_pop_free(certs, X509_free);
+    return der;
+}
+
 } // namespace zkw::card

@@ -16,4 +16,7 @@ QByteArray signDetachedCms(EVP_PKEY* key, X509* cert, const QByteArray& data);
 // signer. The signer's chain is not checked here.
 bool verifyDetachedCms(const QByteArray& cms, const QByteArray& data, const QByteArray& signerDer);
 
+// The DER certificate of the first signer carried in the CMS, empty when there is none.
+QByteArray cmsSignerCertificate(const QByteArray& cms);
+
 } // namespace zkw::card

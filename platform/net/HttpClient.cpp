@@ -1,0 +1,235 @@
+#include "HttpClient.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <curl/curl.h>
+
+namespace zkw::net {
+
+namespace {
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+NetError errorOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OK:
+        return NetError::None;
+    case CURLE_OPERATION_TIMEDOUT:
+        return NetError::Timeout;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return NetError::Connect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return NetError::Tls;
+    case CURLE_HTTP_RETURNED_ERROR:
+        return NetError::Http;
+    default:
+        return NetError::Other;
+    }
+}
+
+struct Sink {
+    QByteArray* buffer = nullptr;
+    QSaveFile* file = nullptr;
+    qint64 maxBytes = -1;
+    qint64 written = 0;
+    bool tooLarge = false;
+    bool fileError = false;
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const qint64 n = qint64(size * count);
+    if (sink->maxBytes >= 0 && sink->written + n > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->written += n;
+    if (sink->file) {
+        if (sink->file->write(data, n) != n) {
+            sink->fileError = true;
+            return 0;
+        }
+    } else {
+        sink->buffer->append(data, n);
+    }
+    return size_t(n);
+}
+
+} // namespace
+
+struct HttpClient::Impl {
+    CURL* curl = nullptr;
+    ClientOptions options;
+};
+
+struct HttpClient::Request {
+    QString url;
+    bool post = false;
+    QByteArray body;
+    Headers headers;
+    QString path; // empty = into memory
+    qint64 maxBytes = -1;
+};
+
+HttpClient::HttpClient(ClientOptions options) : d(std::make_unique<Impl>())
+{
+    globalInit();
+    d->curl = curl_easy_init();
+    d->options = std::move(options);
+    curl_easy_setopt(d->curl, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory only
+}
+
+HttpClient::~HttpClient() { curl_easy_cleanup(d->curl); }
+
+void HttpClient::setOptions(const ClientOptions& options)
+{
+    std::lock_guard lock(mutex_);
+    d->options = options;
+}
+
+ClientOptions HttpClient::options() const { return d->options; }
+
+Reply HttpClient::get(const QString& url, const Headers& headers) { return perform({url, false, {}, headers, {}, -1}); }
+
+Reply HttpClient::post(const QString& url, const QByteArray& body, const Headers& headers)
+{
+    return perform({url, true, body, headers, {}, -1});
+}
+
+Reply HttpClient::getToFile(const QString& url, const Headers& headers, const QString& path, qint64 maxBytes)
+{
+    return perform({url, false, {}, headers, path, maxBytes});
+}
+
+Reply HttpClient::postToFile(const QString& url, const QByteArray& body, const Headers& headers, const QString& path,
+                             qint64 maxBytes)
+{
+    return perform({url, true, body, headers, path, maxBytes});
+}
+
+QStringList HttpClient::cookies()
+{
+    std::lock_guard lock(mutex_);
+    QStringList lines;
+    curl_slist* list = nullptr;
+    if (curl_easy_getinfo(d->curl, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+        for (curl_slist* i = list; i; i = i->next)
+            lines << QString::fromUtf8(i->data);
+        curl_slist_free_all(list);
+    }
+    return lines;
+}
+
+Reply HttpClient::perform(const Request& request)
+{
+    std::lock_guard lock(mutex_);
+    CURL* c = d->curl;
+    // Reset keeps cookies and live connections; every option is set afresh below.
+    curl_easy_reset(c);
+    const ClientOptions& o = d->options;
+    const QByteArray url = request.url.toUtf8();
+    curl_easy_setopt(c, CURLOPT_COOKIEFILE, ""); // the engine again; the cookies held stay
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = o.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    const QByteArray proxy = o.proxy.toUtf8();
+    curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData()); // "" = no proxy, not even from the environment
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(o.connectTimeoutSec));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, long(o.lowSpeedLimitBytes));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(o.lowSpeedTimeSec));
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
+    if (request.post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        // Keep a redirected POST a POST.
+        curl_easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    for (const auto& [name, value] : request.headers)
+        headers = curl_slist_append(headers, (name + ": " + value).constData());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+
+    Reply reply;
+    Sink sink;
+    sink.maxBytes = request.maxBytes;
+    std::unique_ptr<QSaveFile> file;
+    if (!request.path.isEmpty()) {
+        file = std::make_unique<QSaveFile>(request.path);
+        if (!file->open(QIODevice::WriteOnly)) {
+            curl_slist_free_all(headers);
+            reply.error = NetError::File;
+            reply.message = file->errorString();
+            return reply;
+        }
+        sink.file = file.get();
+    } else {
+        sink.buffer = &reply.body;
+    }
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(c);
+    curl_slist_free_all(headers);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    char* type = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        reply.contentType = type;
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+
+    reply.error = errorOf(code);
+    if (sink.tooLarge)
+        reply.error = NetError::TooLarge;
+    else if (sink.fileError)
+        reply.error = NetError::File;
+    if (!reply.ok()) {
+        reply.message = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        if (reply.error == NetError::TooLarge)
+            reply.message = QStringLiteral("reply larger than %1 bytes").arg(request.maxBytes);
+        reply.body.clear();
+        if (file)
+            file->cancelWriting();
+        return reply;
+    }
+    if (file && !file->commit()) {
+        reply.error = NetError::File;
+        reply.message = file->errorString();
+    }
+    return reply;
+}
+
+} // namespace zkw::net
