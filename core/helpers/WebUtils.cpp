@@ -1,6 +1,14 @@
 #include "WebUtils.h"
 
+#include "HttpClient.h"
+#include "Interaction.h"
+#include "Messages.h"
+#include "Records.h"
 #include "TextUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 
 #include <QJsonDocument>
 
@@ -66,4 +74,22 @@ std::optional<QJsonArray> ParseJsonArray(const QString& text)
     if (!doc || !doc->isArray())
         return std::nullopt;
     return doc->array();
+}
+
+void DownloadAndOpen(const QString& url, const QString& extension)
+{
+    // Only an address whose server proves who it is: a plain http fetch could hand over any file.
+    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        ShowError(QStringLiteral("下载文件失败，只能从https安全地址下载文件。"));
+        return;
+    }
+    const QString folder = QDir(SysInfo.AppPath).filePath(QStringLiteral("temp"));
+    const QString file = QDir(folder).filePath(SysInfo.DateTime + u'.' + extension);
+    constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
+    zkw::net::HttpClient client;
+    if (!QDir().mkpath(folder) || !client.getToFile(url, {}, file, kMaxBytes).ok() || !QFile::exists(file)) {
+        ShowError(QStringLiteral("下载文件失败，请检查网络"));
+        return;
+    }
+    zkw::ui::interaction().openUrl(QUrl::fromLocalFile(file));
 }

@@ -55,6 +55,27 @@ TEST(Web, JsonEntryPoints)
     EXPECT_FALSE(ParseJsonArray("{\"a\":1}"));
 }
 
+TEST(Web, DownloadAndOpenRefusesPlainHttpAndReportsFailures)
+{
+    ResetGlobalRecords();
+    zkwtest::TempDir dir;
+    SysInfo.AppPath = dir.path() + u'/';
+    SysInfo.DateTime = QStringLiteral("20240601");
+    {
+        zkwtest::ScriptedUi ui; // nothing fetched, nothing opened
+        ui.expectMessage(QStringLiteral("下载文件失败，只能从https安全地址下载文件。"), zkw::ui::IDOK,
+                         zkw::ui::MsgIcon::Error);
+        DownloadAndOpen("http://127.0.0.1:1/form.doc", "doc");
+    }
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("下载文件失败，请检查网络"), zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+        DownloadAndOpen("https://127.0.0.1:1/form.doc", "doc");
+    }
+    EXPECT_FALSE(QFile::exists(dir.file("temp/20240601.doc")));
+    ResetGlobalRecords();
+}
+
 class Machine : public ::testing::Test {
 protected:
     void SetUp() override
