@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
+#include <QTextOption>
 #include <QPdfWriter>
 #include <QPrinter>
 
@@ -86,7 +87,14 @@ void drawText(QPainter& p, const Scale& s, const DrawItem& it)
     p.setFont(font);
     p.setPen(Qt::black);
     p.setClipRect(s.rect(it.rect));
-    p.drawText(box, flags, it.text);
+    if (it.style.fit == Fit::Wrap) {
+        // Chinese text has no spaces: break anywhere when no word boundary fits.
+        QTextOption option(Qt::Alignment(it.style.align));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        p.drawText(box, it.text, option);
+    } else {
+        p.drawText(box, flags, it.text);
+    }
     p.restore();
 }
 
