@@ -9,21 +9,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFile>
-#include <QStyleFactory>
 
-namespace {
-
-// Our stand-in for the classic desktop style: Fusion with a light sheet.
-void applyStyle(QApplication& app)
-{
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFile sheet(SysInfo.AppPath + QStringLiteral("Interface/zkw.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(sheet.readAll()));
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,7 +20,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     app.setObjectName(QStringLiteral("Zkw"));
-    applyStyle(app);
+    zkw::ui::applyAppStyle(SysInfo.AppPath);
     zkw::ui::QtInteraction qtInteraction;
     zkw::ui::setInteraction(&qtInteraction);
     zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });

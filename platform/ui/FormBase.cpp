@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
+#include <QStyleFactory>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -32,6 +34,14 @@ bool guarded(const std::function<void()>& work)
         reporter()(QStringLiteral("未知错误"));
     }
     return false;
+}
+
+void applyAppStyle(const QString& appPath)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFile sheet(appPath + QStringLiteral("zkw.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -15,6 +15,9 @@ bool guarded(const std::function<void()>& work);
 // How guarded() reports a failure; the program points it at its error box.
 void setErrorReporter(std::function<void(const QString&)> reporter);
 
+// The program's look: Fusion with the style sheet "zkw.qss" of the program folder, when there is one.
+void applyAppStyle(const QString& appPath);
+
 // Sets the override cursor to busy for the scope.
 class BusyCursor {
 public:

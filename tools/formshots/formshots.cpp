@@ -1,5 +1,6 @@
 // Renders every registered form offscreen from its fixture data, one PNG per form class.
 
+#include "FormBase.h"
 #include "FormRegistry.h"
 #include "Records.h"
 #include "ScriptedInteraction.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
-#include <QStyleFactory>
 #include <QTextStream>
 
 #include <cstdio>
@@ -17,7 +17,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         std::fprintf(stderr, "usage: formshots OUTDIR [FormClass ...]\n");
@@ -30,6 +29,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString appDir = qEnvironmentVariable("ZKW_APP_DIR", QStringLiteral(ZKW_APP_DIR));
+    zkw::ui::applyAppStyle(appDir + u'/');
     QTextStream err(stderr);
     int failed = 0;
     for (const zkw::ui::FormEntry& e : zkw::ui::registeredForms()) {
