@@ -1,0 +1,134 @@
+#include "CodeLists.h"
+
+#include "SqlHelpers.h"
+
+QStringList CodeList001, CodeList002, CodeList003, CodeList004, CodeList100, CodeList101, CodeList103, CodeList104,
+    CodeList909, CodeList200, CodeList201, CodeList202, CodeList203, CodeList204, CodeList205, CodeList207,
+    CodeList208, CodeList209, CodeList210, CodeList105, CodeList110, CodeList910, CodeList109, CodeList912,
+    CodeList913, CodeList211, CodeList212, CodeList213, CodeList214, CodeList215, CodeList216;
+QStringList TableNameList, DeptList, ClearingBankList, AcctTypeList, ResultList;
+QStringList EmpIdList, ManagementDeptList, DepositBranchList;
+
+QStringList LoadCodeList(zkw::db::Query& q, const QString& sql, const QString& codeField, const QString& textField,
+                         const zkw::db::Params& params)
+{
+    QStringList list;
+    if (OpenSql(q, sql, params) == 0)
+        return list;
+    for (q.first(); !q.eof(); q.next())
+        list << u'(' + q.fieldByName(codeField).asString().trimmed() + u')' +
+                    q.fieldByName(textField).asString().trimmed();
+    return list;
+}
+
+QString CodeOf(const QString& item)
+{
+    const int close = item.indexOf(u')');
+    if (close < 0)
+        return {};
+    const int open = item.indexOf(u'(');
+    const int from = open < 0 ? 0 : open + 1;
+    if (close <= from)
+        return {};
+    return item.mid(from, close - from).trimmed();
+}
+
+QString TextOf(const QString& item)
+{
+    const int close = item.indexOf(u')');
+    return (close < 0 ? item : item.mid(close + 1)).trimmed();
+}
+
+int IndexOfCode(const QStringList& list, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (CodeOf(list.at(i)) == c)
+            return i;
+    return -1;
+}
+
+int IndexOfText(const QStringList& list, const QString& text)
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (TextOf(list.at(i)) == text)
+            return i;
+    return -1;
+}
+
+QString TextOfCode(const QStringList& list, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {};
+    const int i = IndexOfCode(list, c);
+    return i < 0 ? c : TextOf(list.at(i));
+}
+
+QString CodeOfText(const QStringList& list, const QString& text)
+{
+    const int i = IndexOfText(list, text);
+    return i < 0 ? text : CodeOf(list.at(i));
+}
+
+namespace {
+
+QStringList family(zkw::db::Query& q, const char* flm)
+{
+    return LoadCodeList(q, QStringLiteral("select * from CodeTab where flm = ? order by rowid"), QStringLiteral("dm"),
+                        QStringLiteral("dmqz"), {QString::fromLatin1(flm)});
+}
+
+} // namespace
+
+void LoadCodeListsFrom(zkw::db::Query& q)
+{
+    CodeList001 = family(q, "001");
+    CodeList002 = family(q, "002");
+    CodeList003 = family(q, "003");
+    CodeList004 = family(q, "004");
+    CodeList100 = family(q, "100");
+    CodeList101 = family(q, "101");
+    CodeList103 = family(q, "103");
+    CodeList104 = family(q, "104");
+    CodeList909 = family(q, "909");
+    CodeList200 = family(q, "200");
+    CodeList201 = family(q, "201");
+    CodeList202 = family(q, "202");
+    CodeList203 = family(q, "203");
+    CodeList204 = family(q, "204");
+    CodeList205 = family(q, "205");
+    CodeList207 = family(q, "207");
+    CodeList208 = family(q, "208");
+    CodeList209 = family(q, "209");
+    TableNameList = LoadCodeList(q, QStringLiteral("select * from tabcn order by rowid"), QStringLiteral("tabname"),
+                                 QStringLiteral("tabname_cn"));
+    DeptList = LoadCodeList(q, QStringLiteral("select * from Department order by rowid"), QStringLiteral("deptid"),
+                            QStringLiteral("deptname"));
+    CodeList210 = family(q, "210");
+    CodeList105 = LoadCodeList(q,
+                               QStringLiteral("select * from CodeTab where flm = '105' and (dm >= '2' or dm = '1') "
+                                              "order by dm"),
+                               QStringLiteral("dm"), QStringLiteral("dmqz"));
+    CodeList110 = LoadCodeList(q, QStringLiteral("select * from CodeTab where flm = '110' and dm <> '' order by dm"),
+                               QStringLiteral("dm"), QStringLiteral("dmqz"));
+    CodeList910 = family(q, "910");
+    CodeList109 = family(q, "109");
+    CodeList912 = family(q, "912");
+    CodeList913 = family(q, "913");
+    CodeList211 = family(q, "211");
+    ClearingBankList = LoadCodeList(q, QStringLiteral("select * from Dic_QingSuan order by rowid"),
+                                    QStringLiteral("qs_account"), QStringLiteral("bankname"));
+    CodeList212 = family(q, "212");
+    CodeList213 = family(q, "213");
+    CodeList214 = family(q, "214");
+    CodeList215 = family(q, "215");
+    CodeList216 = LoadCodeList(q,
+                               QStringLiteral("select * from CodeTab where flm = '216' and dm in ('01A', '03I', '03J', "
+                                              "'04M', '05G1', '05G2', '06H', '992', '993', '994', '99O') order by rowid"),
+                               QStringLiteral("dm"), QStringLiteral("dmqz"));
+    AcctTypeList = {QStringLiteral("(10)基本"), QStringLiteral("(20)补充")};
+    ResultList = {QStringLiteral("(1)成功"), QStringLiteral("(0)失败")};
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// Code lists: the centre's codes held in memory as "(code)text" items, loaded from CodeTab and a few
+// other tables, and the lookups between codes and texts.
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+
+// One item per row of the select, in row order: "(" + code + ")" + text, both trimmed.
+QStringList LoadCodeList(zkw::db::Query& q, const QString& sql, const QString& codeField, const QString& textField,
+                         const zkw::db::Params& params = {});
+
+// The trimmed text between the first "(" and the first ")"; empty without ")".
+QString CodeOf(const QString& item);
+// The trimmed text after the first ")"; the whole item trimmed without ")".
+QString TextOf(const QString& item);
+// The text of the first item whose code equals the trimmed code; the trimmed code itself when none does;
+// "" for an empty code.
+QString TextOfCode(const QStringList& list, const QString& code);
+// The code of the first item whose text equals text exactly; text itself when none does.
+QString CodeOfText(const QStringList& list, const QString& text);
+// -1 for an empty code or no match.
+int IndexOfCode(const QStringList& list, const QString& code);
+int IndexOfText(const QStringList& list, const QString& text);
+
+// Rebuilds every list below (except those built by the screens) from the open database.
+void LoadCodeListsFrom(zkw::db::Query& q);
+
+extern QStringList CodeList001, CodeList002, CodeList003, CodeList004, CodeList100, CodeList101, CodeList103,
+    CodeList104, CodeList909, CodeList200, CodeList201, CodeList202, CodeList203, CodeList204, CodeList205,
+    CodeList207, CodeList208, CodeList209, CodeList210, CodeList105, CodeList110, CodeList910, CodeList109,
+    CodeList912, CodeList913, CodeList211, CodeList212, CodeList213, CodeList214, CodeList215, CodeList216;
+extern QStringList TableNameList, DeptList, ClearingBankList, AcctTypeList, ResultList;
+// Built by the screens that need them.
+extern QStringList EmpIdList, ManagementDeptList, DepositBranchList;

@@ -1,0 +1,283 @@
+#include "DocxTemplate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace zkw::office {
+
+namespace {
+
+const char kMainPart[] = "word/document.xml";
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QList<QDomElement> childElements(const QDomElement& parent, const QString& tag)
+{
+    QList<QDomElement> out;
+    for (QDomElement e = parent.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        out << e;
+    return out;
+}
+
+QList<QDomElement> allElements(const QDomDocument& doc, const QString& tag)
+{
+    QList<QDomElement> out;
+    const QDomNodeList nodes = doc.elementsByTagName(tag);
+    for (int i = 0; i < nodes.size(); ++i)
+        out << nodes.at(i).toElement();
+    return out;
+}
+
+QString elementText(const QDomElement& e)
+{
+    QString text;
+    const QDomNodeList nodes = e.elementsByTagName(QStringLiteral("w:t"));
+    for (int i = 0; i < nodes.size(); ++i)
+        text += nodes.at(i).toElement().text();
+    return text;
+}
+
+void setRunText(QDomDocument& doc, QDomElement& t, const QString& text)
+{
+    while (t.hasChildNodes())
+        t.removeChild(t.firstChild());
+    t.appendChild(doc.createTextNode(text));
+    t.setAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+}
+
+// The page break goes into the paragraph properties, where it must come after a paragraph style, keepNext
+// and keepLines.
+void breakPageBefore(QDomDocument& doc, QDomElement& paragraph)
+{
+    QDomElement pPr = paragraph.firstChildElement(QStringLiteral("w:pPr"));
+    if (pPr.isNull()) {
+        pPr = doc.createElement(QStringLiteral("w:pPr"));
+        paragraph.insertBefore(pPr, paragraph.firstChild());
+    }
+    QDomNode after;
+    for (const char* tag : {"w:pStyle", "w:keepNext", "w:keepLines"}) {
+        const QDomElement e = pPr.firstChildElement(QString::fromLatin1(tag));
+        if (!e.isNull())
+            after = e;
+    }
+    const QDomElement pageBreak = doc.createElement(QStringLiteral("w:pageBreakBefore"));
+    if (after.isNull())
+        pPr.insertBefore(pageBreak, pPr.firstChild());
+    else
+        pPr.insertAfter(pageBreak, after);
+}
+
+} // namespace
+
+std::optional<DocxDocument> DocxDocument::open(const QString& templateFile, QString* error)
+{
+    int zipError = 0;
+    zip_t* zip = zip_open(QFile::encodeName(templateFile).constData(), ZIP_RDONLY, &zipError);
+    if (!zip) {
+        setError(error, QStringLiteral("cannot open the template"));
+        return std::nullopt;
+    }
+    QByteArray xml;
+    zip_stat_t st;
+    if (zip_stat(zip, kMainPart, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        if (zip_file_t* f = zip_fopen(zip, kMainPart, 0)) {
+            xml.resize(qsizetype(st.size));
+            if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size))
+                xml.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(zip);
+    DocxDocument doc;
+    doc.templateFile_ = templateFile;
+    if (xml.isEmpty() || !doc.doc_.setContent(xml)) {
+        setError(error, QStringLiteral("the template has no readable document part"));
+        return std::nullopt;
+    }
+    return doc;
+}
+
+int DocxDocument::replaceAll(const QString& placeholder, const QString& text)
+{
+    int count = 0;
+    for (QDomElement t : allElements(doc_, QStringLiteral("w:t"))) {
+        QString s = t.text();
+        const int n = int(s.count(placeholder));
+        if (n == 0)
+            continue;
+        s.replace(placeholder, text);
+        setRunText(doc_, t, s);
+        count += n;
+    }
+    return count;
+}
+
+bool DocxDocument::replaceFirst(const QString& placeholder, const QString& text)
+{
+    for (QDomElement t : allElements(doc_, QStringLiteral("w:t"))) {
+        QString s = t.text();
+        const qsizetype at = s.indexOf(placeholder);
+        if (at < 0)
+            continue;
+        s.replace(at, placeholder.size(), text);
+        setRunText(doc_, t, s);
+        return true;
+    }
+    return false;
+}
+
+void DocxDocument::repeatPage(int copies)
+{
+    QDomElement body = doc_.documentElement().firstChildElement(QStringLiteral("w:body"));
+    QList<QDomNode> page;
+    QDomNode sectPr;
+    for (QDomNode n = body.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement() && n.toElement().tagName() == u"w:sectPr")
+            sectPr = n;
+        else
+            page << n;
+    }
+    for (int i = 0; i < copies; ++i) {
+        bool first = true;
+        for (const QDomNode& n : page) {
+            QDomNode copy = n.cloneNode(true);
+            if (first && copy.isElement() && copy.toElement().tagName() == u"w:p") {
+                QDomElement p = copy.toElement();
+                breakPageBefore(doc_, p);
+                first = false;
+            }
+            if (sectPr.isNull())
+                body.appendChild(copy);
+            else
+                body.insertBefore(copy, sectPr);
+        }
+    }
+}
+
+int DocxDocument::tableCount() const
+{
+    return int(doc_.elementsByTagName(QStringLiteral("w:tbl")).size());
+}
+
+QDomElement DocxDocument::cell(int table, int row, int col) const
+{
+    const QDomNodeList tables = doc_.elementsByTagName(QStringLiteral("w:tbl"));
+    if (table < 1 || table > tables.size())
+        return {};
+    const auto rows = childElements(tables.at(table - 1).toElement(), QStringLiteral("w:tr"));
+    if (row < 1 || row > rows.size())
+        return {};
+    const auto cells = childElements(rows.at(row - 1), QStringLiteral("w:tc"));
+    if (col < 1 || col > cells.size())
+        return {};
+    return cells.at(col - 1);
+}
+
+bool DocxDocument::setCellText(int table, int row, int col, const QString& text, double fontPoints)
+{
+    QDomElement tc = cell(table, row, col);
+    if (tc.isNull())
+        return false;
+    auto paragraphs = childElements(tc, QStringLiteral("w:p"));
+    QDomElement p = paragraphs.isEmpty() ? doc_.createElement(QStringLiteral("w:p")) : paragraphs.takeFirst();
+    if (p.parentNode().isNull())
+        tc.appendChild(p);
+    for (const QDomElement& extra : paragraphs)
+        tc.removeChild(extra);
+    QDomElement rPr;
+    for (QDomElement r : childElements(p, QStringLiteral("w:r"))) {
+        if (rPr.isNull())
+            rPr = r.firstChildElement(QStringLiteral("w:rPr")).cloneNode(true).toElement();
+        p.removeChild(r);
+    }
+    QDomElement run = doc_.createElement(QStringLiteral("w:r"));
+    if (fontPoints > 0) {
+        if (rPr.isNull())
+            rPr = doc_.createElement(QStringLiteral("w:rPr"));
+        for (const char* tag : {"w:sz", "w:szCs"}) {
+            QDomElement sz = rPr.firstChildElement(QString::fromLatin1(tag));
+            if (sz.isNull())
+                sz = rPr.appendChild(doc_.createElement(QString::fromLatin1(tag))).toElement();
+            sz.setAttribute(QStringLiteral("w:val"), QString::number(qRound(fontPoints * 2)));
+        }
+    }
+    if (!rPr.isNull())
+        run.appendChild(rPr);
+    QDomElement t = doc_.createElement(QStringLiteral("w:t"));
+    setRunText(doc_, t, text);
+    run.appendChild(t);
+    p.appendChild(run);
+    return true;
+}
+
+QString DocxDocument::cellText(int table, int row, int col) const
+{
+    return elementText(cell(table, row, col));
+}
+
+QString DocxDocument::text() const
+{
+    QStringList paragraphs;
+    for (const QDomElement& p : allElements(doc_, QStringLiteral("w:p")))
+        paragraphs << elementText(p);
+    return paragraphs.join(u'\n');
+}
+
+bool DocxDocument::saveAs(const QString& fileName, QString* error) const
+{
+    QFile in(templateFile_);
+    QSaveFile out(fileName);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        setError(error, QStringLiteral("cannot write the document"));
+        return false;
+    }
+    // The template's package with its main part replaced, built in memory and written in one go.
+    const QByteArray package = in.readAll();
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &ze);
+    bool ok = false;
+    QByteArray written;
+    if (source) {
+        zip_source_keep(source); // zip_close writes the new package into it
+        if (zip_t* zip = zip_open_from_source(source, 0, &ze)) {
+            const QByteArray xml = doc_.toByteArray(-1);
+            char* buffer = static_cast<char*>(std::malloc(size_t(xml.size())));
+            std::memcpy(buffer, xml.constData(), size_t(xml.size()));
+            zip_source_t* part = zip_source_buffer(zip, buffer, zip_uint64_t(xml.size()), 1);
+            const zip_int64_t index = zip_name_locate(zip, kMainPart, 0);
+            if (part && index >= 0 && zip_file_replace(zip, zip_uint64_t(index), part, 0) == 0 && zip_close(zip) == 0) {
+                ok = true;
+            } else {
+                if (part)
+                    zip_source_free(part);
+                zip_discard(zip);
+            }
+        }
+        zip_stat_t st;
+        if (ok && zip_source_stat(source, &st) == 0 && zip_source_open(source) == 0) {
+            written.resize(qsizetype(st.size));
+            ok = zip_source_read(source, written.data(), st.size) == zip_int64_t(st.size);
+            zip_source_close(source);
+        }
+        zip_source_free(source);
+    }
+    zip_error_fini(&ze);
+    if (!ok || out.write(written) != written.size() || !out.commit()) {
+        setError(error, QStringLiteral("cannot write the document"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace zkw::office

@@ -1,0 +1,159 @@
+#include "OfficeTemplates.h"
+
+#include "Interaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace zkw::office {
+
+using workbook::CellRange;
+using workbook::CellStyle;
+using workbook::HAlign;
+using workbook::VAlign;
+
+namespace {
+
+std::optional<HAlign> hAlignOf(const QString& name)
+{
+    static const QList<std::pair<QString, HAlign>> names = {
+        {"", HAlign::General}, {"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right},
+        {"justify", HAlign::Justify}, {"centerAcross", HAlign::CenterAcross}, {"distributed", HAlign::Distributed}};
+    for (const auto& [n, a] : names)
+        if (n == name)
+            return a;
+    return std::nullopt;
+}
+
+std::optional<VAlign> vAlignOf(const QString& name)
+{
+    static const QList<std::pair<QString, VAlign>> names = {
+        {"", VAlign::Bottom}, {"top", VAlign::Top}, {"center", VAlign::Center}, {"bottom", VAlign::Bottom},
+        {"justify", VAlign::Justify}, {"distributed", VAlign::Distributed}};
+    for (const auto& [n, a] : names)
+        if (n == name)
+            return a;
+    return std::nullopt;
+}
+
+std::optional<CellStyle> styleOf(const QJsonObject& o, QString* why)
+{
+    CellStyle s;
+    const auto h = hAlignOf(o["h"].toString());
+    const auto v = vAlignOf(o["v"].toString());
+    if (!h || !v) {
+        *why = QStringLiteral("unknown alignment");
+        return std::nullopt;
+    }
+    s.hAlign = *h;
+    s.vAlign = *v;
+    s.numberFormat = o["format"].toString();
+    s.bold = o["bold"].toBool();
+    s.wrap = o["wrap"].toBool();
+    s.border = o["border"].toBool();
+    s.fontSize = o["fontSize"].toInt();
+    if (o.contains("fill")) {
+        bool ok = false;
+        const quint32 rgb = o["fill"].toString().remove(u'#').toUInt(&ok, 16);
+        if (!ok) {
+            *why = QStringLiteral("bad fill colour");
+            return std::nullopt;
+        }
+        s.fill = rgb;
+    }
+    return s;
+}
+
+bool applyCells(workbook::Sheet& sheet, const QJsonArray& cells, const QHash<QString, CellStyle>& styles,
+                QString* why)
+{
+    for (const QJsonValue& v : cells) {
+        const QJsonObject c = v.toObject();
+        const auto range = workbook::parseRangeRef(c["ref"].toString());
+        const QString styleName = c["style"].toString();
+        if (!range || (!styleName.isEmpty() && !styles.contains(styleName))) {
+            *why = QStringLiteral("bad cell %1").arg(c["ref"].toString());
+            return false;
+        }
+        if (!styleName.isEmpty())
+            sheet.setStyle(*range, styles.value(styleName));
+        if (c.contains("text"))
+            sheet.setText(range->firstRow, range->firstCol, c["text"].toString());
+        else if (c.contains("number"))
+            sheet.setNumber(range->firstRow, range->firstCol, c["number"].toDouble());
+    }
+    return true;
+}
+
+} // namespace
+
+QString templatePath(const QString& appPath, const QString& fileName)
+{
+    return QDir(appPath).filePath(QStringLiteral("Interface/") + fileName);
+}
+
+std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QString* error)
+{
+    QString why;
+    auto fail = [&]() -> std::optional<workbook::Sheet> {
+        if (error)
+            *error = fileName + QStringLiteral(": ") + why;
+        return std::nullopt;
+    };
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return fail();
+    }
+    QJsonParseError parseError;
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll(), &parseError).object();
+    if (parseError.error != QJsonParseError::NoError) {
+        why = parseError.errorString();
+        return fail();
+    }
+    workbook::Sheet sheet;
+    if (root.contains("name"))
+        sheet.setName(root["name"].toString());
+    QHash<QString, CellStyle> styles;
+    const QJsonObject styleObjects = root["styles"].toObject();
+    for (auto it = styleObjects.begin(); it != styleObjects.end(); ++it) {
+        const auto style = styleOf(it.value().toObject(), &why);
+        if (!style)
+            return fail();
+        styles.insert(it.key(), *style);
+    }
+    for (const QJsonValue& v : root["columns"].toArray()) {
+        const QJsonObject c = v.toObject();
+        const int from = workbook::columnIndex(c["from"].toString());
+        const int to = c.contains("to") ? workbook::columnIndex(c["to"].toString()) : from;
+        if (from < 0 || to < from) {
+            why = QStringLiteral("bad column %1").arg(c["from"].toString());
+            return fail();
+        }
+        sheet.setColumnWidths(from, to, c["width"].toInt());
+    }
+    for (const QJsonValue& v : root["rows"].toArray())
+        sheet.setRowHeight(v.toObject()["row"].toInt() - 1, v.toObject()["height"].toDouble());
+    if (!applyCells(sheet, root["cells"].toArray(), styles, &why))
+        return fail();
+    for (const QJsonValue& v : root["merges"].toArray()) {
+        const auto range = workbook::parseRangeRef(v.toString());
+        if (!range) {
+            why = QStringLiteral("bad merge %1").arg(v.toString());
+            return fail();
+        }
+        sheet.addMerge(*range);
+    }
+    return sheet;
+}
+
+bool openDocument(const QString& fileName)
+{
+    return ui::interaction().openUrl(QUrl::fromLocalFile(fileName));
+}
+
+} // namespace zkw::office

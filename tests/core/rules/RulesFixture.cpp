@@ -1,0 +1,56 @@
+#include "RulesFixture.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace zkwtest {
+
+void runScript(zkw::db::Connection& conn, const QString& script)
+{
+    QFile f(fixture(QStringLiteral("core/rules/data/") + script));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("missing fixture " + script.toStdString());
+    conn.execScript(QString::fromUtf8(f.readAll()));
+}
+
+QStringList column(zkw::db::Connection& conn, const QString& sql, const zkw::db::Params& params)
+{
+    zkw::db::Query q(&conn);
+    q.open(sql, params);
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(0).asString();
+    return out;
+}
+
+QStringList schemaDump(zkw::db::Connection& conn)
+{
+    return column(conn, QStringLiteral("select type || ' ' || name || ': ' || ifnull(sql, '') from sqlite_master "
+                                       "order by type, name"));
+}
+
+QStringList dataDump(zkw::db::Connection& conn)
+{
+    QStringList out;
+    for (const QString& t : column(conn, QStringLiteral("select name from sqlite_master where type = 'table' order by name"))) {
+        zkw::db::Query q(&conn);
+        q.open(QStringLiteral("select * from \"%1\" order by rowid").arg(t));
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                values << (q.field(i).isNull() ? QStringLiteral("<null>") : q.field(i).asString());
+            out << t + QStringLiteral(": ") + values.join(u'|');
+        }
+    }
+    return out;
+}
+
+QStringList columnsOf(zkw::db::Connection& conn, const QString& table)
+{
+    return column(conn, QStringLiteral("select name from pragma_table_info(?)"), {table});
+}
+
+} // namespace zkwtest

@@ -1,0 +1,156 @@
+// The supplementary-payment list template, filled the way its writer fills it: placeholders, a copy of
+// the page per further eight persons, table cells by number. Checked with unzip and python-docx.
+
+#include "DocxTemplate.h"
+#include "OfficeTemplates.h"
+#include "PythonTools.h"
+#include "ScriptedUi.h"
+
+#include <QJsonArray>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace zkw::office;
+
+namespace {
+
+QString templateFile()
+{
+    return templatePath(zkwtest::appDir(), kSupplementaryListTemplate);
+}
+
+// Person k's row: name, ID, account, reason mark, two periods, total.
+QStringList person(int k)
+{
+    return {QStringLiteral("职工%1").arg(k), QStringLiteral("1101011990030712%1").arg(k % 100, 2, 10, QChar(u'0')),
+            QStringLiteral("0001234%1205").arg(k, 2, 10, QChar(u'0')), QStringLiteral("③"), "202301", "202312",
+            "12%", "300", "3600", "", "", "", "", "0.00", "3600"};
+}
+
+void fill(DocxDocument& doc, int persons)
+{
+    const int pages = persons / 8 + (persons % 8 > 0 ? 1 : 0);
+    const QList<std::pair<QString, QString>> head = {{"[unitname]", "岷安市示例有限公司"}, {"[unitcode]", "000100205"},
+                                                     {"[year]", "2024"}, {"[month]", "03"}, {"[day]", "15"},
+                                                     {"[pages]", QString::number(pages)}};
+    for (const auto& [placeholder, value] : head)
+        doc.replaceAll(placeholder, value);
+    doc.repeatPage(pages - 1);
+    int k = 0;
+    for (int page = 1; page <= pages; ++page) {
+        ASSERT_TRUE(doc.replaceFirst("[page]", QString::number(page)));
+        int onPage = 0;
+        for (int row = 3; row <= 10 && k < persons; ++row) {
+            const QStringList p = person(++k);
+            ++onPage;
+            const QStringList cells = {QString::number(k), p[0], p[1], p[2], p[3], p[4] + "--" + p[5], p[6], p[7],
+                                       p[8], "", "", "", "0.00", p[14]};
+            for (int col = 1; col <= 14; ++col)
+                ASSERT_TRUE(doc.setCellText(page, row, col, cells[col - 1], col == 6 || col == 10 ? 6.5 : 0));
+        }
+        doc.setCellText(page, 11, 4, QString::number(onPage));
+        doc.setCellText(page, 11, 5, QString::number(onPage * 3600));
+        doc.setCellText(page, 12, 4, QString::number(persons));
+        doc.setCellText(page, 12, 5, QString::number(persons * 3600));
+    }
+}
+
+QJsonObject readDocx(const QString& file)
+{
+    const auto run = zkwtest::runPython(zkwtest::sourceDir() + "/tests/platform/office/read_docx.py", {file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+QString cell(const QJsonObject& json, int table, int row, int col)
+{
+    return json["tables"][table - 1][row - 1][col - 1].toString();
+}
+
+} // namespace
+
+TEST(DocxTemplate, SeventeenPersonsOnThreePages)
+{
+    auto doc = DocxDocument::open(templateFile());
+    ASSERT_TRUE(doc) << templateFile().toStdString();
+    fill(*doc, 17);
+    zkwtest::TempDir dir;
+    const QString out = dir.file("BJQC_20240315_101500.docx");
+    QString error;
+    ASSERT_TRUE(doc->saveAs(out, &error)) << error.toStdString();
+
+    QProcess unzip;
+    unzip.start("unzip", {"-tq", out});
+    ASSERT_TRUE(unzip.waitForFinished());
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+
+    const QJsonObject json = readDocx(out);
+    ASSERT_EQ(json["tables"].toArray().size(), 3);
+    EXPECT_EQ(json["pageBreaks"].toInt(), 2);
+    QStringList texts;
+    for (const QJsonValue& p : json["paragraphs"].toArray())
+        texts << p.toString();
+    for (const QJsonValue& t : json["tables"].toArray())
+        for (const QJsonValue& r : t.toArray())
+            for (const QJsonValue& c : r.toArray())
+                texts << c.toString();
+    const QString all = texts.join(u'\n');
+    EXPECT_FALSE(all.contains(QRegularExpression(R"(\[(unitname|unitcode|year|month|day|pages|page)\])")));
+    EXPECT_EQ(all.count("岷安市示例有限公司"), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_TRUE(all.contains(QStringLiteral("第%1页　共3页").arg(page))) << page;
+    EXPECT_TRUE(all.contains("填表日期：2024年03月15日"));
+
+    // Persons numbered on across pages; each page counts its own, the last rows stay empty.
+    EXPECT_EQ(cell(json, 1, 3, 1), "1");
+    EXPECT_EQ(cell(json, 1, 10, 1), "8");
+    EXPECT_EQ(cell(json, 2, 3, 1), "9");
+    EXPECT_EQ(cell(json, 3, 3, 1), "17");
+    EXPECT_EQ(cell(json, 3, 3, 2), "职工17");
+    EXPECT_EQ(cell(json, 3, 3, 6), "202301--202312");
+    EXPECT_EQ(cell(json, 3, 4, 1), "");
+    const QStringList perPage = {"8", "8", "1"};
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_EQ(cell(json, page, 11, 4), perPage[page - 1]);
+        EXPECT_EQ(cell(json, page, 11, 5), QString::number(perPage[page - 1].toInt() * 3600));
+        EXPECT_EQ(cell(json, page, 12, 4), "17");
+        EXPECT_EQ(cell(json, page, 12, 5), "61200");
+    }
+    EXPECT_EQ(json["sizes"][0][2][5].toArray(), QJsonArray{6.5}); // the period column in 6.5 points
+    EXPECT_EQ(cell(json, 1, 11, 1), "本页小计"); // the labels of the template stay
+}
+
+TEST(DocxTemplate, EightPersonsFitOnePage)
+{
+    auto doc = DocxDocument::open(templateFile());
+    ASSERT_TRUE(doc);
+    fill(*doc, 8);
+    EXPECT_EQ(doc->tableCount(), 1);
+    EXPECT_EQ(doc->cellText(1, 11, 4), "8");
+    EXPECT_FALSE(doc->replaceFirst("[page]", "2"));
+    EXPECT_TRUE(doc->text().contains("第1页　共1页"));
+}
+
+TEST(DocxTemplate, MissingTemplateAndCells)
+{
+    QString error;
+    EXPECT_FALSE(DocxDocument::open("/nonexistent/补缴清册.docx", &error));
+    EXPECT_FALSE(error.isEmpty());
+    auto doc = DocxDocument::open(templateFile());
+    ASSERT_TRUE(doc);
+    EXPECT_FALSE(doc->setCellText(2, 3, 1, "x"));
+    EXPECT_FALSE(doc->setCellText(1, 13, 1, "x"));
+    EXPECT_FALSE(doc->setCellText(1, 11, 6, "x"));
+    EXPECT_FALSE(doc->saveAs("/nonexistent/out.docx"));
+}
+
+TEST(DocxTemplate, OpensWithTheDefaultProgram)
+{
+    zkwtest::ScriptedUi ui;
+    ui.expectOpenUrl(true);
+    EXPECT_TRUE(openDocument("/tmp/补缴清册.docx"));
+    ASSERT_EQ(ui.openedUrls().size(), 1);
+    EXPECT_EQ(ui.openedUrls().at(0), QUrl::fromLocalFile("/tmp/补缴清册.docx"));
+}
