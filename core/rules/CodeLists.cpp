@@ -85,46 +85,31 @@ QStringList family(zkw::db::Query& q, const char* flm)
 
 void LoadCodeListsFrom(zkw::db::Query& q)
 {
-    CodeList001 = family(q, "001");
-    CodeList002 = family(q, "002");
-    CodeList003 = family(q, "003");
-    CodeList004 = family(q, "004");
-    CodeList100 = family(q, "100");
-    CodeList101 = family(q, "101");
-    CodeList103 = family(q, "103");
-    CodeList104 = family(q, "104");
-    CodeList909 = family(q, "909");
-    CodeList200 = family(q, "200");
-    CodeList201 = family(q, "201");
-    CodeList202 = family(q, "202");
-    CodeList203 = family(q, "203");
-    CodeList204 = family(q, "204");
-    CodeList205 = family(q, "205");
-    CodeList207 = family(q, "207");
-    CodeList208 = family(q, "208");
-    CodeList209 = family(q, "209");
+    const auto families = [&q](std::initializer_list<std::pair<QStringList*, const char*>> lists) {
+        for (const auto& [list, flm] : lists)
+            *list = family(q, flm);
+    };
+    families({{&CodeList001, "001"}, {&CodeList002, "002"}, {&CodeList003, "003"}, {&CodeList004, "004"},
+              {&CodeList100, "100"}, {&CodeList101, "101"}, {&CodeList103, "103"}, {&CodeList104, "104"},
+              {&CodeList909, "909"}, {&CodeList200, "200"}, {&CodeList201, "201"}, {&CodeList202, "202"},
+              {&CodeList203, "203"}, {&CodeList204, "204"}, {&CodeList205, "205"}, {&CodeList207, "207"},
+              {&CodeList208, "208"}, {&CodeList209, "209"}});
     TableNameList = LoadCodeList(q, QStringLiteral("select * from tabcn order by rowid"), QStringLiteral("tabname"),
                                  QStringLiteral("tabname_cn"));
     DeptList = LoadCodeList(q, QStringLiteral("select * from Department order by rowid"), QStringLiteral("deptid"),
                             QStringLiteral("deptname"));
-    CodeList210 = family(q, "210");
+    families({{&CodeList210, "210"}});
     CodeList105 = LoadCodeList(q,
                                QStringLiteral("select * from CodeTab where flm = '105' and (dm >= '2' or dm = '1') "
                                               "order by dm"),
                                QStringLiteral("dm"), QStringLiteral("dmqz"));
     CodeList110 = LoadCodeList(q, QStringLiteral("select * from CodeTab where flm = '110' and dm <> '' order by dm"),
                                QStringLiteral("dm"), QStringLiteral("dmqz"));
-    CodeList910 = family(q, "910");
-    CodeList109 = family(q, "109");
-    CodeList912 = family(q, "912");
-    CodeList913 = family(q, "913");
-    CodeList211 = family(q, "211");
+    families({{&CodeList910, "910"}, {&CodeList109, "109"}, {&CodeList912, "912"}, {&CodeList913, "913"},
+              {&CodeList211, "211"}});
     ClearingBankList = LoadCodeList(q, QStringLiteral("select * from Dic_QingSuan order by rowid"),
                                     QStringLiteral("qs_account"), QStringLiteral("bankname"));
-    CodeList212 = family(q, "212");
-    CodeList213 = family(q, "213");
-    CodeList214 = family(q, "214");
-    CodeList215 = family(q, "215");
+    families({{&CodeList212, "212"}, {&CodeList213, "213"}, {&CodeList214, "214"}, {&CodeList215, "215"}});
     CodeList216 = LoadCodeList(q,
                                QStringLiteral("select * from CodeTab where flm = '216' and dm in ('01A', '03I', '03J', "
                                               "'04M', '05G1', '05G2', '06H', '992', '993', '994', '99O') order by rowid"),
