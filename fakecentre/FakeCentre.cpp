@@ -153,6 +153,7 @@ bool FakeCentre::start()
         server->Post(".*", handler);
         server->set_read_timeout(10, 0);
         server->set_keep_alive_max_count(100);
+        server->set_keep_alive_timeout(1); // lets stop() return soon after the last request
         int port = d->wantedPort[i];
         if (port == 0)
             port = server->bind_to_any_port("127.0.0.1");

@@ -113,10 +113,12 @@ SignCheck checkPaymentSign(const QByteArray& keyList)
     int end = keyList.indexOf("&iemode=NO_IE", start);
     if (end < 0)
         end = keyList.size();
-    QByteArray business = keyList.mid(start, end - start);
-    const QByteArray code = formValue(parseForm(business), QStringLiteral("code"));
-    business.replace('&', '@');
-
+    // The signed text is rebuilt from the values as read, in the order sent.
+    const auto pairs = parseForm(keyList.mid(start, end - start));
+    QByteArray business;
+    for (const auto& [k, v] : pairs)
+        business += '@' + k.toUtf8() + '=' + v;
+    const QByteArray code = formValue(pairs, QStringLiteral("code"));
     const QByteArray signValue = decodeValue(keyList.mid(5, keyList.indexOf('&') - 5));
     const QByteArray cms = fromBase64Text(fromBase64Text(signValue));
     const QByteArray signer = zkw::card::cmsSignerCertificate(cms);

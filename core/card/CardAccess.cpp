@@ -1,5 +1,6 @@
 #include "CardAccess.h"
 
+#include "Amounts.h"
 #include "BusinessRecords.h"
 #include "Certificate.h"
 #include "Messages.h"
@@ -27,10 +28,8 @@ struct FoundCard {
 };
 std::optional<FoundCard> g_card;
 
-const QString kTestCardId = QStringLiteral("307@RK887460931205");
+// The built-in test card signs in as this unit.
 const QString kTestCardAccount = QStringLiteral("887460931205");
-
-bool isTestCardId(const QString& cardId) { return cardId == kTestCardId; }
 
 QString helpPage()
 {
@@ -135,7 +134,7 @@ QString ReadCertBySafeEngine(const CardProvider& provider)
         return cardId;
     }
     const QString limit = QDate::currentDate().addDays(89).toString(QStringLiteral("yyyyMMdd"));
-    if (CA_Info.sEndDate < limit && !isTestCardId(cardId)) {
+    if (CA_Info.sEndDate < limit && !IsTestCard(cardId)) {
         const QString question = QStringLiteral("检测到卡证书有效期到‘") + CA_Info.sEndDate +
                                  QStringLiteral("’，是否在线升级？  ") + u'\r' +
                                  QStringLiteral("（过期会导致“网络连接失败”等问题，过期超过90天需到网点办理证书更新）");
@@ -166,7 +165,7 @@ void ReadCard()
             KeyInfo.CardId = ReadCertByCryptoApi(p);
             if (KeyInfo.CardId.isEmpty())
                 continue;
-            KeyInfo.Account = isTestCardId(KeyInfo.CardId) ? kTestCardAccount : KeyInfo.CardId.left(12);
+            KeyInfo.Account = IsTestCard(KeyInfo.CardId) ? kTestCardAccount : KeyInfo.CardId.left(12);
         } else {
             if (!ProbeCsp(p))
                 continue;

@@ -1,0 +1,77 @@
+#include "TfWeb2.h"
+
+#include "HtmlText.h"
+#include "Records.h"
+#include "RequestSigning.h"
+
+#include <QStringDecoder>
+
+using namespace zkw::net;
+
+namespace {
+
+TransportReply replyOf(const Reply& r, const QString& text)
+{
+    if (!r.ok())
+        return {SendOutcome::TransportError, QString(), r.error, r.message};
+    return {SendOutcome::Answered, text, NetError::None, QString()};
+}
+
+} // namespace
+
+TfWeb2::TfWeb2(const ClientOptions& options) : IdHTTP1(options) {}
+
+Headers TfWeb2::headers(bool pageHeaders) const
+{
+    Headers h{{"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
+              {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"},
+              {"Content-Type", "application/x-www-form-urlencoded"}};
+    if (pageHeaders)
+        h += {{"Cache-Control", "no-cache"}, {"Connection", "keep-alive"}, {"Pragma", "no-cache"}};
+    return h;
+}
+
+TransportReply TfWeb2::PostForm(const QString& url, const QString& body)
+{
+    const Reply r = IdHTTP1.post(url, body.toUtf8(), headers());
+    return replyOf(r, QString::fromUtf8(r.body));
+}
+
+TransportReply TfWeb2::PostSigned(const QString& servlet, const QString& keyList)
+{
+    const auto body = SignRequestParams(keyList);
+    if (!body)
+        return {SendOutcome::NotSent, QString(), NetError::None, QString()};
+    return PostForm(SysInfo.UploadURL + u'/' + servlet + u'?', *body);
+}
+
+TransportReply TfWeb2::GetPageBodyText(const QString& url)
+{
+    const Reply r = IdHTTP1.get(url, headers(true));
+    if (!r.ok())
+        return replyOf(r, QString());
+    QString page = QStringDecoder("GB18030").decode(r.body);
+    page.remove(QStringLiteral("\r\n"));
+    return replyOf(r, htmlBodyText(page, BodyRule::Written).value_or(QStringLiteral("[]")));
+}
+
+std::optional<QByteArray> TfWeb2::loadStreamFromUrl(const QString& url)
+{
+    const Reply r = IdHTTP1.get(url, headers());
+    if (!r.ok())
+        return std::nullopt;
+    return r.body;
+}
+
+bool TfWeb2::DownLoadFile(const QString& url, const QString& params, const QString& fileName)
+{
+    return IdHTTP1.postToFile(url, params.toUtf8(), headers(), fileName, kMaxDownloadBytes).ok();
+}
+
+bool TfWeb2::DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error)
+{
+    const Reply r = IdHTTP1.getToFile(url, headers(), fileName, kMaxDownloadBytes);
+    if (error)
+        *error = r.message;
+    return r.ok();
+}

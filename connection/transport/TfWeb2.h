@@ -1,0 +1,41 @@
+#pragma once
+
+// The signed transport: one HTTPS client for the whole run, with the headers and cookies every request
+// of this transport shares. Requests to the centre carry the login block made with the card.
+
+#include "HttpClient.h"
+#include "TransportReply.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class TfWeb2 {
+public:
+    explicit TfWeb2(const zkw::net::ClientOptions& options = TransportOptionsFromSettings());
+
+    zkw::net::HttpClient& client() { return IdHTTP1; }
+
+    // POST of the UTF-8 body with the form content type; the reply decoded as UTF-8.
+    TransportReply PostForm(const QString& url, const QString& body);
+    // Signs the key list and posts it to SysInfo.UploadURL + "/" + servlet + "?". Nothing is sent when
+    // the card gave no signature.
+    TransportReply PostSigned(const QString& servlet, const QString& keyList);
+    // GET; the reply read as GB18030, CR LF pairs removed, then the text of the page's own body element,
+    // "[]" when it has none.
+    TransportReply GetPageBodyText(const QString& url);
+    // GET of a picture or other resource; nothing on any failure.
+    std::optional<QByteArray> loadStreamFromUrl(const QString& url);
+    // POST of the parameters; the reply saved as the file (replaced only when complete).
+    bool DownLoadFile(const QString& url, const QString& params, const QString& fileName);
+    // GET into the file; false with the reason in `error` on failure.
+    bool DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error = nullptr);
+
+    // Largest reply body saved to a file.
+    static constexpr qint64 kMaxDownloadBytes = 512LL * 1024 * 1024;
+
+private:
+    zkw::net::Headers headers(bool pageHeaders = false) const;
+    zkw::net::HttpClient IdHTTP1;
+};

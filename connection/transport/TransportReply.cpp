@@ -1,0 +1,43 @@
+#include "TransportReply.h"
+
+#include "Records.h"
+#include "ServerIni.h"
+
+#include <QDir>
+#include <QStringDecoder>
+
+QString TransportErrorText(const TransportReply& reply, const QString& connectionFailed)
+{
+    if (reply.error == zkw::net::NetError::Timeout)
+        return QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。");
+    return connectionFailed;
+}
+
+zkw::net::ClientOptions TransportOptionsFromSettings()
+{
+    zkw::net::ClientOptions o;
+    const QString ca = ReadServerIniValue(QStringLiteral("CAFile"));
+    if (!ca.isEmpty())
+        o.caFile = QDir(SysInfo.AppPath).absoluteFilePath(ca);
+    o.connectTimeoutSec = ReadServerIniValue(QStringLiteral("ConnectTimeout"), QStringLiteral("20")).toInt();
+    o.lowSpeedTimeSec = ReadServerIniValue(QStringLiteral("LowSpeedTime"), QStringLiteral("60")).toInt();
+    o.proxy = ReadServerIniValue(QStringLiteral("Proxy"));
+    if (o.connectTimeoutSec <= 0)
+        o.connectTimeoutSec = 20;
+    if (o.lowSpeedTimeSec <= 0)
+        o.lowSpeedTimeSec = 60;
+    return o;
+}
+
+QString DecodeReply(const QByteArray& body, const QByteArray& contentType)
+{
+    const int at = contentType.toLower().indexOf("charset=");
+    if (at >= 0) {
+        QByteArray name = contentType.mid(at + 8).trimmed();
+        name = name.left(name.indexOf(';') < 0 ? name.size() : name.indexOf(';')).replace('"', "");
+        QStringDecoder decoder(name.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
