@@ -13,6 +13,8 @@ void runScript(zkw::db::Connection& conn, const QString& script)
     QFile f(fixture(QStringLiteral("core/rules/data/") + script));
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("missing fixture " + script.toStdString());
+    // Test files need no flush to disk after each step.
+    conn.exec(QStringLiteral("pragma synchronous = off"));
     conn.execScript(QString::fromUtf8(f.readAll()));
 }
 

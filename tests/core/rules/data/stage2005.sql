@@ -58,3 +58,8 @@ insert into deptemp values ('001', '0012', 1);
 insert into deptemp values ('001', '', 2);
 insert into RPT_BG values ('20050301093000000001', '20050301', '10', '001200000105', '张三', '110101198001010012', 300, '1', '');
 insert into tb03_pri_detail values ('10', '001200000105', '001200000105', '200503', '20050315', 300, 0, 0, '01F01', '');
+insert into CodeTab (flm, dm, dmqz) values ('101', '1', '现金');
+insert into CodeTab (flm, dm, dmqz) values ('101', '2', '转帐');
+insert into CodeTab (flm, dm, dmqz) values ('102', '1', '转入');
+insert into CodeTab (flm, dm, dmqz) values ('102', '2', '转出');
+insert into CodeTab (flm, dm, dmqz) values ('102', '3', '合并转入');
