@@ -5,6 +5,7 @@
 #include "FormBase.h"
 #include "FormRegistry.h"
 #include "Messages.h"
+#include "SqlHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -265,10 +266,10 @@ void TfMain::AccountSet()
     } times[] = {{"9201TIME", &SysInfo.DWXXTime}, {"9202TIME", &SysInfo.DWMXTime}, {"9203TIME", &SysInfo.ZGXXTime},
                  {"9204TIME", &SysInfo.ZGMXTime}, {"DATATIME", &SysInfo.DataTime}};
     for (const auto& t : times) {
-        const QVariant v = DM->Conn.scalar(QStringLiteral("select ValueChar from SysParam where ParamID = ?"),
-                                           {QString::fromLatin1(t.id)});
-        if (v.isValid())
-            *t.target = v.toString().trimmed();
+        bool found = false;
+        const QString v = SysParamValue(QString::fromLatin1(t.id), &found);
+        if (found)
+            *t.target = v.trimmed();
     }
 }
 
