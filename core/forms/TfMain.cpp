@@ -6,6 +6,7 @@
 #include "FormRegistry.h"
 #include "Messages.h"
 #include "SqlHelpers.h"
+#include "TfWeb2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 
 TfMain* fMain = nullptr;
+TfWeb2* fWeb2 = nullptr;
 QList<TJSTZNoticeInfo> JSTZNoticeList;
 QList<TADVTInfo> ADVTInfoList;
 
@@ -146,6 +148,8 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
 
 TfMain::~TfMain()
 {
+    delete fWeb2;
+    fWeb2 = nullptr;
     delete DM;
     if (fMain == this)
         fMain = nullptr;
@@ -154,6 +158,7 @@ TfMain::~TfMain()
 void TfMain::FormCreate()
 {
     DM = new TDM;
+    fWeb2 = new TfWeb2;
     JSTZNoticeList.clear();
     ADVTInfoList.clear();
     SetSystemShortDate();

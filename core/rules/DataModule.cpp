@@ -4,6 +4,8 @@
 #include "MachineUtils.h"
 #include "Messages.h"
 #include "Records.h"
+#include "ServerIni.h"
+#include "TfWeb.h"
 #include "YJCECal.h"
 
 #include <QDir>
@@ -143,6 +145,9 @@ void TDM::DataModuleCreate()
     SysInfo.AppName = title;
     SysInfo.RptPath = SysInfo.AppPath + QStringLiteral("Reports/");
     SysInfo.PhysicalAddress = GetMacAddress(0);
+    // The centre's print pages tell the workstation by this cookie.
+    TfWeb::client().setCookie(ReadServerIniValue(QStringLiteral("PrintHost"), SysInfo.IP),
+                              QStringLiteral("unitprint1"), SysInfo.PhysicalAddress);
     YJCECal = TYJCECal{};
     FtpParams.FtpIP = SysInfo.IP;
     ServerErrorList.clear();

@@ -126,6 +126,14 @@ Reply HttpClient::postToFile(const QString& url, const QByteArray& body, const H
     return perform({url, true, body, headers, path, maxBytes});
 }
 
+void HttpClient::setCookie(const QString& host, const QString& name, const QString& value)
+{
+    std::lock_guard lock(mutex_);
+    // Netscape format: domain, subdomains, path, secure, expiry (0 = session), name, value.
+    const QByteArray line = QStringLiteral("%1\tFALSE\t/\tTRUE\t0\t%2\t%3").arg(host, name, value).toUtf8();
+    curl_easy_setopt(d->curl, CURLOPT_COOKIELIST, line.constData());
+}
+
 QStringList HttpClient::cookies()
 {
     std::lock_guard lock(mutex_);

@@ -53,6 +53,8 @@ public:
     Reply postToFile(const QString& url, const QByteArray& body, const Headers& headers, const QString& path,
                      qint64 maxBytes);
 
+    // Sets a cookie for the host, sent on every later request to it.
+    void setCookie(const QString& host, const QString& name, const QString& value);
     // Cookies held now, in Netscape format lines (tests).
     QStringList cookies();
 

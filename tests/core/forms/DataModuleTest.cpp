@@ -2,6 +2,7 @@
 #include "Records.h"
 #include "ScriptedUi.h"
 #include "TestSupport.h"
+#include "TfWeb.h"
 
 #include <QFileInfo>
 
@@ -37,6 +38,10 @@ TEST_F(DataModuleTest, CreationFillsFixedSettings)
     EXPECT_TRUE(QDir(tmp.file("download")).exists());
     EXPECT_TRUE(QDir(tmp.file("upload")).exists());
     EXPECT_FALSE(dm.Conn.isOpen()); // creation does not open the database
+    const QStringList cookies = TfWeb::client().cookies();
+    EXPECT_TRUE(std::any_of(cookies.begin(), cookies.end(), [](const QString& c) {
+        return c.startsWith("data.example\t") && c.contains("\tunitprint1\t");
+    })) << cookies.join(" | ").toStdString();
     EXPECT_EQ(SysInfo.AppName, AppTitleForVersion(SysInfo.Ver));
     EXPECT_EQ(SysInfo.Ver.split('.').size(), 4);
     EXPECT_EQ(SysInfo.Ver.section('.', 3).size(), 4);
