@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         hsm.addToken(QStringLiteral("DEMO-UNIT"), pin);
         hsm.addCertificate(QStringLiteral("DEMO-UNIT"), pin,
                            zkwtest::safeEngineCardSpec(QStringLiteral("887460931205"), QStringLiteral("ENT887460931205"),
-                                                       QStringLiteral("福州示例有限公司"),
+                                                       QStringLiteral("明湖示例有限公司"),
                                                        QDate::currentDate().addYears(3)));
         QFile ini(folder + QStringLiteral("/CardProviders.ini"));
         if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -118,9 +118,9 @@ TEST_F(TransportTest, PaymentOrderAlwaysAsksForThePin)
     ZLHBJInfo.sOrgaCode = QStringLiteral("91350100X");
     ZLHBJInfo.sMobile = QStringLiteral("13800000000");
     ZLHBJInfo.sVoucherNum = QStringLiteral("V0001");
-    ZLHBJInfo.sAccountname = QStringLiteral("福州示例 有限公司");
+    ZLHBJInfo.sAccountname = QStringLiteral("明湖示例 有限公司");
     ZLHBJInfo.sBankName = QStringLiteral("建设银行");
-    SysInfo.CompanyName = QStringLiteral("福州示例有限公司");
+    SysInfo.CompanyName = QStringLiteral("明湖示例有限公司");
     KeyInfo.PinWord = kPin; // cached from an earlier request
 
     zkwtest::ScriptedUi ui;

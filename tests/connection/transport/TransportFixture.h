@@ -27,7 +27,7 @@ protected:
         SysInfo.WebAddress = QStringLiteral("http://help.example");
         hsm.addToken(QStringLiteral("UNIT"), kPin);
         cardDer = hsm.addCertificate(QStringLiteral("UNIT"), kPin,
-                                     zkwtest::safeEngineCardSpec(kAccount, kCardId, QStringLiteral("福州示例有限公司"),
+                                     zkwtest::safeEngineCardSpec(kAccount, kCardId, QStringLiteral("明湖示例有限公司"),
                                                                  QDate::currentDate().addYears(2)));
         QList<zkw::card::CardProvider> providers = zkw::card::defaultCardProviders();
         providers[8].module = zkwtest::SoftHsm::module();

@@ -48,7 +48,7 @@ protected:
     static zkwtest::CertSpec safeEngineSpec(const QDate& end = QDate::currentDate().addYears(1))
     {
         return zkwtest::safeEngineCardSpec(QStringLiteral("887460931205"), QStringLiteral("ENT887460931205"),
-                                           QStringLiteral("福州示例有限公司"), end);
+                                           QStringLiteral("明湖示例有限公司"), end);
     }
 
     zkwtest::SoftHsm hsm;
@@ -132,7 +132,7 @@ TEST_F(CardTest, SafeEngineCardFillsKeyInfoFromExtensions)
     EXPECT_EQ(KeyInfo.CardSn, QStringLiteral("9"));
     EXPECT_EQ(KeyInfo.CardId, QStringLiteral("ENT887460931205"));
     EXPECT_EQ(KeyInfo.Account, QStringLiteral("887460931205"));
-    EXPECT_EQ(KeyInfo.Unitname, QStringLiteral("福州示例有限公司"));
+    EXPECT_EQ(KeyInfo.Unitname, QStringLiteral("明湖示例有限公司"));
     EXPECT_EQ(KeyInfo.CardEndDate, QDate(2031, 3, 1));
     EXPECT_EQ(KeyInfo.Cert, QString::fromLatin1(der.toBase64()));
     EXPECT_EQ(CA_Info.sEndDate, QStringLiteral("20310301"));

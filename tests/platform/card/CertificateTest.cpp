@@ -13,14 +13,14 @@ TEST(Certificate, ReadsSubjectDatesAndExtensions)
 {
     auto key = zkwtest::newRsaKey();
     zkwtest::CertSpec spec;
-    spec.organisation = QStringLiteral("福州示例单位");
+    spec.organisation = QStringLiteral("明湖示例单位");
     spec.organisationalUnit = QStringLiteral(" 307@RK887460931205 ");
     spec.notAfter = QDateTime(QDate(2031, 2, 28), QTime(23, 30), Qt::UTC);
     spec.extensions = {{QStringLiteral("1.2.156.112570.11.201"), QStringLiteral("887460931205")},
                        {QStringLiteral("1.2.156.112570.11.205"), QStringLiteral("ENT-0001")}};
     const auto cert = Certificate::fromDer(zkwtest::makeCertificate(spec, key.get(), key.get()));
     ASSERT_TRUE(cert);
-    EXPECT_EQ(cert->subjectO(), QStringLiteral("福州示例单位"));
+    EXPECT_EQ(cert->subjectO(), QStringLiteral("明湖示例单位"));
     EXPECT_EQ(cert->subjectOU(), QStringLiteral(" 307@RK887460931205 "));
     EXPECT_EQ(cert->notAfterDate(), QDate(2031, 2, 28));
     EXPECT_EQ(cert->notAfterText(), QStringLiteral("20310228"));
