@@ -137,8 +137,8 @@ TEST_F(TransportTest, PaymentOrderAlwaysAsksForThePin)
                                             "&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V0001");
     EXPECT_EQ(ZLHBJInfo.sOriginal, original);
     EXPECT_TRUE(keys->startsWith(QStringLiteral("sign=")));
-    EXPECT_TRUE(keys->endsWith(QStringLiteral("&name=%E7%A6%8F%E5%B7%9E%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
-                                              "&outunitname=%E7%A6%8F%E5%B7%9E%E7%A4%BA%E4%BE%8B+%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
+    EXPECT_TRUE(keys->endsWith(QStringLiteral("&name=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
+                                              "&outunitname=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B+%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
                                               "&outbankname=%E5%BB%BA%E8%AE%BE%E9%93%B6%E8%A1%8C"
                                               "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00"
                                               "&outbankcode=105391000017&outbankaccount=3505%200100%200000"
