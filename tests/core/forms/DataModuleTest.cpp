@@ -1,6 +1,8 @@
 #include "DataModule.h"
 #include "Records.h"
 #include "ScriptedUi.h"
+#include "CodeLists.h"
+#include "TemplateDb.h"
 #include "TestSupport.h"
 #include "TfWeb.h"
 
@@ -88,6 +90,20 @@ TEST_F(DataModuleTest, MissingDatabaseFailsVisibly)
     ui.expectMessage("单位切换失败！", zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
     EXPECT_FALSE(dm.ConfigDB());
     EXPECT_FALSE(QFileInfo::exists(tmp.file("absent.db")));
+}
+
+TEST_F(DataModuleTest, OpensAndReopensTheDatabase)
+{
+    SysInfo.Mdb = QStringLiteral("Zkw.mdb");
+    MakeTemplateDb(tmp.file("Zkw.mdb"));
+    TDM dm;
+    ASSERT_TRUE(dm.ConfigDB());
+    dm.Conn.exec("insert into OperSerial (operid, opertype) values ('x', '54')");
+    // Each sign-in opens again; the rows stay.
+    ASSERT_TRUE(dm.ConfigDB());
+    EXPECT_EQ(dm.Conn.scalar("select count(*) from OperSerial where operid = 'x'").toInt(), 1);
+    // The lists are loaded at the end of the opening.
+    EXPECT_FALSE(CodeList103.isEmpty());
 }
 
 } // namespace

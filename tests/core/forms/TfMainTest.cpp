@@ -1,6 +1,8 @@
 #include "DataModule.h"
 #include "Records.h"
 #include "ScriptedUi.h"
+#include "SqlHelpers.h"
+#include "TemplateDb.h"
 #include "TestSupport.h"
 #include "TfMain.h"
 
@@ -128,6 +130,32 @@ TEST_F(TfMainTest, ChangeOfOperator)
     w.ChangeOpExecute();
     EXPECT_EQ(signIns, 2);
     EXPECT_TRUE(KeyInfo.PinWord.isEmpty());
+}
+
+// With a database: the sign-out row is written once, on the confirmed close only.
+TEST_F(TfMainTest, ConfirmedCloseWritesOneSignOutRow)
+{
+    SysInfo.Mdb = "Zkw.mdb";
+    MakeTemplateDb(tmp.file("Zkw.mdb"));
+    TfMain w;
+    ASSERT_TRUE(DM->ConfigDB());
+    DM->Conn.exec("insert into tb07_unit (last_pay_month) values ('202311')");
+    SaveSysParam("9203TIME", "x", " 2024-01-02 ");
+    MainSteps().signIn = [](TfMain&) { return true; };
+    runSignIn(w);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(w.StatusPanels[4]->text(), "末次汇缴月份：202311");
+    EXPECT_EQ(SysInfo.ZGXXTime, "2024-01-02");
+    auto signOuts = [&] { return DM->Conn.scalar("select count(*) from OperSerial where opertype = '55'").toInt(); };
+
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage("确定要退出系统吗？", IDCANCEL);
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(signOuts(), 0);
+    ui.expectMessage("确定要退出系统吗？", IDOK);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(signOuts(), 1);
+    EXPECT_EQ(DM->Conn.scalar("select opermemo from OperSerial where opertype = '55'").toString(), QString("用户退出系统"));
 }
 
 } // namespace
