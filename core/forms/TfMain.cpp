@@ -114,10 +114,9 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Pnl_desktop->setObjectName(QStringLiteral("Pnl_desktop"));
     auto* desk = new QVBoxLayout(Pnl_desktop);
     desk->setContentsMargins(0, 0, 0, 0);
+    // The desktop picture is placed by FormResize, under the home frame of the layout.
     Image1 = pictureLabel(QStringLiteral("Image1"), Pnl_desktop);
-    Image1->setAlignment(Qt::AlignCenter);
-    desk->addWidget(Image1);
-    Image4 = Image1; // the desktop picture is the one placed on resize
+    Image4 = Image1;
     right->addWidget(Pnl_desktop, 1);
     body->addWidget(Pnl_Right_Body, 1);
     outer->addLayout(body, 1);
@@ -192,10 +191,17 @@ void TfMain::listenForRestore()
 {
     restoreServer_ = new QLocalServer(this);
     const QString name = qApp->objectName().isEmpty() ? QStringLiteral("Zkw") : qApp->objectName();
-    QLocalServer::removeServer(name);
     restoreServer_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!restoreServer_->listen(name))
-        return;
+    if (!restoreServer_->listen(name)) {
+        // Another running program keeps the name; only a channel left behind by a crash is taken over.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(200))
+            return;
+        QLocalServer::removeServer(name);
+        if (!restoreServer_->listen(name))
+            return;
+    }
     connect(restoreServer_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = restoreServer_->nextPendingConnection()) {
             connect(s, &QLocalSocket::readyRead, this, [this, s] {
@@ -327,11 +333,16 @@ void TfMain::closeEvent(QCloseEvent* event)
 void TfMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    // After the layouts have given the panels their new sizes.
+    QTimer::singleShot(0, this, [this] { FormResize(); });
 }
 
 void TfMain::FormResize()
 {
+    Image4->adjustSize();
+    const QPoint inBody(qRound((Pnl_Right_Body->width() - Image4->width()) / 2.0 - 20),
+                        qRound((Pnl_Right_Body->height() - Image4->height()) / 3.0));
+    Image4->move(Image4->parentWidget()->mapFrom(Pnl_Right_Body, inBody));
     const int w = Pnl_BusinessTime->width();
     GIFAdvertising->adjustSize();
     GIFAdvertising2->adjustSize();

@@ -7,6 +7,7 @@
 #include "TfMain.h"
 
 #include <QLabel>
+#include <QLocalSocket>
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -130,6 +131,24 @@ TEST_F(TfMainTest, ChangeOfOperator)
     w.ChangeOpExecute();
     EXPECT_EQ(signIns, 2);
     EXPECT_TRUE(KeyInfo.PinWord.isEmpty());
+}
+
+TEST_F(TfMainTest, RestoreMessageBringsTheWindowBack)
+{
+    qApp->setObjectName(QStringLiteral("ZkwTest-%1").arg(QCoreApplication::applicationPid()));
+    TfMain w;
+    w.showMinimized();
+    QTest::qWait(20);
+    ASSERT_TRUE(w.isMinimized());
+    QLocalSocket other;
+    other.connectToServer(qApp->objectName());
+    ASSERT_TRUE(other.waitForConnected(1000));
+    other.write("5120");
+    other.flush();
+    for (int i = 0; i < 100 && w.isMinimized(); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(w.isMinimized());
+    qApp->setObjectName(QString());
 }
 
 // With a database: the sign-out row is written once, on the confirmed close only.
