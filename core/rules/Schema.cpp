@@ -192,8 +192,10 @@ const char* const kTemplateTables[] = {
     "close_date text)",
     "create table tb03_pri_detail (zhlx text, pri_account text, pri_account1 text, pay_month text, ctime text, "
     "surplus_liv_hp numeric, surplus_def_hp numeric, extra_amount numeric, summary varchar(3), extra_text text)",
-    "create table tb10_day_flow (zhlx text, happen_date text, jfje numeric, dfje numeric, summary text, "
-    "unit_code text, abstract text)",
+    // The day-flow import fills the first seven columns by position: account type, unit account (12), the
+    // two amounts, the day (8), the posting code (8), the summary (16).
+    "create table tb10_day_flow (zhlx text, unit_code text, jfje numeric, dfje numeric, happen_date text, "
+    "summary text, abstract text)",
     "create table employee (empid varchar(10), pri_account text)",
     "create table department (masterid char(3), deptid char(3), deptname text, dmemo text)",
     "create table deptemp (deptid char(3), empid varchar(10), orderid integer)",

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Messages.h"
 #include "Records.h"
+#include "TextUtils.h"
 
 #include <stdexcept>
 
@@ -143,10 +144,12 @@ void LogOperation(const QString& opertype, const QString& memo)
 
 void LogLogin() { LogOperation(QStringLiteral("54"), QStringLiteral("用户登录系统,卡号:") + SysInfo.WatchCardId); }
 
+void LogLogout() { LogOperation(QStringLiteral("55"), QStringLiteral("用户退出系统")); }
+
 void LogTablesDeleted(const QString& tableNames)
 {
-    for (const QString& name : tableNames.split(u';'))
-        LogOperation(QStringLiteral("56"), QStringLiteral("用户删除表格:") + name.trimmed());
+    for (const QString& name : SplitTrim(tableNames, QStringLiteral(";")))
+        LogOperation(QStringLiteral("56"), QStringLiteral("用户删除表格:") + name);
 }
 
 int OpenUnitAccounts()

@@ -48,6 +48,17 @@ protected:
     {
         return QDir(dir.path()).entryList({QStringLiteral("Zkw_恢复前*.qodb")}, QDir::Files);
     }
+    // A database file at the 2005 stage, with the given statements run on it.
+    QString olderDatabase(const QString& name, const QStringList& statements)
+    {
+        const QString file = dir.file(name);
+        zkw::db::Connection c;
+        c.open(file);
+        zkwtest::runScript(c, QStringLiteral("stage2005.sql"));
+        for (const QString& sql : statements)
+            c.exec(sql);
+        return file;
+    }
     void writeFile(const QString& name, const QByteArray& bytes)
     {
         QFile f(dir.file(name));
@@ -131,13 +142,8 @@ TEST_F(Maintenance, RestoreRefusesWhatIsNotADatabaseOfThisSystem)
 
 TEST_F(Maintenance, RestoringAnOlderBackupUpgradesItBeforeUse)
 {
-    const QString old = dir.file(QStringLiteral("old.qodb"));
-    {
-        zkw::db::Connection c;
-        c.open(old);
-        zkwtest::runScript(c, QStringLiteral("stage2005.sql"));
-        c.exec(QStringLiteral("update tb02_private set name = '王五' where pri_account = '001200000106'"));
-    }
+    const QString old = olderDatabase(QStringLiteral("old.qodb"),
+                                      {QStringLiteral("update tb02_private set name = '王五' where pri_account = '001200000106'")});
     DeptList.clear();
     ui.expectFileDialog({old}, FileDialogKind::Open);
     ui.expectMessage(QStringLiteral("恢复完成！"));
@@ -146,6 +152,24 @@ TEST_F(Maintenance, RestoringAnOlderBackupUpgradesItBeforeUse)
     EXPECT_EQ(conn().scalar(QStringLiteral("select name from v_zhxx_new where pri_account = '001200000106'")).toString(),
               QStringLiteral("王五"));
     EXPECT_EQ(DeptList, (QStringList{"(001)财务部", "(000)无部门"}));
+}
+
+TEST_F(Maintenance, ARestoredFileThatCannotBeUpgradedGivesWayToTheDatabaseBeforeIt)
+{
+    // A database of this system whose 2005 step cannot run: the table it creates is already there.
+    const QString broken = olderDatabase(QStringLiteral("broken.qodb"), {QStringLiteral("create table tb_anolog (x text)"),
+                                                                         QStringLiteral("delete from tb02_private")});
+    conn().exec(QStringLiteral("insert into employee (empid, pri_account) values ('77', '001200000177')"));
+    const QStringList before = data();
+
+    ui.expectFileDialog({broken}, FileDialogKind::Open);
+    ui.expectMessage(QString(), zkw::ui::IDOK, MsgIcon::Error);
+    ui.expectMessage(QStringLiteral("数据恢复失败！"), zkw::ui::IDOK, MsgIcon::Error);
+    EXPECT_FALSE(RunRestore(*dm));
+    EXPECT_TRUE(ui.messages().at(ui.messages().size() - 2).text.contains(QStringLiteral("CRE_ANO_TB")));
+    EXPECT_TRUE(conn().isOpen());
+    EXPECT_EQ(data(), before);
+    EXPECT_EQ(conn().path(), dir.file(QStringLiteral("Zkw.mdb")));
 }
 
 TEST_F(Maintenance, EmptyingTablesIsAllOrNothingAndLogged)

@@ -64,6 +64,7 @@ const struct {
                      "company_payment_ratio,person_payment_ratio"},
     {"tb03_pri_detail", "zhlx,pri_account,pri_account1,pay_month,ctime,surplus_liv_hp,surplus_def_hp,extra_amount,"
                         "summary,extra_text,yydm"},
+    {"tb10_day_flow", "zhlx,unit_code,jfje,dfje,happen_date,summary,abstract,balance,bgrs,credence_no,logtime,flow_order"},
     {"TB13_PRI_MODIFY", "zhlx,PRI_ACCOUNT,pay_month,happen_date,cur_surplus_def,cur_surplus_liv,interest,summary,"
                         "unit_code,month_pay,flow_order"},
     {"tb09_unit_detail0", "zhlx,unit_code,pay_amount,pay_date,ywlx,abstract"},

@@ -132,11 +132,13 @@ TEST_F(SqlHelpers, FixedAuditEntries)
     SysInfo.WatchCardId = QStringLiteral("WD0012");
     LogLogin();
     LogTablesDeleted(QStringLiteral("tb02_private; employee;"));
+    LogLogout();
     QStringList rows;
     for (const QString& r : audit())
         rows << r.mid(21);
     EXPECT_EQ(rows, (QStringList{QStringLiteral("54|用户登录系统,卡号:WD0012"), QStringLiteral("56|用户删除表格:tb02_private"),
-                                 QStringLiteral("56|用户删除表格:employee"), QStringLiteral("56|用户删除表格:")}));
+                                 QStringLiteral("56|用户删除表格:employee"), QStringLiteral("56|用户删除表格:"),
+                                 QStringLiteral("55|用户退出系统")}));
 }
 
 TEST_F(SqlHelpers, UnitAccountLookups)

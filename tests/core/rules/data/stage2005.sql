@@ -13,7 +13,7 @@ create table tb09_unit_detail0 (zhlx text, unit_code text, pay_amount numeric, p
 create table tb01_private_basic (pri_account text, id_card_num text, birth_month text, name varchar(8), sex varchar(1), salary numeric, loan_state text, unit_code text);
 create table tb02_private (zhlx text, pri_account text, pri_account1 text, name varchar(8), unit_code text, month_pay numeric, surplus_liv numeric, surplus_def numeric, last_pay_month text, total_late_pay numeric, total_draw numeric, state varchar(1), hj_state varchar(1), open_date text, close_code varchar(2), close_date text);
 create table tb03_pri_detail (zhlx text, pri_account text, pri_account1 text, pay_month text, ctime text, surplus_liv_hp numeric, surplus_def_hp numeric, extra_amount numeric, summary varchar(3), extra_text text);
-create table tb10_day_flow (zhlx text, happen_date text, jfje numeric, dfje numeric, summary text, unit_code text, abstract text);
+create table tb10_day_flow (zhlx text, unit_code text, jfje numeric, dfje numeric, happen_date text, summary text, abstract text);
 create table employee (empid varchar(10), pri_account text);
 create table department (masterid char(3), deptid char(3), deptname text, dmemo text);
 create table deptemp (deptid char(3), empid varchar(10), orderid integer);

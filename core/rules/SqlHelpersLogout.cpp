@@ -1,3 +1,0 @@
-#include "SqlHelpers.h"
-
-void LogLogout() { LogOperation(QStringLiteral("55"), QStringLiteral("用户退出系统")); }
