@@ -81,8 +81,8 @@ QString CheckRestoreFile(const QString& file)
         for (const QString& t : TemplateTableNames())
             if (!c.tableExists(t))
                 return QStringLiteral("缺少数据表%1").arg(t);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+    } catch (const std::exception&) {
+        return QStringLiteral("不是数据库文件或文件已损坏");
     }
     return {};
 }
