@@ -161,8 +161,14 @@ QString floatText(const QString& text)
 {
     const double v = StrToFloat(text);
     QString t = QString::number(v, 'g', 15);
-    if (t.contains(u'e')) // not an amount; written out in full all the same
+    if (t.contains(u'e')) {
+        // Not an amount; written out in full to the fen all the same, without trailing zeros.
         t = QString::number(v, 'f', 2);
+        while (t.endsWith(u'0'))
+            t.chop(1);
+        if (t.endsWith(u'.'))
+            t.chop(1);
+    }
     return t == QLatin1String("-0") ? QStringLiteral("0") : t;
 }
 
@@ -286,7 +292,7 @@ QString AmountInWords(const QString& amountText)
 }
 
 bool CheckSuppMonthRange(const QString& firstMonth, const QString& lastMonth, const QString& zhlx,
-                         QString& message, qint64 monthlyAmount)
+                         QString& message, qint64 monthlyAmount, const QString& /*personalAccount*/)
 {
     if (firstMonth > lastMonth)
         return false;

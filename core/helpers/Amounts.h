@@ -24,9 +24,10 @@ qint64 FenOfText(const QString& yuanText);
 // Fen as yuan with two decimals: 123456 -> "1234.56".
 QString FenText(qint64 fen);
 
-// The bounds of one person's supplementary payment; monthlyAmount in whole yuan.
+// The bounds of one person's supplementary payment; monthlyAmount in whole yuan. The person's account,
+// which the supplementary payment screens pass along, plays no part in the bounds.
 bool CheckSuppMonthRange(const QString& firstMonth, const QString& lastMonth, const QString& zhlx,
-                         QString& message, qint64 monthlyAmount);
+                         QString& message, qint64 monthlyAmount, const QString& personalAccount = {});
 
 void ClearZlHbjInfo();
 void InTransitText(const QString& replyText, const QString& account, QString& text);

@@ -42,6 +42,9 @@ TEST(Amounts, AmountInWords)
         {"230000000.08", "贰亿叁仟万圆捌分"},
         {"2300000000.08", "贰拾叁亿圆捌分"},
         {"1000000.1", "壹佰万圆壹角"},
+        {"1e3", "壹仟圆整"},
+        {"0.000001", "零圆整"},  // below a fen: nothing but the whole yuan
+        {"-0.000001", "零圆整"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
@@ -136,7 +139,7 @@ TEST_F(AmountsWithGlobals, SupplementaryMonthRange)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
         message.clear();
-        EXPECT_EQ(CheckSuppMonthRange("202308", "202407", "10", message, c.amount), c.ok);
+        EXPECT_EQ(CheckSuppMonthRange("202308", "202407", "10", message, c.amount, "223456789209"), c.ok);
         EXPECT_EQ(message, c.ok ? "" : "月补缴金额不能超出当年月缴存上下限！");
     }
 }
