@@ -38,8 +38,11 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) { load(); }
 void IniFile::load()
 {
     QFile f(fileName_);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        // A file that is there but cannot be read must not be replaced by the one key written next.
+        unreadable_ = f.exists();
         return;
+    }
     QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bom_ = true;
@@ -64,6 +67,8 @@ void IniFile::load()
 
 bool IniFile::save() const
 {
+    if (unreadable_)
+        return false;
     const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text = lines_.join(eol);
     if (!lines_.isEmpty())

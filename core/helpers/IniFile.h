@@ -22,7 +22,8 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     // The value of an absent key is def; a key present with an empty value gives the empty text.
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
-    // Sets the value and writes the whole file at once. Returns false when the file could not be written.
+    // Sets the value and writes the whole file at once. Returns false when the file could not be written,
+    // or when it exists but could not be read (it is then left as it is).
     bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:
@@ -33,6 +34,7 @@ private:
 
     QString fileName_;
     QStringList lines_;
+    bool unreadable_ = false;
     bool gb18030_ = false;
     bool bom_ = false;
     bool crlf_ = false;

@@ -6,6 +6,7 @@
 #include "Records.h"
 #include "TextUtils.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QUrl>
@@ -13,6 +14,8 @@
 #include <QJsonDocument>
 
 #include <openssl/evp.h>
+
+#include <algorithm>
 
 QString UrlEncodeUtf8(const QString& text)
 {
@@ -58,6 +61,16 @@ std::optional<QJsonDocument> parseJson(const QString& text)
     return doc;
 }
 
+// The file name stem: the centre's work date "yyyymmdd". That text comes from the network, so anything
+// but digits (a path, say) gives way to today's date.
+QString downloadStamp()
+{
+    const QString& date = SysInfo.DateTime;
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const bool digits = !date.isEmpty() && std::all_of(date.begin(), date.end(), digit);
+    return digits ? date : QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+}
+
 } // namespace
 
 std::optional<QJsonObject> ParseJsonObject(const QString& text)
@@ -84,7 +97,7 @@ void DownloadAndOpen(const QString& url, const QString& extension)
         return;
     }
     const QString folder = QDir(SysInfo.AppPath).filePath(QStringLiteral("temp"));
-    const QString file = QDir(folder).filePath(SysInfo.DateTime + u'.' + extension);
+    const QString file = QDir(folder).filePath(downloadStamp() + u'.' + extension);
     constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
     zkw::net::HttpClient client;
     if (!QDir().mkpath(folder) || !client.getToFile(url, {}, file, kMaxBytes).ok() || !QFile::exists(file)) {
