@@ -29,7 +29,7 @@ bool toScaled(const QString& text, int decimals, qint64* out)
 {
     static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
     const auto m = re.match(text.trimmed());
-    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0) || m.capturedLength(2) > 12)
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0) || m.capturedLength(2) + decimals > 18)
         return false;
     QString frac = m.captured(3).left(decimals + 1);
     frac = frac.leftJustified(decimals + 1, QLatin1Char('0'));
@@ -84,11 +84,16 @@ QString formatValue(const QVariant& value, const QString& format)
     default:
         break;
     }
-    QString text = value.typeId() == QMetaType::Double ? QString::number(value.toDouble(), 'f', 6) : value.toString();
+    QString text = value.toString();
     if (value.typeId() == QMetaType::Double) {
-        qint64 v = 0;
-        toScaled(text, kSumDecimals, &v);
-        text = scaledText(v, kSumDecimals, true);
+        // Plain decimals, never an exponent, without the binary noise of a double.
+        text = QString::number(value.toDouble(), 'f', kSumDecimals);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        if (text == QLatin1String("-0"))
+            text = QStringLiteral("0");
     }
     const int decimals = numberPatternDecimals(format);
     if (decimals < 0 || text.trimmed().isEmpty())
@@ -261,10 +266,8 @@ private:
         const int masters = msrc ? msrc->rowCount() : 0;
         QHash<QString, QList<int>> groups;
         if (dsrc)
-            for (int r = 0; r < dsrc->rowCount(); ++r) {
+            for (int r = 0; r < dsrc->rowCount(); ++r)
                 groups[dsrc->value(r, detail.link).toString()].append(r);
-                allRows_.append(r);
-            }
         const Band* footer = t_.band(Band::DetailFooter);
         for (int m = 0; m < masters; ++m) {
             if (!fits(master.height + detail.height) && y_ > top_)
@@ -279,6 +282,8 @@ private:
                 place(detail, 0, {dsrc, rows[i], i + 1, dsrc, &rows}, false);
                 y_ += detail.height;
             }
+            // The grand total covers the rows printed, not those of no group.
+            allRows_.append(rows);
             if (footer) {
                 if (!fits(footer->height))
                     newPageAt(msrc, m);

@@ -122,7 +122,7 @@ TEST(ReportLayout, MasterDetailPrintsEachGroupWithItsSubtotal)
     EXPECT_EQ(texts, (QStringList{"一部", "李四", "20", "赵六", "一部小计：2人 20.00",
                                   "二部", "张三", "10.5", "王五", "30.25", "二部小计：2人 40.75",
                                   "三部", "三部小计：0人 0.00",
-                                  "总计：1060.75"}));
+                                  "总计：60.75"})); // the row of no department is neither printed nor counted
 }
 
 TEST(ReportLayout, FormValuesBoxesMarksAndBreaks)
@@ -256,6 +256,10 @@ TEST(ReportLayout, ValuesAreFormattedAsThePatternAsks)
         {QDate(2023, 7, 1), "yyyy.MM", "2023.07"},
         {42, "", "42"},
         {0.1 + 0.2, "", "0.3"},
+        {1.5e13, "0.00", "15000000000000.00"},
+        {1.5e13, "", "15000000000000"},
+        {-1e-9, "", "0"},
+        {QString("123456789012345.675"), "0.00", "123456789012345.68"},
         {QVariant(), "0.00", ""},
     };
     for (const Case& c : cases)

@@ -76,6 +76,36 @@ TEST(ReportPdf, ChineseTextComesBackExactFromThePdf)
         << fonts.toStdString();
 }
 
+// The printer gets what the PDF engine draws, and the form font has no bold face of its own.
+TEST(ReportPdf, BoldTextIsBoldInThePdf)
+{
+    zkwtest::TempDir dir;
+    auto inkOf = [&](const char* bold) {
+        const QByteArray xml = QByteArray(R"(<report paper="custom" width="120" height="20" margin="0">
+          <title height="20"><text x="0" y="0" w="120" h="20" size="24" bold=")") + bold +
+                               R"(">岷安市住房公积金汇缴书</text></title></report>)";
+        QString error;
+        const auto t = ReportTemplate::parse(xml, &error);
+        EXPECT_TRUE(t) << error.toStdString();
+        LayoutInput in;
+        in.tmpl = &*t;
+        const QString pdf = dir.file(QString("bold%1.pdf").arg(bold));
+        EXPECT_TRUE(writePdf(layoutReport(in), pdf, &error)) << error.toStdString();
+        const QString prefix = dir.file(QString("bold%1").arg(bold));
+        run("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", pdf, prefix});
+        const QImage img(prefix + ".png");
+        EXPECT_FALSE(img.isNull());
+        long ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ink += 255 - qGray(img.pixel(x, y));
+        return ink;
+    };
+    const long plain = inkOf("0"), bold = inkOf("1");
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(bold, plain * 5 / 4) << plain << " " << bold;
+}
+
 TEST(ReportPdf, PageImageHasTheFormOnWhitePaper)
 {
     const Document doc = sampleForm();

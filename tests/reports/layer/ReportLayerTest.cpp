@@ -180,6 +180,23 @@ TEST_F(ReportLayer, GuardClearsTheReportWhenAnErrorLeavesTheRoutine)
     EXPECT_TRUE(RMReport1().variables().isEmpty());
 }
 
+TEST_F(ReportLayer, ErrorInThePreviewStillResetsTheCopiesAndClearsTheReport)
+{
+    struct FailingPreviewUi : zkwtest::ScriptedUi {
+        bool previewReport(zkw::ui::ReportPreview&) override
+        {
+            copiesSeen = RMReport1().defaultCopies();
+            throw std::runtime_error("printer gone");
+        }
+        int copiesSeen = 0;
+    } ui;
+    ui.expectMessage("打印完毕后请沿剪裁线剪裁。");
+    EXPECT_THROW(PrintSampleNotice(), std::runtime_error);
+    EXPECT_EQ(ui.copiesSeen, 2);
+    EXPECT_EQ(RMReport1().defaultCopies(), 1);
+    EXPECT_FALSE(RMReport1().isLoaded());
+}
+
 TEST_F(ReportLayer, UnreadableTemplateIsReported)
 {
     zkwtest::ScriptedUi ui;
