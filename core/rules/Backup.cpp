@@ -120,6 +120,7 @@ void RunBackup(TDM& dm)
 {
     zkw::ui::FileDialogRequest req;
     req.kind = zkw::ui::FileDialogKind::Save;
+    req.confirmOverwrite = false; // a backup replaces a file of the same name without asking
     req.fileName = DefaultBackupName(QDate::currentDate());
     req.filter = QStringLiteral("*.qodb");
     const QStringList chosen = zkw::ui::interaction().fileDialog(req);

@@ -729,8 +729,6 @@ void Query::deleteRecord()
     setPos(row);
 }
 
-static int ansiLength(QChar c) { return c.unicode() < 0x80 ? 1 : 2; }
-
 int MemTable::fieldIndex(const QString& name) const
 {
     for (int i = 0; i < fields_.size(); ++i)
@@ -748,15 +746,10 @@ void MemTable::append(const QVariantMap& row)
             throw Error(QStringLiteral("%1: 找不到字段 %2").arg(name_, it.key()));
         const FieldDef& f = fields_[i];
         if (f.type == QMetaType::QString) {
-            QString s = it.value().typeId() == QMetaType::Double ? numberText(it.value().toDouble())
-                                                                    : it.value().toString();
-            if (f.size > 0) {
-                int bytes = 0, n = 0;
-                while (n < s.size() && bytes + ansiLength(s[n]) <= f.size)
-                    bytes += ansiLength(s[n++]);
-                s.truncate(n);
-            }
-            values[i] = s;
+            // Kept whole even beyond the declared size: a cut picture path or name is lost data, and the
+            // report clips or shrinks what does not fit its box.
+            values[i] = it.value().typeId() == QMetaType::Double ? numberText(it.value().toDouble())
+                                                                  : it.value().toString();
         } else {
             values[i] = it.value();
         }

@@ -234,7 +234,7 @@ class MemTable {
 public:
     struct FieldDef {
         QString name;
-        int size = 0; // characters in the system's ANSI code page; 0 = not limited (integers)
+        int size = 0; // declared width in the system's ANSI code page (a Chinese character takes two)
         QMetaType::Type type = QMetaType::QString;
     };
     MemTable() = default;
@@ -244,7 +244,7 @@ public:
     int fieldIndex(const QString& name) const;
 
     void clear() { rows_.clear(); }
-    // Appends a row; values of unknown fields are refused, strings longer than the field are cut.
+    // Appends a row; values of unknown fields are refused.
     void append(const QVariantMap& row);
     int recordCount() const { return rows_.size(); }
     QVariant value(int row, const QString& field) const;

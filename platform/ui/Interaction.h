@@ -47,6 +47,7 @@ struct FileDialogRequest {
     QString directory;
     QString fileName;
     QString filter; // Qt filter text, "Excel (*.xls *.xlsx)"
+    bool confirmOverwrite = true; // Save: ask before replacing an existing file
 };
 
 class Progress {

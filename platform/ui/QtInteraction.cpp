@@ -117,6 +117,7 @@ InputTextDialog::InputTextDialog(const InputRequest& r, QWidget* parent) : QDial
         QFont song(QStringLiteral("宋体"), 11);
         edit_->setFont(song);
         edit_->setEchoMode(QLineEdit::Password);
+        edit_->setStyleSheet(QStringLiteral("lineedit-password-character: %1;").arg(r.maskChar.unicode()));
     }
     edit_->setGeometry(W(8), label->geometry().bottom() + 1 + 5, W(164), edit_->sizeHint().height());
 
@@ -131,6 +132,8 @@ InputTextDialog::InputTextDialog(const InputRequest& r, QWidget* parent) : QDial
     cancel->setGeometry(W(92), top, W(50), H(14));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     setFixedSize(W(180), cancel->geometry().bottom() + 1 + 13);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 QString InputTextDialog::text() const { return edit_->text(); }
@@ -145,14 +148,17 @@ std::optional<QString> QtInteraction::inputText(const InputRequest& r)
 
 QStringList QtInteraction::fileDialog(const FileDialogRequest& r)
 {
-    const QString start = r.fileName.isEmpty() ? r.directory : r.directory + QLatin1Char('/') + r.fileName;
+    const QString start = r.fileName.isEmpty() || r.directory.isEmpty() ? r.directory + r.fileName
+                                                                         : r.directory + QLatin1Char('/') + r.fileName;
     QString chosen;
     switch (r.kind) {
     case FileDialogKind::Open:
         chosen = QFileDialog::getOpenFileName(activeParent(), r.caption, start, r.filter);
         break;
     case FileDialogKind::Save:
-        chosen = QFileDialog::getSaveFileName(activeParent(), r.caption, start, r.filter);
+        chosen = QFileDialog::getSaveFileName(activeParent(), r.caption, start, r.filter, nullptr,
+                                              r.confirmOverwrite ? QFileDialog::Options()
+                                                                 : QFileDialog::DontConfirmOverwrite);
         break;
     case FileDialogKind::Directory:
         chosen = QFileDialog::getExistingDirectory(activeParent(), r.caption, r.directory);

@@ -217,13 +217,15 @@ TEST_F(DbTest, ReadOnlyQueryRefusesEdits)
     EXPECT_THROW(q.edit(), Error);
 }
 
-TEST(DbMemTable, CutsTextByAnsiWidth)
+TEST(DbMemTable, KeepsValuesWhole)
 {
-    MemTable t("m", {{"fName", 4}, {"fcny", 0, QMetaType::Int}});
-    t.append({{"fName", "张三丰"}, {"fcny", 3}});
-    t.append({{"fname", "ab张"}});
-    EXPECT_EQ(t.value(0, "fName").toString(), "张三");
-    EXPECT_EQ(t.value(1, "fName").toString(), "ab张");
+    MemTable t("m", {{"fPicFileName", 35}, {"fName", 4}, {"fcny", 0, QMetaType::Int}});
+    const QString deep = "/home/unit/programs/zkw/app/Reports/补.bmp";
+    t.append({{"fPicFileName", deep}, {"fName", "张三丰"}, {"fcny", 3}});
+    t.append({{"fname", 8000.0}});
+    EXPECT_EQ(t.value(0, "fPicFileName").toString(), deep);
+    EXPECT_EQ(t.value(0, "fName").toString(), "张三丰");
+    EXPECT_EQ(t.value(1, "fName").toString(), "8000");
     EXPECT_EQ(t.value(0, "FCNY").toInt(), 3);
     EXPECT_THROW(t.append({{"other", "x"}}), Error);
 }
