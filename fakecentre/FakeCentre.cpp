@@ -90,6 +90,7 @@ void FakeCentre::Impl::handle(Host host, const httplib::Request& req, httplib::R
     const auto q = req.target.find('?');
     r.query = q == std::string::npos ? QByteArray() : QByteArray::fromStdString(req.target.substr(q + 1));
     r.body = QByteArray::fromStdString(req.body);
+    r.remotePort = req.remote_port;
     for (const auto& [k, v] : req.headers)
         r.headers.append({QByteArray::fromStdString(k), QByteArray::fromStdString(v)});
     const QByteArray keys = r.method == QLatin1String("POST") && !isUpload(r.path) ? r.body : r.query;

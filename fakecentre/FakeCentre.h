@@ -27,6 +27,7 @@ struct RecordedRequest {
     QByteArray query; // raw, without "?"
     QByteArray body;  // raw
     QList<QPair<QByteArray, QByteArray>> headers; // as received, the content type included
+    int remotePort = 0; // tells the client's connections apart
     LoginCheck login;
     SignCheck sign = SignCheck::Absent;
     QByteArray header(const QByteArray& name) const;

@@ -89,8 +89,10 @@ LoginCheck checkLoginBlock(const QByteArray& body, const QDateTime& now, double 
     const double minutes = ms.toDouble(&number);
     check.msOk = number && std::abs(minutes - clientMinutes(now)) <= windowMinutes;
 
-    const QByteArray signedText = "@unitcode=" + check.unitcode.toUtf8() + "@cardid=" + check.cardid.toUtf8() +
-                                  "@ms=" + ms + "@md5=" + md5;
+    // The client signs the tail with every "&" turned into "@", those inside values too.
+    const QByteArray signedText = QByteArray("&unitcode=" + check.unitcode.toUtf8() + "&cardid=" +
+                                             check.cardid.toUtf8() + "&ms=" + ms + "&md5=" + md5)
+                                      .replace('&', '@');
     const QByteArray certText = fromBase64Text(formValue(tail, QStringLiteral("logincert")));
     const QByteArray signatureText = fromBase64Text(formValue(tail, QStringLiteral("loginsign")));
     const auto cert = Certificate::fromBase64(certText);
@@ -117,7 +119,8 @@ SignCheck checkPaymentSign(const QByteArray& keyList)
     const auto pairs = parseForm(keyList.mid(start, end - start));
     QByteArray business;
     for (const auto& [k, v] : pairs)
-        business += '@' + k.toUtf8() + '=' + v;
+        business += '&' + k.toUtf8() + '=' + v;
+    business.replace('&', '@');
     const QByteArray code = formValue(pairs, QStringLiteral("code"));
     const QByteArray signValue = decodeValue(keyList.mid(5, keyList.indexOf('&') - 5));
     const QByteArray cms = fromBase64Text(fromBase64Text(signValue));

@@ -38,7 +38,8 @@ LoginCheck checkLoginBlock(const QByteArray& body, const QDateTime& now, double 
 enum class SignCheck { Absent, Valid, Invalid };
 
 // A key list beginning "sign=": the signature over its business string (the pairs from "&code=" to the
-// login block or the end, values decoded, joined with "@") made by a certificate of the account in `code`.
+// login block or the end, values decoded, every "&" then turned into "@") made by a certificate of the
+// account in `code`.
 SignCheck checkPaymentSign(const QByteArray& keyList);
 
 } // namespace zkw::fake

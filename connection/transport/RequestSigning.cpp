@@ -6,6 +6,8 @@
 #include "WebUtils.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 
 namespace {
 
@@ -22,15 +24,42 @@ QString typeOfAccount(const QString& zhlx)
     return {};
 }
 
-// "&k=v&k=v" with each value escaped; the keys are fixed texts.
-QString escapedKeyList(const QString& keyList)
+using KeyList = QList<QPair<QString, QString>>;
+
+// "&k=v&k=v" as it stands (the signed text) or with each value escaped (what is sent); the keys are
+// fixed texts.
+QString joinKeys(const KeyList& keys, bool escaped)
 {
     QString out;
-    for (const QString& pair : keyList.split(u'&', Qt::SkipEmptyParts)) {
-        const qsizetype eq = pair.indexOf(u'=');
-        out += u'&' + pair.left(eq + 1) + EscapeRawValue(pair.mid(eq + 1));
-    }
+    for (const auto& [key, value] : keys)
+        out += u'&' + key + u'=' + (escaped ? EscapeRawValue(value) : value);
     return out;
+}
+
+// The business string of a payment order: its keys in the order they are signed and sent.
+std::optional<KeyList> paymentKeys(const QString& op)
+{
+    const TZLHBJInfo& p = ZLHBJInfo;
+    const QString type = typeOfAccount(p.sZHLX);
+    const KeyList bank{{QStringLiteral("outbankcode"), p.sQs_account},
+                       {QStringLiteral("outbankaccount"), p.sAccount},
+                       {QStringLiteral("outorgacode"), p.sOrgaCode},
+                       {QStringLiteral("mobile"), p.sMobile}};
+    KeyList keys{{QStringLiteral("code"), SysInfo.Account}};
+    if (op == QStringLiteral("汇缴支付") || op == QStringLiteral("缓缴企业汇缴补缴支付")) {
+        keys += {{QStringLiteral("paymonth"), p.sHJDate},
+                 {QStringLiteral("paynum"), p.sNumber},
+                 {QStringLiteral("payamount"), p.sAmount}};
+        keys += bank;
+    } else if (op == QStringLiteral("补缴支付")) {
+        keys += {{QStringLiteral("paynum"), p.sNumber}, {QStringLiteral("payamount"), p.sAmount}};
+        keys += bank;
+        keys.append({QStringLiteral("payreason"), p.iBJReason == 1 ? QStringLiteral("50") : QString()});
+    } else {
+        return std::nullopt;
+    }
+    keys += {{QStringLiteral("type"), type}, {QStringLiteral("vouchernum"), p.sVoucherNum}};
+    return keys;
 }
 
 } // namespace
@@ -84,41 +113,30 @@ std::optional<QString> SignRequestParams(const QString& query)
 {
     const QString md5 = Md5Hex(query);
     const QString ms = MinutesText(signingNow());
-    const QString toSign = QStringLiteral("@unitcode=") + KeyInfo.Account + QStringLiteral("@cardid=") + KeyInfo.CardId +
-                           QStringLiteral("@ms=") + ms + QStringLiteral("@md5=") + md5;
-    const QString signature = SignWithCard(toSign, false);
+    const KeyList tail{{QStringLiteral("unitcode"), KeyInfo.Account},
+                       {QStringLiteral("cardid"), KeyInfo.CardId},
+                       {QStringLiteral("ms"), ms},
+                       {QStringLiteral("md5"), md5}};
+    const QString signature = SignWithCard(joinKeys(tail, false).replace(u'&', u'@'), false);
     if (signature.isEmpty())
         return std::nullopt;
-    const QString tail = QStringLiteral("&unitcode=") + EscapeRawValue(KeyInfo.Account) + QStringLiteral("&cardid=") +
-                         EscapeRawValue(KeyInfo.CardId) + QStringLiteral("&ms=") + ms + QStringLiteral("&md5=") + md5;
     const QString loginCert = Base64EncodeStr(KeyInfo.Cert).remove(QStringLiteral("\r\n"));
     const QString loginSign = Base64EncodeStr(signature).remove(QStringLiteral("\r\n"));
-    return query + QStringLiteral("&iemode=NO_IE") + tail + QStringLiteral("&logincert=") + EscapeRawValue(loginCert) +
-           QStringLiteral("&loginsign=") + EscapeRawValue(loginSign);
+    return query + QStringLiteral("&iemode=NO_IE") + joinKeys(tail, true) + QStringLiteral("&logincert=") +
+           EscapeRawValue(loginCert) + QStringLiteral("&loginsign=") + EscapeRawValue(loginSign);
 }
 
 std::optional<QString> PaymentOrderKeyList(const QString& op)
 {
-    TZLHBJInfo& p = ZLHBJInfo;
-    const QString type = typeOfAccount(p.sZHLX);
-    const QString bank = QStringLiteral("&outbankcode=") + p.sQs_account + QStringLiteral("&outbankaccount=") + p.sAccount +
-                         QStringLiteral("&outorgacode=") + p.sOrgaCode + QStringLiteral("&mobile=") + p.sMobile;
-    if (op == QStringLiteral("汇缴支付") || op == QStringLiteral("缓缴企业汇缴补缴支付")) {
-        p.sOriginal = QStringLiteral("&code=") + SysInfo.Account + QStringLiteral("&paymonth=") + p.sHJDate +
-                      QStringLiteral("&paynum=") + p.sNumber + QStringLiteral("&payamount=") + p.sAmount + bank +
-                      QStringLiteral("&type=") + type + QStringLiteral("&vouchernum=") + p.sVoucherNum;
-    } else if (op == QStringLiteral("补缴支付")) {
-        p.sOriginal = QStringLiteral("&code=") + SysInfo.Account + QStringLiteral("&paynum=") + p.sNumber +
-                      QStringLiteral("&payamount=") + p.sAmount + bank + QStringLiteral("&payreason=") +
-                      (p.iBJReason == 1 ? QStringLiteral("50") : QString()) + QStringLiteral("&type=") + type +
-                      QStringLiteral("&vouchernum=") + p.sVoucherNum;
-    } else {
+    const auto keys = paymentKeys(op);
+    if (!keys)
         return std::nullopt;
-    }
+    TZLHBJInfo& p = ZLHBJInfo;
+    p.sOriginal = joinKeys(*keys, false);
     p.sEncryption = SignWithCard(QString(p.sOriginal).replace(u'&', u'@'), true);
     if (p.sEncryption.isEmpty())
         return std::nullopt;
     return QStringLiteral("sign=") + EscapeRawValue(Base64EncodeStr(p.sEncryption)) + QStringLiteral("&name=") +
            UrlEncodeUtf8(SysInfo.CompanyName) + QStringLiteral("&outunitname=") + UrlEncodeUtf8(p.sAccountname) +
-           QStringLiteral("&outbankname=") + UrlEncodeUtf8(p.sBankName) + escapedKeyList(p.sOriginal);
+           QStringLiteral("&outbankname=") + UrlEncodeUtf8(p.sBankName) + joinKeys(*keys, true);
 }

@@ -244,6 +244,9 @@ CardStatus setPinOnFirstToken(CK_FUNCTION_LIST* f, const QByteArray& oldPin, con
         CK_TOKEN_INFO info;
         if (f->C_GetTokenInfo(slotIds[i], &info) != CKR_OK || !(info.flags & CKF_TOKEN_INITIALIZED))
             continue;
+        // Tokens without a user login (the system's trust store, for one) hold no PIN to change.
+        if (!(info.flags & CKF_LOGIN_REQUIRED) || (info.flags & CKF_WRITE_PROTECTED))
+            continue;
         found = true;
         if (info.flags & CKF_USER_PIN_LOCKED)
             return CardStatus::PinLocked;

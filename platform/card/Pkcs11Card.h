@@ -46,7 +46,8 @@ CardStatus signWithToken(const SignRequest& request, const QByteArray& pin, QByt
 // The PKCS#11 modules registered on this machine (p11-kit configuration), in load order.
 QStringList registeredModules();
 
-// C_SetPIN on the first initialised token of the modules; an empty list means the registered modules.
+// C_SetPIN on the first initialised token with a user login of the modules; an empty list means the
+// registered modules.
 CardStatus changePin(const QStringList& modules, const QByteArray& oldPin, const QByteArray& newPin);
 
 } // namespace zkw::card

@@ -106,7 +106,11 @@ void HttpClient::setOptions(const ClientOptions& options)
     d->options = options;
 }
 
-ClientOptions HttpClient::options() const { return d->options; }
+ClientOptions HttpClient::options() const
+{
+    std::lock_guard lock(mutex_);
+    return d->options;
+}
 
 Reply HttpClient::get(const QString& url, const Headers& headers) { return perform({url, false, {}, headers, {}, -1}); }
 
@@ -182,6 +186,9 @@ Reply HttpClient::perform(const Request& request)
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
         // Keep a redirected POST a POST.
         curl_easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+        // libcurl silently sends a request again when a reused connection dies before the answer; the
+        // centre may already have acted on a POST (a payment), so a POST never rides on an old connection.
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     } else {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }

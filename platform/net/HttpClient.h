@@ -1,8 +1,9 @@
 #pragma once
 
 // HTTPS client: HTTP/1.1 only, TLS 1.2 or newer, server certificate and host name always verified,
-// connect time-out and low-speed abort, no automatic retries, https only (redirects too). Cookies live
-// in the client for its lifetime. A transport failure comes back as an error, never as reply text.
+// connect time-out and low-speed abort, no automatic retries (a POST always takes a new connection),
+// https only (redirects too). Cookies live in the client for its lifetime. A transport failure comes
+// back as an error, never as reply text.
 
 #include <QByteArray>
 #include <QList>
@@ -64,7 +65,7 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> d;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
 };
 
 } // namespace zkw::net

@@ -163,3 +163,31 @@ TEST_F(TransportTest, PaymentOrderAlwaysAsksForThePin)
     EXPECT_EQ(log[1].method, QStringLiteral("GET"));
     EXPECT_FALSE(log[1].login.present);
 }
+
+TEST_F(TransportTest, PaymentValuesWithSeparatorsArriveAsSigned)
+{
+    SysInfo.CompanyName = QStringLiteral("明湖示例有限公司");
+    ZLHBJInfo.sNumber = QStringLiteral("3");
+    ZLHBJInfo.sAmount = QStringLiteral("120.00");
+    ZLHBJInfo.sAccount = QStringLiteral("A&B=1+2 %");
+    ZLHBJInfo.sVoucherNum = QStringLiteral("V&1");
+    ZLHBJInfo.iBJReason = 1;
+
+    zkwtest::ScriptedUi ui;
+    ui.expectInput(kPin);
+    const auto keys = PaymentOrderKeyList(QStringLiteral("补缴支付"));
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(ZLHBJInfo.sOriginal, QStringLiteral("&code=887460931205&paynum=3&payamount=120.00&outbankcode="
+                                                  "&outbankaccount=A&B=1+2 %&outorgacode=&mobile=&payreason=50"
+                                                  "&type=&vouchernum=V&1"));
+    EXPECT_TRUE(keys->endsWith(QStringLiteral("&code=887460931205&paynum=3&payamount=120.00&outbankcode="
+                                              "&outbankaccount=A%26B%3D1%2B2%20%25&outorgacode=&mobile=&payreason=50"
+                                              "&type=&vouchernum=V%261")));
+
+    centre->script(QStringLiteral("/qolm_zhilian_2018/BJHxServlet"), QByteArray("0;T003;0000;成功"));
+    TfWeb::client().setOptions(options);
+    EXPECT_EQ(TfWeb::Navigate(SysInfo.BaseURL + QStringLiteral("/BJHxServlet?") + *keys).text,
+              QStringLiteral("0;T003;0000;成功"));
+    ASSERT_EQ(centre->requests().size(), 1);
+    EXPECT_EQ(centre->requests()[0].sign, SignCheck::Valid);
+}

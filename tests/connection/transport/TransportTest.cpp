@@ -54,6 +54,8 @@ TEST_F(TransportTest, PageBodyTextOfTheSignedTransport)
 
 TEST_F(TransportTest, FailuresReachTheReaderAsErrorsWithTheirMessages)
 {
+    // Any stall counts as one at once, so the silent server ends the wait within seconds.
+    options.lowSpeedLimitBytes = 1 << 20;
     TfWeb2 web(options);
     zkwtest::ScriptedUi ui;
     KeyInfo.PinWord = kPin;

@@ -6,6 +6,9 @@
 #include "ScriptedUi.h"
 #include "SoftHsm.h"
 
+#include <QFile>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using namespace zkw::card;
@@ -154,6 +157,9 @@ TEST_F(CardTest, SafeEngineCardWithAMissingFieldSaysWhich)
         {"fund account", "1.2.156.112570.11.201", QStringLiteral("获取公积金账号失败"), QString(), QString()},
         {"entity id", "1.2.156.112570.11.205", QStringLiteral("获取公通用实体唯一标识号失败"), QString(), QString()},
         {"org code", "1.2.156.10260.4.1.4", QString(), QStringLiteral("ENT887460931205"), QStringLiteral("3")},
+        // No oid: the subject O (the unit name) is left out; the card id read before it stays.
+        {"unit name", nullptr, QStringLiteral("获取组织名（单位账号）失败"), QStringLiteral("ENT887460931205"),
+         QStringLiteral("2")},
     };
     int index = 7;
     for (const Case& c : cases) {
@@ -166,13 +172,17 @@ TEST_F(CardTest, SafeEngineCardWithAMissingFieldSaysWhich)
         SetCardProviders(list);
         token(index);
         zkwtest::CertSpec spec = safeEngineSpec();
-        spec.extensions.removeIf([&](const auto& e) { return e.first == QLatin1String(c.dropOid); });
+        if (c.dropOid)
+            spec.extensions.removeIf([&](const auto& e) { return e.first == QLatin1String(c.dropOid); });
+        else
+            spec.organisation.clear();
         cert(index, spec);
         zkwtest::ScriptedUi ui;
         if (!c.message.isEmpty())
             ui.expectMessage(c.message);
         ReadCard();
         EXPECT_EQ(KeyInfo.CardId, c.cardId);
+        EXPECT_TRUE(c.dropOid || KeyInfo.Unitname.isEmpty());
         if (!c.certType.isEmpty()) {
             EXPECT_EQ(SysInfo.sCertType, c.certType);
         }
@@ -206,6 +216,25 @@ TEST_F(CardTest, RenewalQuestionFromEightyNineDaysBeforeTheEnd)
         EXPECT_EQ(KeyInfo.CardEndDate, end);
         ++index;
     }
+}
+
+TEST_F(CardTest, RenewalAcceptedOpensTheRenewalPage)
+{
+    QFile ini(hsm.folder() + QStringLiteral("/SvrInf.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[SvrInf]\nCertRenewPage=https://ca.example/renew\n");
+    ini.close();
+    token(8);
+    const QDate end = QDate::currentDate().addDays(30);
+    cert(8, safeEngineSpec(end));
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage(QString(), zkw::ui::IDOK, zkw::ui::MsgIcon::Information, zkw::ui::MsgButtons::OkCancel);
+    ui.expectOpenUrl();
+    ReadCard();
+    ASSERT_EQ(ui.openedUrls().size(), 1);
+    EXPECT_EQ(ui.openedUrls()[0], QUrl(QStringLiteral("https://ca.example/renew")));
+    EXPECT_EQ(KeyInfo.CardId, QStringLiteral("ENT887460931205"));
+    EXPECT_EQ(KeyInfo.Unitname, QStringLiteral("明湖示例有限公司")); // reading goes on after the question
 }
 
 TEST_F(CardTest, TestCardIsNeverAskedToRenew)

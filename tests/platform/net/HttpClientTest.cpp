@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -65,8 +66,29 @@ TEST_F(HttpClientTest, PostsTheBodyAsGivenOverHttp11AndKeepsCookies)
     EXPECT_EQ(log[1].header("Cookie"), "JSESSIONID=abc123");
 }
 
+TEST_F(HttpClientTest, PostsNeverRideOnAConnectionUsedBefore)
+{
+    // libcurl sends a request again by itself when a reused connection dies before the answer: a POST
+    // (a payment) must not be exposed to that, so each one opens its own connection.
+    centre->setCanned(QStringLiteral("/r"), CannedReply{"0;"});
+    HttpClient client(options);
+    ASSERT_TRUE(client.get(url(QStringLiteral("/r"))).ok());
+    ASSERT_TRUE(client.get(url(QStringLiteral("/r"))).ok());
+    ASSERT_TRUE(client.post(url(QStringLiteral("/r")), "a=1").ok());
+    ASSERT_TRUE(client.post(url(QStringLiteral("/r")), "a=2").ok());
+    const auto log = centre->requests();
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0].remotePort, log[1].remotePort); // GETs do share the connection
+    QSet<int> ports;
+    for (const auto& r : log)
+        ports.insert(r.remotePort);
+    EXPECT_EQ(ports.size(), 3);
+}
+
 TEST_F(HttpClientTest, TransportFailuresComeBackAsErrors)
 {
+    // Any stall counts as one at once, so the silent server ends the wait within seconds.
+    options.lowSpeedLimitBytes = 1 << 20;
     HttpClient client(options);
     // A status the server refuses with.
     centre->script(QStringLiteral("/missing"), CannedReply{"gone", "text/plain", 500});
