@@ -2,6 +2,7 @@
 // borders, fill), the shared string table with its CONTINUE records, column widths, row heights, cells and
 // merges.
 
+#include "Workbook.h"
 #include "WorkbookIo.h"
 
 #include <QHash>
@@ -178,7 +179,7 @@ public:
             b.u32(0);
             b.u8(0);
             b.u8(0);
-            unicodeString(b, sheetName(), true);
+            unicodeString(b, storedSheetName(sheet_), true);
             record(out, BOUNDSHEET, b.data);
         }
         appendSst(out, strings, totalRefs);
@@ -239,15 +240,6 @@ private:
         b.u32(0);
         b.u16(0x20C0);
         return b.data;
-    }
-
-    QString sheetName() const
-    {
-        QString name = sheet_.name();
-        for (const QChar c : QStringLiteral("[]:*?/\\"))
-            name.replace(c, u'_');
-        name = name.left(31);
-        return name.isEmpty() ? QStringLiteral("Sheet1") : name;
     }
 
     int fontIndex(const CellStyle& s)
@@ -392,7 +384,9 @@ public:
             b.u16(8);
             record(out, DEFCOLWIDTH, b.data);
         }
-        for (int c = 0; c < sheet_.columnWidthCount(); ++c) {
+        // Widths and heights beyond the format's columns and rows (a whole-sheet format read from an
+        // Excel 2007 file) are left out; the cells themselves were checked to fit.
+        for (int c = 0; c < std::min(sheet_.columnWidthCount(), kExcel97MaxColumns); ++c) {
             if (sheet_.columnWidth(c) <= 0)
                 continue;
             Bytes b;
@@ -404,7 +398,7 @@ public:
             b.u16(0);
             record(out, COLINFO, b.data);
         }
-        const int rows = std::max(sheet_.usedRowCount(), sheet_.rowHeightCount());
+        const int rows = std::min(std::max(sheet_.usedRowCount(), sheet_.rowHeightCount()), kExcel97MaxRows);
         int cols = 0;
         for (int r = 0; r < sheet_.usedRowCount(); ++r)
             cols = std::max(cols, sheet_.usedColumnCount(r));
@@ -439,7 +433,10 @@ public:
             b.u32(0);
             record(out, WINDOW2, b.data);
         }
-        const auto& merges = sheet_.merges();
+        QList<CellRange> merges;
+        for (const CellRange& m : sheet_.merges())
+            if (m.lastRow < kExcel97MaxRows && m.lastCol < kExcel97MaxColumns)
+                merges << m;
         for (qsizetype i = 0; i < merges.size(); i += 1026) {
             Bytes b;
             const qsizetype n = std::min<qsizetype>(1026, merges.size() - i);

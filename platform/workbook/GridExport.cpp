@@ -13,10 +13,12 @@ namespace zkw::workbook {
 namespace {
 
 // A displayed number ("1,234.50", "-3") as value and a format that shows it the same way; nothing for
-// texts, and for digit strings longer than Excel keeps exactly.
+// texts, for digit strings longer than Excel keeps exactly, and for leading zeros ("0123"), which a
+// number would lose.
 std::optional<std::pair<double, QString>> displayedNumber(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^-?(?:\\d{1,3}(?:,\\d{3})+|\\d{1,15})(?:\\.(\\d+))?$"));
+    static const QRegularExpression re(
+        QStringLiteral("^-?(?:[1-9]\\d{0,2}(?:,\\d{3})+|[1-9]\\d{0,14}|0)(?:\\.(\\d+))?$"));
     const QString t = text.trimmed();
     const auto m = re.match(t);
     if (!m.hasMatch())

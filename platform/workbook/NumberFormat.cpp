@@ -226,6 +226,12 @@ bool formatHasTime(const QString& code)
     return bare.contains(u'h') || bare.contains(u's');
 }
 
+bool isZeroPadding(const QString& code)
+{
+    static const QRegularExpression zeros(QStringLiteral("^0{2,}$"));
+    return zeros.match(firstSection(code)).hasMatch();
+}
+
 bool isDateFormat(const QString& code)
 {
     if (code.isEmpty() || code.compare(u"general", Qt::CaseInsensitive) == 0)

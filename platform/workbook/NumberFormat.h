@@ -16,6 +16,9 @@ bool isBuiltinDateFormatId(int id);
 bool isDateFormat(const QString& code);
 bool formatHasTime(const QString& code);
 bool formatHasDate(const QString& code);
+// A whole-number format of zeros only ("000000000000"): the one way a number cell keeps an account's
+// leading zeros.
+bool isZeroPadding(const QString& code);
 
 // The displayed text of a number. General shows up to 15 significant digits and writes whole numbers out in
 // full (an 18-digit ID never comes back as "1.10101E+17"); `literal` is the number as the file stored it,

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zkw::workbook {
 
@@ -114,8 +115,13 @@ QString Sheet::text(int row, int col) const
         return c.text;
     case CellKind::Boolean:
         return c.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case CellKind::Number:
-        return formatNumber(c.number, styles_.at(c.style).numberFormat, c.literal);
+    case CellKind::Number: {
+        // Imports read this text: grouping, decimals, currency or percent of a format would make a salary
+        // unreadable as a number, so only dates and zero-padded whole numbers show through their format.
+        const QString& format = styles_.at(c.style).numberFormat;
+        const bool shown = isDateFormat(format) || (isZeroPadding(format) && c.number == std::floor(c.number));
+        return formatNumber(c.number, shown ? format : QString(), c.literal);
+    }
     }
     return {};
 }

@@ -75,7 +75,10 @@ public:
 
     // The cell, or an empty cell when nothing is stored there.
     const Cell& cell(int row, int col) const;
-    // The displayed text: a text as it is, a number through its format (dates as "yyyy-MM-dd"), "TRUE"/"FALSE".
+    // The text a reader of the sheet gets: a text as it is; a date as "yyyy-MM-dd" (with " hh:mm:ss" when
+    // its format shows a time); a whole number with a zero-padding format ("000000") with its leading
+    // zeros; any other number in General form (all digits of a whole number, never an exponent), whatever
+    // its format; "TRUE"/"FALSE".
     QString text(int row, int col) const;
     // The date and time of a number cell with a date format.
     std::optional<QDateTime> dateTime(int row, int col) const;

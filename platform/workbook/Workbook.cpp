@@ -35,6 +35,19 @@ bool fitsFormat(const Sheet& sheet, Format format, QString* error)
 
 } // namespace
 
+namespace io {
+
+QString storedSheetName(const Sheet& sheet)
+{
+    QString name = sheet.name();
+    for (const QChar c : QStringLiteral("[]:*?/\\"))
+        name.replace(c, u'_');
+    name = name.left(31);
+    return name.isEmpty() ? QStringLiteral("Sheet1") : name;
+}
+
+} // namespace io
+
 std::optional<Format> formatOfFileName(const QString& fileName)
 {
     const QString ext = QFileInfo(fileName).suffix().toLower();

@@ -1,4 +1,5 @@
-// The Excel 97 reader: freexl gives each cell's value, and a date cell already as text.
+// The Excel 97 reader: freexl gives each cell's value, and a date cell already as text; number formats,
+// widths and merges come from the workbook stream (XlsLayout.cpp).
 
 #include "NumberFormat.h"
 #include "WorkbookIo.h"
@@ -98,6 +99,9 @@ std::optional<Sheet> readXls(const QString& fileName, QString* error)
             }
         }
     }
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        readXlsLayout(file.readAll(), sheet.name(), sheet);
     return sheet;
 }
 

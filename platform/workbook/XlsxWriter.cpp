@@ -75,15 +75,6 @@ double libraryWidth(int width256)
     return stored > 12.0 / 7 ? stored - 5.0 / 7 : stored / 2;
 }
 
-QByteArray sheetName(const Sheet& sheet)
-{
-    QString name = sheet.name();
-    for (const QChar c : QStringLiteral("[]:*?/\\"))
-        name.replace(c, u'_');
-    name = name.left(31);
-    return (name.isEmpty() ? QStringLiteral("Sheet1") : name).toUtf8();
-}
-
 // A package named .xlsm must say so in its content types, or Excel refuses to open it.
 bool markMacroEnabled(const QString& fileName, QString* error)
 {
@@ -127,7 +118,7 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
             *error = QStringLiteral("cannot create the workbook");
         return false;
     }
-    lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(sheet).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, storedSheetName(sheet).toUtf8().constData());
     std::vector<lxw_format*> formats;
     for (const CellStyle& s : sheet.styles())
         formats.push_back(makeFormat(wb, s));

@@ -17,8 +17,9 @@ GridSnapshot staffGrid()
                  {"人数", 0, true}};
     g.rows = {{"基本", "000123456205", "张三", "1,234.50", "1"},
               {"补充", "209012345678", "李四", "300", "1"},
-              {"基本", "110101199003071234", "王五", "", "007x"}};
-    g.footers = {{"总记录数：", "3", "", "1,534.50", ""}};
+              {"基本", "110101199003071234", "王五", "", "007x"},
+              {"补充", "209012345679", "赵六", "0.50", "0123"}};
+    g.footers = {{"总记录数：", "4", "", "1,535.00", ""}};
     return g;
 }
 
@@ -44,8 +45,10 @@ TEST(GridExport, TitlesTextsNumbersAndFooters)
         EXPECT_EQ(cell("D3"), (QJsonArray{"number", 300}));
         EXPECT_TRUE(cell("D4").isEmpty());
         EXPECT_EQ(cell("E4"), (QJsonArray{"text", "007x"})); // not a number: written as shown
-        EXPECT_EQ(cell("A5"), (QJsonArray{"text", "总记录数："}));
-        EXPECT_EQ(cell("D5"), (QJsonArray{"number", 1534.5}));
+        EXPECT_EQ(cell("D5"), (QJsonArray{"number", 0.5}));
+        EXPECT_EQ(cell("E5"), (QJsonArray{"text", "0123"})); // a number would lose the leading zero
+        EXPECT_EQ(cell("A6"), (QJsonArray{"text", "总记录数："}));
+        EXPECT_EQ(cell("D6"), (QJsonArray{"number", 1535}));
         EXPECT_NEAR(json["widths"].toObject()["C"].toDouble(), 13, 0.15); // 80 px
         EXPECT_GE(json["widths"].toObject()["B"].toDouble(), 18);      // fitted to the longest text
     }

@@ -116,6 +116,35 @@ TEST(Sheet, DeleteColumnsAndRowsMoveCellsWidthsAndMerges)
     EXPECT_TRUE(s.merges().isEmpty());
 }
 
+// What an import reads from a number cell: its format shows through only for dates and zero padding.
+TEST(Sheet, TextOfNumberCells)
+{
+    struct Case {
+        const char* name;
+        double value;
+        const char* format;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"grouped salary", 4500.5, "#,##0.00", "4500.5"},
+        {"salary with two decimals", 4500, "0.00", "4500"},
+        {"currency", 12, "\"￥\"0.00", "12"},
+        {"percent", 0.07, "0%", "0.07"},
+        {"account padded with zeros", 123456205, "000000000000", "000123456205"},
+        {"padding on a fraction", 12.5, "000000", "12.5"},
+        {"18-digit ID in General", 110101199003071234.0, "", "110101199003071000"},
+        {"date", 45052, "yyyy\"年\"m\"月\"d\"日\"", "2023-05-06"},
+    };
+    for (const Case& c : cases) {
+        Sheet s;
+        s.setNumber(0, 0, c.value);
+        CellStyle style;
+        style.numberFormat = QString::fromUtf8(c.format);
+        s.setStyle(0, 0, style);
+        EXPECT_EQ(s.text(0, 0), QString::fromUtf8(c.expected)) << c.name;
+    }
+}
+
 TEST(Sheet, DatesKeepTheirFormat)
 {
     Sheet s;

@@ -41,13 +41,20 @@ TEST_F(FixtureWorkbooks, PeopleInBothFormats)
     }
 }
 
-TEST_F(FixtureWorkbooks, Excel2007NumberFormatsWidthsAndMerges)
+TEST_F(FixtureWorkbooks, NumberFormatsWidthsAndMerges)
 {
-    const Sheet s = read("people.xlsx");
-    EXPECT_EQ(s.text(1, 7), "000123456205");
-    EXPECT_EQ(s.text(2, 7), "2024-02-29");
-    EXPECT_EQ(s.columnWidth(0), 20 * 256);
-    EXPECT_TRUE(s.merges().contains(CellRange{0, 8, 1, 9}));
+    // small.xls keeps its workbook stream in the compound file's mini stream.
+    for (const QString& name : {QStringLiteral("people.xlsx"), QStringLiteral("people.xls")}) {
+        SCOPED_TRACE(name.toStdString());
+        const Sheet s = read(name);
+        EXPECT_EQ(s.text(1, 7), "000123456205");
+        EXPECT_EQ(s.text(2, 7), "2024-02-29");
+        EXPECT_EQ(s.columnWidth(0), 20 * 256);
+        EXPECT_TRUE(s.merges().contains(CellRange{0, 8, 1, 9}));
+    }
+    const Sheet small = read("small.xls");
+    EXPECT_EQ(small.text(0, 0), "000123456205");
+    EXPECT_EQ(small.text(0, 1), "账号");
 }
 
 TEST_F(FixtureWorkbooks, HandWrittenPackage)

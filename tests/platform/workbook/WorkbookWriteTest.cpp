@@ -180,6 +180,53 @@ TEST(WorkbookWrite, TooLargeForExcel97LeavesTheOldFile)
     EXPECT_TRUE(writeWorkbook(big, dir.file("big.xlsx")));
 }
 
+// Record by record (biff_records.py): string headers never cut by a record end, a CONTINUE inside a
+// string starting with its size flag, string-table buckets pointing at their strings, at most 1026 merges a
+// record, and nothing beyond the format's 256 columns and 65536 rows.
+TEST(WorkbookWrite, Excel97RecordsFollowTheFormat)
+{
+    Sheet s;
+    QString latin, ideographs;
+    for (int i = 0; i < 20000; ++i) {
+        latin += QChar(u'a' + i % 26);
+        ideographs += QChar(0x4E00 + i % 500);
+    }
+    QStringList expected{latin};
+    s.setText(0, 0, latin);
+    // Every length from 1 to 300, Latin and ideographs in turn, so that headers and characters meet the
+    // ends of records at many places.
+    for (int n = 1, row = 1; n <= 300; ++n) {
+        for (const QString* chars : {&latin, &ideographs}) {
+            const QString text = chars->left(n) + QString::number(n);
+            s.setText(row++, 1, text);
+            expected << text;
+        }
+    }
+    for (int i = 0; i < 3000; ++i)
+        s.addMerge({700 + i, 0, 700 + i, 1});
+    s.setColumnWidth(300, 3000);
+    s.setRowHeight(70000, 20);
+    zkwtest::TempDir dir;
+    const QString file = dir.file("records.xls");
+    ASSERT_TRUE(writeWorkbook(s, file));
+
+    const auto run = zkwtest::runPython(zkwtest::workbookTool("biff_records.py"), {file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    EXPECT_EQ(json["problems"].toArray(), QJsonArray{});
+    QStringList strings;
+    for (const QJsonValue& v : json["strings"].toArray())
+        strings << v.toString();
+    EXPECT_EQ(strings, expected);
+    EXPECT_GE(json["continues"].toInt(), 3);
+    EXPECT_EQ(json["mergeRecords"].toInt(), 3);
+    EXPECT_EQ(json["merges"].toArray().size(), 3000);
+    EXPECT_EQ(json["merges"][2999].toArray(), (QJsonArray{3699, 3699, 0, 1}));
+    EXPECT_EQ(json["colinfo"].toArray(), QJsonArray{}); // column 301 cannot be stored
+    EXPECT_EQ(json["rows"].toInt(), 600);                  // nor row 70001
+    EXPECT_EQ(cellValue(zkwtest::readBack(file), "A1").toString(), latin);
+}
+
 // The import feedback path: read a user's workbook, write messages into a column, save under the same name.
 TEST_F(FixtureWorkbooks, RoundTripKeepsValuesAndAddsMessages)
 {

@@ -70,8 +70,61 @@ def people_xls(path):
     for row in range(len(PEOPLE) + 1, len(PEOPLE) + 1 + BLANK_TAIL):
         for col in range(7):
             ws.write(row, col, None, fill)
+    # As in people.xlsx: leading zeros by format, a Chinese date format, a width and a merge.
+    ws.write(1, 7, 123456205, xlwt.easyxf(num_format_str="000000000000"))
+    ws.write(2, 7, datetime.date(2024, 2, 29), xlwt.easyxf(num_format_str='yyyy"年"m"月"d"日"'))
+    ws.col(0).width = 20 * 256
+    ws.write_merge(0, 1, 8, 9, "合并")
     wb.add_sheet("第二页").write(0, 0, "not read")
     wb.save(path)
+
+
+def small_xls(path):
+    """A workbook stream under 4096 bytes kept in the compound file's mini stream, as some writers do (Excel
+    and xlwt pad the stream instead). The records come from xlwt; the container is written here by hand."""
+    import struct
+    import xlrd.compdoc
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("小")
+    ws.write(0, 0, 123456205, xlwt.easyxf(num_format_str="000000000000"))
+    ws.write(0, 1, "账号")
+    tmp = path + ".tmp"
+    wb.save(tmp)
+    stream = xlrd.compdoc.CompDoc(open(tmp, "rb").read(), logfile=open(os.devnull, "w")).get_named_stream("Workbook")
+    os.remove(tmp)
+    end = 0
+    while end + 4 <= len(stream):  # up to the sheet's EOF, without the padding
+        rtype, size = struct.unpack_from("<HH", stream, end)
+        if rtype == 0 and size == 0:
+            break
+        end += 4 + size
+    stream = stream[:end]
+    assert len(stream) < 4096
+    minis = (len(stream) + 63) // 64
+    container = stream + b"\0" * (minis * 64 - len(stream))
+    sectors = (len(container) + 511) // 512
+    container += b"\0" * (sectors * 512 - len(container))
+    end_, free, fat_sect = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD
+    # Sectors: 0 FAT, 1 directory, 2 mini FAT, 3... the mini stream's container.
+    fat = [fat_sect, end_, end_] + [4 + i if i + 1 < sectors else end_ for i in range(sectors)]
+    fat += [free] * (128 - len(fat))
+    minifat = [i + 1 if i + 1 < minis else end_ for i in range(minis)] + [free] * (128 - minis)
+
+    def entry(name, kind, child, start, size):
+        raw = name.encode("utf-16-le")
+        e = raw + b"\0" * (64 - len(raw))
+        e += struct.pack("<HBB", len(raw) + 2 if name else 0, kind, 1)
+        e += struct.pack("<III", free, free, child) + b"\0" * 36 + struct.pack("<III", start, size, 0)
+        return e
+
+    directory = entry("Root Entry", 5, 1, 3, minis * 64) + entry("Workbook", 2, free, 0, len(stream))
+    directory += entry("", 0, free, 0, 0) * 2
+    header = b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + b"\0" * 16
+    header += struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + b"\0" * 6
+    header += struct.pack("<IIIIIIIII", 0, 1, 1, 0, 4096, 2, 1, end_, 0)
+    header += struct.pack("<109I", 0, *([free] * 108))
+    with open(path, "wb") as f:
+        f.write(header + struct.pack("<128I", *fat) + directory + struct.pack("<128I", *minifat) + container)
 
 
 def rows_xlsx(path, n):
@@ -205,6 +258,7 @@ def main():
         rows_xlsx(os.path.join(out, "rows%d.xlsx" % n), n)
         rows_xls(os.path.join(out, "rows%d.xls" % n), n)
     date1904_xlsx(os.path.join(out, "date1904.xlsx"))
+    small_xls(os.path.join(out, "small.xls"))
     hand_xlsx(os.path.join(out, "hand.xlsx"))
     for tag, footer in (("total", "总数："), ("people", "总人数：")):
         export_xlsx(os.path.join(out, "export_%s.xlsx" % tag), footer)
