@@ -77,6 +77,30 @@ void breakPageBefore(QDomDocument& doc, QDomElement& paragraph)
         pPr.insertAfter(pageBreak, after);
 }
 
+// The size goes where the schema's order of run properties puts it (Word refuses a document otherwise):
+// after the properties before it, in front of those that follow it.
+void setFontSize(QDomDocument& doc, QDomElement& rPr, double points)
+{
+    static const QStringList after = {"w:highlight", "w:u", "w:effect", "w:bdr", "w:shd", "w:fitText",
+                                      "w:vertAlign", "w:rtl", "w:cs", "w:em", "w:lang", "w:eastAsianLayout",
+                                      "w:specVanish", "w:oMath", "w:rPrChange"};
+    const QString value = QString::number(qRound(points * 2));
+    for (const QString& tag : {QStringLiteral("w:szCs"), QStringLiteral("w:sz")}) {
+        QDomElement e = rPr.firstChildElement(tag);
+        if (e.isNull()) {
+            e = doc.createElement(tag);
+            QDomElement next = rPr.firstChildElement();
+            while (!next.isNull() && !after.contains(next.tagName()) && !(tag == u"w:sz" && next.tagName() == u"w:szCs"))
+                next = next.nextSiblingElement();
+            if (next.isNull())
+                rPr.appendChild(e);
+            else
+                rPr.insertBefore(e, next);
+        }
+        e.setAttribute(QStringLiteral("w:val"), value);
+    }
+}
+
 } // namespace
 
 std::optional<DocxDocument> DocxDocument::open(const QString& templateFile, QString* error)
@@ -204,12 +228,7 @@ bool DocxDocument::setCellText(int table, int row, int col, const QString& text,
     if (fontPoints > 0) {
         if (rPr.isNull())
             rPr = doc_.createElement(QStringLiteral("w:rPr"));
-        for (const char* tag : {"w:sz", "w:szCs"}) {
-            QDomElement sz = rPr.firstChildElement(QString::fromLatin1(tag));
-            if (sz.isNull())
-                sz = rPr.appendChild(doc_.createElement(QString::fromLatin1(tag))).toElement();
-            sz.setAttribute(QStringLiteral("w:val"), QString::number(qRound(fontPoints * 2)));
-        }
+        setFontSize(doc_, rPr, fontPoints);
     }
     if (!rPr.isNull())
         run.appendChild(rPr);

@@ -6,6 +6,8 @@
 #include "PythonTools.h"
 #include "ScriptedUi.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -144,6 +146,43 @@ TEST(DocxTemplate, MissingTemplateAndCells)
     EXPECT_FALSE(doc->setCellText(1, 13, 1, "x"));
     EXPECT_FALSE(doc->setCellText(1, 11, 6, "x"));
     EXPECT_FALSE(doc->saveAs("/nonexistent/out.docx"));
+}
+
+// A cell whose run already has properties: the size goes between them in the schema's order.
+TEST(DocxTemplate, FontSizeKeepsTheOrderOfRunProperties)
+{
+    zkwtest::TempDir dir;
+    const QList<std::pair<QString, QByteArray>> parts = {
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)"},
+        {"_rels/.rels",
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
+        {"word/document.xml",
+         R"(<?xml version="1.0" encoding="UTF-8"?><w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:tbl><w:tr><w:tc><w:p><w:r><w:rPr><w:b/><w:lang w:val="zh-CN"/></w:rPr><w:t>旧</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:body></w:document>)"},
+    };
+    for (const auto& [name, text] : parts) {
+        QDir().mkpath(QFileInfo(dir.file("src/" + name)).path());
+        QFile f(dir.file("src/" + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(dir.file("src"));
+    zip.start("zip", {"-qr", dir.file("cell.docx"), "[Content_Types].xml", "_rels", "word"});
+    ASSERT_TRUE(zip.waitForFinished());
+    ASSERT_EQ(zip.exitCode(), 0);
+
+    auto doc = DocxDocument::open(dir.file("cell.docx"));
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->setCellText(1, 1, 1, "202301--202312", 6.5));
+    ASSERT_TRUE(doc->saveAs(dir.file("out.docx")));
+    QProcess unzip;
+    unzip.start("unzip", {"-p", dir.file("out.docx"), "word/document.xml"});
+    ASSERT_TRUE(unzip.waitForFinished());
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(xml.contains(QRegularExpression(
+        R"re(<w:rPr><w:b/><w:sz w:val="13"/><w:szCs w:val="13"/><w:lang w:val="zh-CN"/></w:rPr><w:t[^>]*>202301--202312</w:t>)re")))
+        << xml.toStdString();
 }
 
 TEST(DocxTemplate, OpensWithTheDefaultProgram)
