@@ -36,7 +36,7 @@ public:
     // notAfter as "yyyymmdd" (UTC).
     QString notAfterText() const;
     // The value of a non-critical or critical extension, decoded from its ASN.1 string type; nothing
-    // when the extension is absent. A value of another type is returned as its content bytes.
+    // when the extension is absent. A value of another type comes back as the extension's raw bytes.
     std::optional<QString> extension(const char* oid) const;
 
     X509* x509() const { return x509_.get(); }
