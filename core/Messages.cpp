@@ -23,6 +23,8 @@ void InputTextDialog(const QString& caption, const QString& prompt, const QStrin
                      QChar maskChar)
 {
     text = initialText;
-    if (auto answer = interaction().inputText({caption, prompt, initialText, maskChar, 16}))
+    if (auto answer = interaction().inputText({caption, prompt, initialText, maskChar, 16})) {
         text = answer->left(16);
+        answer->fill(QChar(u'\0')); // it may be a PIN: no copy left behind
+    }
 }
