@@ -33,6 +33,15 @@ quint32 u32At(const QByteArray& b, qsizetype at)
     return valueAt(b, at, 4);
 }
 
+// `count` UTF-16 code units from `at`, as many as the data holds.
+QString utf16Text(const QByteArray& b, qsizetype at, qsizetype count)
+{
+    QString text;
+    for (qsizetype i = 0; i < count && at + 2 * i + 2 <= b.size(); ++i)
+        text += QChar(u16At(b, at + 2 * i));
+    return text;
+}
+
 // The compound file's sector chains and its "Workbook" stream.
 class CompoundReader {
 public:
@@ -45,12 +54,14 @@ public:
             return;
         sector_ = 1 << shift;
         QList<quint32> fatSectors;
-        const quint32 fatCount = u32At(file, 44);
+        const quint32 fatCount = std::min<quint32>(u32At(file, 44), quint32(file.size() / sector_));
         for (quint32 i = 0; i < std::min<quint32>(fatCount, 109); ++i)
             fatSectors << u32At(file, 76 + i * 4);
         quint32 difat = u32At(file, 68);
         for (quint32 n = u32At(file, 72); n > 0 && difat < kEndOfChain && fatSectors.size() < qsizetype(fatCount); --n) {
             const qsizetype at = offsetOf(difat);
+            if (at >= file.size())
+                break;
             const int perSector = sector_ / 4 - 1;
             for (int i = 0; i < perSector && fatSectors.size() < qsizetype(fatCount); ++i)
                 fatSectors << u32At(file, at + i * 4);
@@ -66,9 +77,7 @@ public:
             return {};
         const QByteArray dir = chain(fat_, u32At(file_, 48), sector_, sector_, file_);
         for (qsizetype e = 0; e + 128 <= dir.size(); e += 128) {
-            const int nameBytes = std::min<int>(u16At(dir, e + 64), 64);
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e),
-                                                    std::max(0, nameBytes / 2 - 1));
+            const QString name = utf16Text(dir, e, std::min<int>(u16At(dir, e + 64), 64) / 2 - 1);
             if (dir.at(e + 66) != 2 ||
                 (name.compare(u"Workbook", Qt::CaseInsensitive) != 0 && name.compare(u"Book", Qt::CaseInsensitive) != 0))
                 continue;
@@ -135,9 +144,10 @@ QString biffString(const QByteArray& b, qsizetype at, int countBytes)
         at += 2;
     if (flags & 0x04)
         at += 4;
+    if (at >= b.size())
+        return {};
     if (flags & 0x01)
-        return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + at),
-                                  std::min<qsizetype>(count, (b.size() - at) / 2));
+        return utf16Text(b, at, count);
     return QString::fromLatin1(b.constData() + at, std::min<qsizetype>(count, b.size() - at));
 }
 

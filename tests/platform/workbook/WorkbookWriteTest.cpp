@@ -100,6 +100,9 @@ TEST_P(WrittenWorkbook, ReadsBackThroughOurReader)
     EXPECT_EQ(back->text(4, 0), longText());
     EXPECT_EQ(back->text(3004, 4), "第2999行备注");
     EXPECT_EQ(back->lastRow(), 3004);
+    EXPECT_EQ(back->merges(), QList<CellRange>{(CellRange{0, 0, 0, 3})});
+    EXPECT_NEAR(back->columnWidth(0), 5000, 256 / 7 + 1); // the Excel 2007 format keeps whole pixels
+    EXPECT_NEAR(back->columnWidth(4), 2560, 256 / 7 + 1);
 }
 
 TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
