@@ -1,4 +1,3 @@
-#include "DataModule.h"
 #include "DbConnection.h"
 #include "FormBase.h"
 #include "Messages.h"
@@ -9,7 +8,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-
 
 int main(int argc, char** argv)
 {

@@ -200,7 +200,6 @@ public:
 private:
     friend class Field;
     void requireActive() const;
-    void load(struct Statement& st);
     void computeCalc(int row);
     void setPos(int row);
     QString selectWithRowId() const;

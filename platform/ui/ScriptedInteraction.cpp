@@ -29,43 +29,37 @@ ScriptedInteraction& ScriptedInteraction::expectMessage(const QString& text, int
                                                         std::optional<MsgIcon> icon,
                                                         std::optional<MsgButtons> buttons)
 {
-    Step s{Kind::Message, text, answer, icon, buttons, {}, {}, {}, {}};
-    queue_.push_back(s);
+    queue_.push_back({.kind = Kind::Message, .text = text, .answer = answer, .icon = icon, .buttons = buttons});
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectInput(std::optional<QString> answer, const QString& prompt)
 {
-    Step s{Kind::Input, prompt, 0, {}, {}, std::move(answer), {}, {}, {}};
-    queue_.push_back(s);
+    queue_.push_back({.kind = Kind::Input, .text = prompt, .input = std::move(answer)});
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectFileDialog(QStringList answer, std::optional<FileDialogKind> kind)
 {
-    Step s{Kind::File, {}, 0, {}, {}, {}, std::move(answer), kind, {}};
-    queue_.push_back(s);
+    queue_.push_back({.kind = Kind::File, .files = std::move(answer), .fileKind = kind});
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectOpenUrl(bool answer)
 {
-    Step s{Kind::Url, {}, answer ? 1 : 0, {}, {}, {}, {}, {}, {}};
-    queue_.push_back(s);
+    queue_.push_back({.kind = Kind::Url, .answer = answer ? 1 : 0});
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectModal(std::function<int(QDialog*)> handler)
 {
-    Step s{Kind::Modal, {}, 0, {}, {}, {}, {}, {}, std::move(handler)};
-    queue_.push_back(s);
+    queue_.push_back({.kind = Kind::Modal, .modal = std::move(handler)});
     return *this;
 }
 
 ScriptedInteraction& ScriptedInteraction::expectReport(const QString& templateName, bool printed)
 {
-    Step s{Kind::Report, templateName, printed ? 1 : 0, {}, {}, {}, {}, {}, {}};
-    queue_.push_back(s);
+    queue_.push_back({.kind = Kind::Report, .text = templateName, .answer = printed ? 1 : 0});
     return *this;
 }
 

@@ -52,15 +52,15 @@ public:
 private:
     enum class Kind { Message, Input, File, Url, Modal, Report };
     struct Step {
-        Kind kind;
-        QString text;
+        Kind kind = Kind::Message;
+        QString text{};
         int answer = 0;
-        std::optional<MsgIcon> icon;
-        std::optional<MsgButtons> buttons;
-        std::optional<QString> input;
-        QStringList files;
-        std::optional<FileDialogKind> fileKind;
-        std::function<int(QDialog*)> modal;
+        std::optional<MsgIcon> icon{};
+        std::optional<MsgButtons> buttons{};
+        std::optional<QString> input{};
+        QStringList files{};
+        std::optional<FileDialogKind> fileKind{};
+        std::function<int(QDialog*)> modal{};
     };
     std::optional<Step> take(Kind kind, const QString& what);
 
