@@ -84,12 +84,8 @@ QString EscapeRawValue(const QString& text)
     for (const QChar c : text) {
         switch (c.unicode()) {
         case u'&':
-        case u'=':
         case u'+':
         case u'%':
-        case u' ':
-        case u'\r':
-        case u'\n':
             out += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QChar(u'0')).toUpper();
             break;
         default:
@@ -123,7 +119,7 @@ std::optional<QString> SignRequestParams(const QString& query)
     const QString loginCert = Base64EncodeStr(KeyInfo.Cert).remove(QStringLiteral("\r\n"));
     const QString loginSign = Base64EncodeStr(signature).remove(QStringLiteral("\r\n"));
     return query + QStringLiteral("&iemode=NO_IE") + joinKeys(tail, true) + QStringLiteral("&logincert=") +
-           EscapeRawValue(loginCert) + QStringLiteral("&loginsign=") + EscapeRawValue(loginSign);
+           loginCert + QStringLiteral("&loginsign=") + loginSign;
 }
 
 std::optional<QString> PaymentOrderKeyList(const QString& op)
@@ -136,7 +132,7 @@ std::optional<QString> PaymentOrderKeyList(const QString& op)
     p.sEncryption = SignWithCard(QString(p.sOriginal).replace(u'&', u'@'), true);
     if (p.sEncryption.isEmpty())
         return std::nullopt;
-    return QStringLiteral("sign=") + EscapeRawValue(Base64EncodeStr(p.sEncryption)) + QStringLiteral("&name=") +
+    return QStringLiteral("sign=") + Base64EncodeStr(p.sEncryption) + QStringLiteral("&name=") +
            UrlEncodeUtf8(SysInfo.CompanyName) + QStringLiteral("&outunitname=") + UrlEncodeUtf8(p.sAccountname) +
            QStringLiteral("&outbankname=") + UrlEncodeUtf8(p.sBankName) + joinKeys(*keys, true);
 }

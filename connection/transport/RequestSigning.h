@@ -12,8 +12,8 @@
 // Base64 of the UTF-8 bytes, with CR LF after every 76 output characters.
 QString Base64EncodeStr(const QString& text);
 
-// A value sent as it stands, with only "&", "=", "+", "%", blanks and line breaks percent-escaped, so that
-// a form decoder reads back exactly the text.
+// A value sent as it stands, with only the characters a form decoder would change ("&", "+", "%")
+// percent-escaped, so that it reads back exactly the text.
 QString EscapeRawValue(const QString& text);
 
 // Minutes from 1970-01-01 08:00 to `now` on the local clock, 15 significant digits, no exponent.
@@ -28,6 +28,7 @@ std::optional<QString> SignRequestParams(const QString& query);
 // Builds ZLHBJInfo.sOriginal for the payment operation in `op` ("汇缴支付", "缓缴企业汇缴补缴支付",
 // "补缴支付"), signs it with a fresh PIN prompt into ZLHBJInfo.sEncryption and returns the key list
 // "sign=...&name=...&outunitname=...&outbankname=..." + sOriginal (its values escaped as above, so
-// that the centre reads back the signed text). Nothing when the card gave no
-// signature (the order is not sent) or `op` is no payment.
+// that the centre reads back the signed text; "sign" goes as built, line breaks and all: Base64 of
+// Base64 text never holds "+" or "/"). Nothing when the card gave no signature (the order is not
+// sent) or `op` is no payment.
 std::optional<QString> PaymentOrderKeyList(const QString& op);

@@ -16,7 +16,8 @@ TEST(RequestSigning, Base64LinesAndEscapes)
     EXPECT_EQ(QByteArray::fromBase64(lines.join(QString()).toLatin1()), QByteArray(100, 'a'));
     EXPECT_EQ(Base64EncodeStr(QString(57, u'a')).size(), 76); // exactly one line, no trailing break
 
-    EXPECT_EQ(EscapeRawValue(QStringLiteral("ab+/=\r\n& %")), QStringLiteral("ab%2B/%3D%0D%0A%26%20%25"));
+    // Only what a form decoder would change is escaped; "=", blanks and line breaks go as they are.
+    EXPECT_EQ(EscapeRawValue(QStringLiteral("ab+/=\r\n& %")), QStringLiteral("ab%2B/=\r\n%26 %25"));
     EXPECT_EQ(EscapeRawValue(QStringLiteral("307@RK887460931205")), QStringLiteral("307@RK887460931205"));
 }
 
@@ -58,15 +59,16 @@ TEST_F(TransportTest, SignedRequestBodyByteForByte)
     EXPECT_EQ(r.header("Accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
 
     const QByteArray md5 = QCryptographicHash::hash(query.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
-    QByteArray cert = cardDer.toBase64().toBase64();
-    cert.replace("+", "%2B").replace("=", "%3D");
+    // Base64 of Base64 text: "=" padding kept, no "+" or "/" to escape, sent as built.
+    const QByteArray cert = cardDer.toBase64().toBase64();
     const QByteArray expected = "csp=8&code=887460931205&osname=Linux 6&version=1.0.0.1&iemode=NO_IE"
                                 "&unitcode=887460931205&cardid=ENT887460931205&ms=28575480.5&md5=" +
                                 md5 + "&logincert=" + cert + "&loginsign=";
     ASSERT_TRUE(r.body.startsWith(expected)) << r.body.left(expected.size() + 20).toStdString();
     const QByteArray loginSign = r.body.mid(expected.size());
     EXPECT_FALSE(loginSign.isEmpty());
-    EXPECT_FALSE(loginSign.contains('&') || loginSign.contains('+') || loginSign.contains('\n'));
+    EXPECT_FALSE(loginSign.contains('&') || loginSign.contains('+') || loginSign.contains('/') ||
+                 loginSign.contains('%') || loginSign.contains('\n'));
 
     // The centre's own check of the block, at the time the request claims.
     const auto check = zkw::fake::checkLoginBlock(r.body, QDateTime(QDate(2024, 5, 1), QTime(10, 3)));
@@ -141,9 +143,12 @@ TEST_F(TransportTest, PaymentOrderAlwaysAsksForThePin)
                                               "&outunitname=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B+%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
                                               "&outbankname=%E5%BB%BA%E8%AE%BE%E9%93%B6%E8%A1%8C"
                                               "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00"
-                                              "&outbankcode=105391000017&outbankaccount=3505%200100%200000"
+                                              "&outbankcode=105391000017&outbankaccount=3505 0100 0000"
                                               "&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V0001")));
-    EXPECT_TRUE(keys->contains(QStringLiteral("%0D%0A"))); // its line breaks travel with it
+    // "sign" goes as built: Base64 of the signature's Base64, its CR LF line breaks raw.
+    const QString sign = keys->section(u'&', 0, 0).mid(5);
+    EXPECT_EQ(sign, Base64EncodeStr(ZLHBJInfo.sEncryption));
+    EXPECT_TRUE(sign.contains(QStringLiteral("\r\n")));
 
     // Signed transport: the login block of the same request uses the PIN just entered, no second prompt.
     centre->script(QStringLiteral("/qolm_zhilian_2018/HJHxServlet"), QByteArray("0;T001;0000;成功"));
@@ -181,7 +186,7 @@ TEST_F(TransportTest, PaymentValuesWithSeparatorsArriveAsSigned)
                                                   "&outbankaccount=A&B=1+2 %&outorgacode=&mobile=&payreason=50"
                                                   "&type=&vouchernum=V&1"));
     EXPECT_TRUE(keys->endsWith(QStringLiteral("&code=887460931205&paynum=3&payamount=120.00&outbankcode="
-                                              "&outbankaccount=A%26B%3D1%2B2%20%25&outorgacode=&mobile=&payreason=50"
+                                              "&outbankaccount=A%26B=1%2B2 %25&outorgacode=&mobile=&payreason=50"
                                               "&type=&vouchernum=V%261")));
 
     centre->script(QStringLiteral("/qolm_zhilian_2018/BJHxServlet"), QByteArray("0;T003;0000;成功"));
@@ -190,4 +195,51 @@ TEST_F(TransportTest, PaymentValuesWithSeparatorsArriveAsSigned)
               QStringLiteral("0;T003;0000;成功"));
     ASSERT_EQ(centre->requests().size(), 1);
     EXPECT_EQ(centre->requests()[0].sign, SignCheck::Valid);
+}
+
+TEST_F(TransportTest, SignedPaymentBodyByteForByte)
+{
+    SysInfo.CompanyName = QStringLiteral("明湖&示例+公司");
+    ZLHBJInfo.sZHLX = QStringLiteral("20");
+    ZLHBJInfo.sHJDate = QStringLiteral("202405");
+    ZLHBJInfo.sNumber = QStringLiteral("2");
+    ZLHBJInfo.sAmount = QStringLiteral("100.50");
+    ZLHBJInfo.sQs_account = QStringLiteral("105391000017");
+    ZLHBJInfo.sAccount = QStringLiteral("A&B=1+2 %");
+    ZLHBJInfo.sOrgaCode = QStringLiteral("示例=9135");
+    ZLHBJInfo.sMobile = QString();
+    ZLHBJInfo.sVoucherNum = QStringLiteral("V%1");
+    ZLHBJInfo.sAccountname = QStringLiteral("王 五");
+    ZLHBJInfo.sBankName = QStringLiteral("建行");
+
+    zkwtest::ScriptedUi ui;
+    ui.expectInput(kPin);
+    const auto keys = PaymentOrderKeyList(QStringLiteral("汇缴支付"));
+    ASSERT_TRUE(keys);
+    centre->script(QStringLiteral("/qolm_zhilian_2018/HJHxServlet"), QByteArray("0;T009;0000;成功"));
+    TfWeb2 web(options);
+    EXPECT_EQ(web.PostSigned(QStringLiteral("HJHxServlet"), *keys).text, QStringLiteral("0;T009;0000;成功"));
+
+    const auto log = centre->requests();
+    ASSERT_EQ(log.size(), 1);
+    const QByteArray& body = log[0].body;
+    const QByteArray sign = Base64EncodeStr(ZLHBJInfo.sEncryption).toLatin1();
+    const QByteArray query = "sign=" + sign +
+                             "&name=%E6%98%8E%E6%B9%96%26%E7%A4%BA%E4%BE%8B%2B%E5%85%AC%E5%8F%B8"
+                             "&outunitname=%E7%8E%8B+%E4%BA%94&outbankname=%E5%BB%BA%E8%A1%8C"
+                             "&code=887460931205&paymonth=202405&paynum=2&payamount=100.50"
+                             "&outbankcode=105391000017&outbankaccount=A%26B=1%2B2 %25"
+                             "&outorgacode=\xE7\xA4\xBA\xE4\xBE\x8B=9135&mobile=&type=2&vouchernum=V%251";
+    const QByteArray md5 = QCryptographicHash::hash(query, QCryptographicHash::Md5).toHex().toUpper();
+    const QByteArray head = query + "&iemode=NO_IE&unitcode=887460931205&cardid=ENT887460931205&ms=";
+    ASSERT_TRUE(body.startsWith(head)) << body.left(head.size() + 20).toStdString();
+    // The centre checks "ms" against its clock, so the request keeps the real time.
+    const QByteArray rest = body.mid(head.size());
+    const QByteArray tail = "&md5=" + md5 + "&logincert=" + cardDer.toBase64().toBase64() + "&loginsign=";
+    const int at = rest.indexOf("&md5=");
+    ASSERT_GT(at, 0);
+    EXPECT_TRUE(rest.mid(at).startsWith(tail));
+    EXPECT_TRUE(sign.contains("\r\n"));
+    EXPECT_TRUE(log[0].login.ok());
+    EXPECT_EQ(log[0].sign, SignCheck::Valid);
 }
