@@ -1,4 +1,4 @@
-// From process start to the sign-in seam, with a database of about 200 MB that has few free pages: the
+// From process start to the sign-in seam, with a database of about 200 MB with few free pages: the
 // start as it is (compaction only when it pays) against the same start with compaction forced, as
 // every start did before. Each start is a process of its own, the real program block in it.
 //
@@ -77,6 +77,8 @@ void makeProgramFolder(const QString& folder)
                                  "printf('%06d', 200001 + i % 240), printf('%08d', 20000101 + i % 9000), i * 0.01, "
                                  "i * 0.02, 0, '01F01', printf('%012d', i), '' from n"));
     }
+    // A few free pages, as a database in use has them.
+    conn.exec(QStringLiteral("delete from tb03_pri_detail where rowid <= 40000"));
 }
 
 double startOnce(bool force)
@@ -84,6 +86,7 @@ double startOnce(bool force)
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), g_folder + QStringLiteral("/runtime"));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral("--child"), g_folder};
@@ -155,6 +158,9 @@ int main(int argc, char** argv)
     g_folder = dir.path();
     g_self = QCoreApplication::applicationFilePath();
     makeProgramFolder(g_folder);
+    QDir().mkpath(g_folder + QStringLiteral("/runtime"));
+    QFile::setPermissions(g_folder + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     {
         zkw::db::Connection c;
         c.open(g_folder + QStringLiteral("/Zkw.mdb"), true);
