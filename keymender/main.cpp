@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     zkw::ui::setErrorReporter([](const QString& text) {
         zkw::ui::interaction().message({TForm1::kAppTitle, text, zkw::ui::MsgIcon::Error, zkw::ui::MsgButtons::Ok});
     });
-    TForm1 form;
+    TForm1 form(TForm1::ProvidersIn(QCoreApplication::applicationDirPath()));
     form.show();
     QObject::connect(&form, &QDialog::finished, &app, &QApplication::quit);
     return app.exec();

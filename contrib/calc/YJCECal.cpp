@@ -41,19 +41,20 @@ void TYJCECal::IniYJCECal(const QString& sLastPayMonth_Begin, const QString& sLa
     }
 }
 
-qint64 TYJCECal::CalculateYJCE(qint64 salaryFen, int Proportion) const
+qint64 TYJCECal::CalculateYJCE(qint64 salary, int Proportion) const
 {
-    if (salaryFen == 0 || Proportion == 0)
+    if (salary == 0 || Proportion == 0)
         return 0;
-    const qint64 minFen = wholeNumber(FJCJS_Min) * 100;
-    const qint64 maxFen = wholeNumber(FJCJS_Max) * 100;
-    qint64 base = salaryFen < minFen ? minFen : salaryFen;
-    if (salaryFen > maxFen)
-        base = maxFen;
-    // base (fen) x ratio (per cent) is the share in 1/10000 yuan; a half yuan rounds away from zero.
+    constexpr qint64 kPerYuan = 10000;
+    const qint64 lowest = wholeNumber(FJCJS_Min) * kPerYuan;
+    const qint64 highest = wholeNumber(FJCJS_Max) * kPerYuan;
+    qint64 base = salary < lowest ? lowest : salary;
+    if (salary > highest)
+        base = highest;
+    // base x ratio is one share in millionths of a yuan, exact; a half yuan rounds away from zero.
     const qint64 scaled = base * Proportion;
     const qint64 magnitude = scaled < 0 ? -scaled : scaled;
-    qint64 share = (magnitude + 5000) / 10000;
+    qint64 share = (magnitude + kPerYuan * 50) / (kPerYuan * 100);
     if (scaled < 0)
         share = -share;
     return 2 * share * 100;

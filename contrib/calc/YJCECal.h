@@ -17,9 +17,10 @@ public:
     void IniYJCECal(const QString& sLastPayMonth);
     void IniYJCECal(const QString& sLastPayMonth_Begin, const QString& sLastPayMonth_End);
 
-    // Unit share plus personal share, in fen (always whole yuan). salaryFen in fen, Proportion in per cent.
-    // Throws std::invalid_argument when a base limit of the selected row is not a whole number.
-    qint64 CalculateYJCE(qint64 salaryFen, int Proportion) const;
+    // Unit share plus personal share, in fen (always whole yuan). The salary at Currency precision (ten-
+    // thousandths of a yuan, so 5049.995 stays itself), Proportion in per cent. Throws
+    // std::invalid_argument when a base limit of the selected row is not a whole number.
+    qint64 CalculateYJCE(qint64 salary, int Proportion) const;
     int maxBL(const QString& zhlx) const;
     int minBL(const QString& zhlx) const;
     bool getBLlist(const QString& zhlx, QStringList& list) const;

@@ -227,6 +227,7 @@ QString SignWithCard(const QString& text, bool forcePin)
     case CardStatus::ModuleMissing:
     case CardStatus::NoToken:
     case CardStatus::SessionFailed:
+    case CardStatus::SeveralTokens:
         break;
     }
     wipe(pin);

@@ -6,6 +6,7 @@
 #include "FormRegistry.h"
 #include "Messages.h"
 #include "SqlHelpers.h"
+#include "TfWeb.h"
 #include "TfWeb2.h"
 
 #include <QApplication>
@@ -156,6 +157,9 @@ TfMain::~TfMain()
 
 void TfMain::FormCreate()
 {
+    PrintHostCookieHook() = [](const QString& host, const QString& name, const QString& value) {
+        TfWeb::client().setCookie(host, name, value);
+    };
     DM = new TDM;
     fWeb2 = new TfWeb2;
     JSTZNoticeList.clear();
@@ -268,7 +272,8 @@ void TfMain::AccountSet()
                              u' ' + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     if (!DM || !DM->Conn.isOpen())
         return;
-    const QVariant last = DM->Conn.scalar(QStringLiteral("select last_pay_month from tb07_unit limit 1"));
+    const QVariant last =
+        DM->Conn.scalar(QStringLiteral("select last_pay_month from tb07_unit order by zhlx, rowid limit 1"));
     if (last.isValid())
         StatusPanels[4]->setText(QStringLiteral("末次汇缴月份：") + last.toString());
     const struct {

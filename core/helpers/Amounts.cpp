@@ -301,8 +301,8 @@ bool CheckSuppMonthRange(const QString& firstMonth, const QString& lastMonth, co
         message = QStringLiteral("网上不办理2015年7月之前的补缴。");
         return false;
     }
-    const qint64 upper = YJCECal.CalculateYJCE(StrToInt64(YJCECal.sJCJS_Max()) * 100, YJCECal.maxBL(zhlx));
-    const qint64 lower = YJCECal.CalculateYJCE(StrToInt64(YJCECal.sJCJS_Min()) * 100, YJCECal.minBL(zhlx));
+    const qint64 upper = YJCECal.CalculateYJCE(CurrencyOfFen(StrToInt64(YJCECal.sJCJS_Max()) * 100), YJCECal.maxBL(zhlx));
+    const qint64 lower = YJCECal.CalculateYJCE(CurrencyOfFen(StrToInt64(YJCECal.sJCJS_Min()) * 100), YJCECal.minBL(zhlx));
     const qint64 amount = monthlyAmount * 100;
     if (amount < lower || amount > upper) {
         message = QStringLiteral("月补缴金额不能超出当年月缴存上下限！");

@@ -23,6 +23,9 @@ QString AmountInWords(const QString& amountText);
 qint64 FenOfText(const QString& yuanText);
 // Fen as yuan with two decimals: 123456 -> "1234.56".
 QString FenText(qint64 fen);
+// A salary entering the deposit calculator keeps the Currency precision of ten-thousandths of a yuan;
+// an amount held in fen converts exactly.
+constexpr qint64 CurrencyOfFen(qint64 fen) { return fen * 100; }
 
 // The bounds of one person's supplementary payment; monthlyAmount in whole yuan. The person's account,
 // which the supplementary payment screens pass along, plays no part in the bounds.

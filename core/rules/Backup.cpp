@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "DataModule.h"
+#include "DbConnection.h"
 #include "Messages.h"
 #include "Records.h"
 #include "Schema.h"
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 using zkw::db::Connection;
 using zkw::db::Error;
@@ -91,6 +93,17 @@ namespace {
 
 QString databaseFile() { return SysInfo.AppPath + SysInfo.Mdb; }
 
+// The same file under another name: a link to it, or the same inode.
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    if (!ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath())
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // Reopens the connection on the database file and brings it up to date.
 void reopen(TDM& dm)
 {
@@ -98,6 +111,15 @@ void reopen(TDM& dm)
     dm.Conn.open(databaseFile(), true);
     ResetOperIds();
     dm.ConnDB();
+}
+
+// After a refused or failed restore: the database in place opened again if it can be.
+void reopenQuietly(TDM& dm)
+{
+    try {
+        reopen(dm);
+    } catch (const std::exception&) {
+    }
 }
 
 bool copyOver(const QString& from, const QString& to)
@@ -129,6 +151,10 @@ void RunBackup(TDM& dm)
     const QString file = chosen.first().trimmed();
     if (file.isEmpty()) {
         ShowError(QStringLiteral("没有输入备份文件名！"));
+        return;
+    }
+    if (sameFile(file, databaseFile())) {
+        ShowError(QStringLiteral("不能备份到正在使用的数据库文件本身，请另选备份文件名！"));
         return;
     }
     try {
@@ -163,24 +189,32 @@ bool RunRestore(TDM& dm)
     }
     const QString db = databaseFile();
     const QString kept = KeptCopyName(db, QDateTime::currentDateTime());
-    try {
-        BackupDatabaseTo(dm.Conn, kept);
-    } catch (const std::exception&) {
+    // The file is replaced only while no other running copy has it open.
+    zkw::db::FileLock& lock = DatabaseLock(db);
+    dm.Conn.close();
+    if (!lock.tryLockExclusive()) {
+        reopenQuietly(dm);
+        ShowError(QStringLiteral("本系统的另一个程序正在使用数据库，不能恢复！请先退出其他程序后再恢复。"));
+        return false;
+    }
+    if (!copyOver(db, kept)) {
+        lock.lockShared();
+        reopenQuietly(dm);
         ShowError(QStringLiteral("数据恢复失败！"));
         return false;
     }
-    dm.Conn.close();
     const bool copied = copyOver(file, db);
+    lock.lockShared();
     try {
         reopen(dm);
     } catch (const std::exception&) {
         // The restored file could not be brought up to date: the database before the restore returns.
-        try {
-            dm.Conn.close();
-            if (copied && copyOver(kept, db))
-                reopen(dm);
-        } catch (const std::exception&) {
+        dm.Conn.close();
+        if (copied && lock.tryLockExclusive()) {
+            copyOver(kept, db);
+            lock.lockShared();
         }
+        reopenQuietly(dm);
         ShowError(QStringLiteral("数据恢复失败！"));
         return false;
     }

@@ -23,10 +23,12 @@ QString CheckRestoreFile(const QString& file);
 // Where the database replaced by a restore is kept: beside it, named after it and the time.
 QString KeptCopyName(const QString& databaseFile, const QDateTime& now);
 
-// "备份": save dialog, copy, outcome.
+// "备份": save dialog, copy, outcome. A target that is the live database itself (by any name or link)
+// is refused and nothing is written.
 void RunBackup(TDM& dm);
 // "恢复": open dialog, check, keep the current database beside it, copy the chosen file over it,
 // reopen and upgrade; a restored file that cannot be upgraded is replaced by the kept copy again.
+// Refused, with both files untouched, while another running copy holds the database's run lock.
 // True when the chosen file is now the database.
 bool RunRestore(TDM& dm);
 

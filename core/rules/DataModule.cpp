@@ -5,7 +5,6 @@
 #include "Messages.h"
 #include "Records.h"
 #include "ServerIni.h"
-#include "TfWeb.h"
 #include "YJCECal.h"
 
 #include <QDir>
@@ -89,6 +88,12 @@ const MemTableDef kMemTables[] = {
 
 } // namespace
 
+CookieHook& PrintHostCookieHook()
+{
+    static CookieHook hook;
+    return hook;
+}
+
 QString AppTitleForVersion(const QString& version)
 {
     const QStringList parts = version.split(u'.');
@@ -146,8 +151,9 @@ void TDM::DataModuleCreate()
     SysInfo.RptPath = SysInfo.AppPath + QStringLiteral("Reports/");
     SysInfo.PhysicalAddress = GetMacAddress(0);
     // The centre's print pages tell the workstation by this cookie.
-    TfWeb::client().setCookie(ReadServerIniValue(QStringLiteral("PrintHost"), SysInfo.IP),
-                              QStringLiteral("unitprint1"), SysInfo.PhysicalAddress);
+    if (PrintHostCookieHook())
+        PrintHostCookieHook()(ReadServerIniValue(QStringLiteral("PrintHost"), SysInfo.IP), QStringLiteral("unitprint1"),
+                              SysInfo.PhysicalAddress);
     YJCECal = TYJCECal{};
     FtpParams.FtpIP = SysInfo.IP;
     ServerErrorList.clear();

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 
@@ -51,6 +53,11 @@ private:
 };
 
 extern TDM* DM;
+
+// How the data module hands the centre's print host its "unitprint1" cookie: the main window installs it
+// before it creates the data module (the HTTPS client belongs to the connection, not to the rules).
+using CookieHook = std::function<void(const QString& host, const QString& name, const QString& value)>;
+CookieHook& PrintHostCookieHook();
 
 // The centre's error codes as "(code)text" items, in the order the data module builds them.
 extern QStringList ServerErrorList;

@@ -3,14 +3,24 @@
 // Opening, compacting and date-format routines of the start-up.
 
 #include "Database.h"
+#include "FileLock.h"
 
 #include <QString>
 
-// Opens the database file; on failure shows the reason and asks the program to end.
+// The run lock of a database, on the file beside it (file + ".lock"). Every running copy holds it shared
+// for its whole run, from start-up compaction on; compaction and restore replace the file only while they
+// hold it alone, so no other copy ever has a replaced file open.
+zkw::db::FileLock& DatabaseLock(const QString& databaseFile);
+
+// Opens the database file under the shared run lock; on failure shows the reason and asks the program
+// to end.
 bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QString& user, const QString& password);
 
-// Compacts the database into a copy and swaps it in; failures are silent and leave the file in use.
-void CompactDatabase(const QString& file, const QString& password);
+enum class CompactResult { Compacted, NotNeeded, InUse, Failed };
+// Start-up compaction: only when no other copy runs on the database (the run lock can be had alone) and
+// when it pays (free pages at least a quarter of the file). Copies into file + ".tmp" and swaps it in;
+// failures are silent and leave the file in use. Ends holding the run lock shared.
+CompactResult CompactDatabase(const QString& file, const QString& password);
 
 enum class ShortDateResult { AlreadySet, SetForProgram };
 // The machine's short date format is left alone: the program formats its own dates "yyyy-MM-dd".

@@ -141,6 +141,51 @@ bool AlterColumn(Connection& conn, const QString& table, const QString& column, 
     throw Error(QStringLiteral("no such column: %1.%2").arg(table, column));
 }
 
+bool ReorderColumns(Connection& conn, const QString& table, const QStringList& order)
+{
+    const QList<ColumnInfo> cols = columnsOf(conn, table);
+    QList<ColumnInfo> named, rest;
+    for (const QString& name : order) {
+        for (const ColumnInfo& c : cols)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+                named.append(c);
+    }
+    for (const ColumnInfo& c : cols)
+        if (!order.contains(c.name, Qt::CaseInsensitive))
+            rest.append(c);
+    const QList<ColumnInfo> wanted = named + rest;
+    bool same = true;
+    for (int i = 0; i < cols.size(); ++i)
+        same = same && cols[i].name == wanted[i].name;
+    if (!same)
+        rebuildTable(conn, table, wanted);
+    return !same;
+}
+
+const QStringList& UnitBasicColumns()
+{
+    static const QStringList cols = {
+        QStringLiteral("unit_code"),      QStringLiteral("unit_name"),      QStringLiteral("Address"),
+        QStringLiteral("Telephone"),      QStringLiteral("post_code"),      QStringLiteral("Connector"),
+        QStringLiteral("unit_atr_code1"), QStringLiteral("unit_atr_code2"), QStringLiteral("unit_atr_code3"),
+        QStringLiteral("unit_atr_code4"), QStringLiteral("respon_code"),    QStringLiteral("branch_code"),
+        QStringLiteral("org_code"),       QStringLiteral("Credit_Code"),    QStringLiteral("principalname"),
+        QStringLiteral("gb_legal_person_type"), QStringLiteral("legal_person_type"), QStringLiteral("companyProperty"),
+        QStringLiteral("mobile"),         QStringLiteral("frzjlx")};
+    return cols;
+}
+
+const QStringList& AdjustmentStaffColumns()
+{
+    static const QStringList cols = {
+        QStringLiteral("zhlx"),     QStringLiteral("pri_account"), QStringLiteral("pri_account1"), QStringLiteral("name"),
+        QStringLiteral("id_card_num"), QStringLiteral("unit_code"), QStringLiteral("state"), QStringLiteral("hj_state"),
+        QStringLiteral("empid"),    QStringLiteral("deptname"),    QStringLiteral("month_pay"),    QStringLiteral("gz"),
+        QStringLiteral("jcjs"),     QStringLiteral("jcjs2"),       QStringLiteral("jcbl"),         QStringLiteral("jcbl2"),
+        QStringLiteral("deptid")};
+    return cols;
+}
+
 void DropColumn(Connection& conn, const QString& table, const QString& column)
 {
     conn.exec(QStringLiteral("alter table %1 drop column %2").arg(QuoteIdent(table), QuoteIdent(column)));

@@ -24,6 +24,14 @@ void AddColumn(zkw::db::Connection& conn, const QString& table, const QString& c
 // widening) changes nothing; a real type change rebuilds the table with its column order and rows.
 // Returns true when the table was rebuilt.
 bool AlterColumn(zkw::db::Connection& conn, const QString& table, const QString& column, const QString& type);
+// Rebuilds the table with the named columns first, in that order, and the others after them as they
+// stood; rows, types and indexes stay. Returns true when the order changed.
+bool ReorderColumns(zkw::db::Connection& conn, const QString& table, const QStringList& order);
+// The columns of tb06_unit_basic in their order; its history and work copies hold the same ones (plus
+// `his`, `email`), so statements copying between them name these.
+const QStringList& UnitBasicColumns();
+// The columns of the base adjustment's work table tb02_private_tmp, in order.
+const QStringList& AdjustmentStaffColumns();
 void DropColumn(zkw::db::Connection& conn, const QString& table, const QString& column);
 bool ColumnExists(zkw::db::Connection& conn, const QString& table, const QString& column);
 // create + insert-select: the whole table copied into a new one.

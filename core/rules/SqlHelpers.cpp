@@ -73,9 +73,9 @@ QString SysParamValue(const QString& paramId, bool* found)
 
 namespace {
 
-// The last id handed out, and whether it has reached the audit log yet.
+// The last id handed out: a later one of the same second counts on from it even when it never reached
+// the audit log.
 QString lastOperId;
-bool lastOperIdLogged = true;
 
 int counterOf(const QString& id)
 {
@@ -86,11 +86,7 @@ int counterOf(const QString& id)
 
 } // namespace
 
-void ResetOperIds()
-{
-    lastOperId.clear();
-    lastOperIdLogged = true;
-}
+void ResetOperIds() { lastOperId.clear(); }
 
 QString NewOperIdAt(Connection& conn, const QDateTime& now)
 {
@@ -102,44 +98,39 @@ QString NewOperIdAt(Connection& conn, const QDateTime& now)
     if (lastOperId.startsWith(prefix))
         next = qMax(next, counterOf(lastOperId) + 1);
     lastOperId = prefix + QStringLiteral("%1").arg(next, 6, 10, QChar(u'0'));
-    lastOperIdLogged = false;
     return lastOperId;
 }
 
 QString NewOperId() { return NewOperIdAt(dm().Conn, QDateTime::currentDateTime()); }
 
-void LogOperationOn(Connection& conn, const QString& opertype, const QString& memo, const QDateTime& now)
+void LogOperationOn(Connection& conn, const QString& opertype, const QString& memo, const QDateTime& now,
+                    const QString& operId)
 {
     try {
         zkw::db::Transaction tx(conn);
-        // An id handed out to a business and not logged yet keys that business's audit row.
-        bool reuse = !lastOperIdLogged && !lastOperId.isEmpty() &&
-                     conn.scalar(QStringLiteral("select count(*) from OperSerial where operid = ?"), {lastOperId}).toInt() == 0;
         for (int attempt = 0;; ++attempt) {
-            const QString id = reuse ? lastOperId : NewOperIdAt(conn, now);
-            reuse = false;
+            const QString id = attempt == 0 && !operId.isEmpty() ? operId : NewOperIdAt(conn, now);
             try {
                 conn.exec(QStringLiteral("insert into OperSerial (operid, operdate, opertype, opermemo) values (?, ?, ?, ?)"),
                           {id, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), opertype, memo});
                 break;
             } catch (const zkw::db::Error&) {
-                // Another program logged the same id first: take the next one.
+                // The id is in the log already (another running copy took it first): the next one.
                 if (attempt >= 2)
                     throw;
             }
         }
         tx.commit();
-        lastOperIdLogged = true;
     } catch (const std::exception&) {
         // The audit log never disturbs the business it records.
     }
 }
 
-void LogOperation(const QString& opertype, const QString& memo)
+void LogOperation(const QString& opertype, const QString& memo, const QString& operId)
 {
     if (!DM)
         return;
-    LogOperationOn(DM->Conn, opertype, memo, QDateTime::currentDateTime());
+    LogOperationOn(DM->Conn, opertype, memo, QDateTime::currentDateTime(), operId);
 }
 
 void LogLogin() { LogOperation(QStringLiteral("54"), QStringLiteral("用户登录系统,卡号:") + SysInfo.WatchCardId); }

@@ -30,11 +30,13 @@ QString SysParamValue(const QString& paramId, bool* found = nullptr);
 QString NewOperId();
 // The same at a given time on a given connection (the form above uses DM and now).
 QString NewOperIdAt(zkw::db::Connection& conn, const QDateTime& now);
-// One audit row in a transaction of its own; its id is the one NewOperId handed out last if that one
-// has not been logged yet (so that a business and its audit row share the id), else a new one. Failures
-// are rolled back and forgotten: the audit log never disturbs the business it records.
-void LogOperation(const QString& opertype, const QString& memo);
-void LogOperationOn(zkw::db::Connection& conn, const QString& opertype, const QString& memo, const QDateTime& now);
+// One audit row in a transaction of its own. A business passes the id NewOperId handed it for the rows
+// it saved, so that business and audit row share it; without one (sign-in, sign-out, ...) the row gets a
+// new id, never one handed to a business that did not log. Failures are rolled back and forgotten: the
+// audit log never disturbs the business it records.
+void LogOperation(const QString& opertype, const QString& memo, const QString& operId = {});
+void LogOperationOn(zkw::db::Connection& conn, const QString& opertype, const QString& memo, const QDateTime& now,
+                    const QString& operId = {});
 void LogLogin();
 void LogLogout();
 // One row of type "56" per ";"-separated table name.

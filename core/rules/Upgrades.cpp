@@ -49,6 +49,11 @@ public:
         hook();
         DropColumn(conn_, table, column);
     }
+    void reorder(const QString& table, const QStringList& order)
+    {
+        hook();
+        ReorderColumns(conn_, table, order);
+    }
     void view(const QString& name, int form = 99)
     {
         hook();
@@ -723,6 +728,14 @@ QList<Step> buildSteps()
     widen("Alter_OperSerial_opermemo", "OperSerial表字段长度变更", "2022.07.27", "OperSerial", "opermemo");
     step("Insert_Dic_QingSuan_摩根大通银行（中国）", "银行清算行号字典表新增记录", "2023.08.25",
          [](StepRun& r) { insertClearingBanks(r, {ClearingBank2023()}); });
+
+    // Ours: columns added at the end by earlier steps stood after `his`, `email` and `deptid`; the
+    // copies between these tables go by position, so the tables take their intended order again.
+    step("ZKW_COLUMN_ORDER", "历史表和临时表字段顺序整理", "2026.12.16", [](StepRun& r) {
+        r.reorder(QStringLiteral("tb06_unit_basic_his"), UnitBasicColumns() + QStringList{QStringLiteral("his")});
+        r.reorder(QStringLiteral("tb06_unit_basic_tmp"), UnitBasicColumns() + QStringList{QStringLiteral("email")});
+        r.reorder(QStringLiteral("tb02_private_tmp"), AdjustmentStaffColumns());
+    });
     return s;
 }
 

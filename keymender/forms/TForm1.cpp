@@ -5,6 +5,7 @@
 #include "Pkcs11Card.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,7 +36,13 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent)
 
 } // namespace
 
-TForm1::TForm1(QStringList modules, QWidget* owner) : zkw::ui::TForm(owner), modules_(std::move(modules))
+QList<zkw::card::CardProvider> TForm1::ProvidersIn(const QString& folder)
+{
+    return zkw::card::loadCardProviders(QDir(folder).filePath(QStringLiteral("CardProviders.ini")));
+}
+
+TForm1::TForm1(QList<zkw::card::CardProvider> providers, QWidget* owner)
+    : zkw::ui::TForm(owner), providers_(std::move(providers))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("USB Key修改口令工具"));
@@ -133,7 +140,7 @@ void TForm1::Button1Click()
     }
     QByteArray oldPin = Edit1->text().toLocal8Bit();
     QByteArray newPin = Edit2->text().toLocal8Bit();
-    const zkw::card::CardStatus status = zkw::card::changePin(modules_, oldPin, newPin);
+    const zkw::card::CardStatus status = zkw::card::changePin(providers_, oldPin, newPin);
     oldPin.fill('\0');
     newPin.fill('\0');
     wipe(Edit1);
@@ -141,8 +148,16 @@ void TForm1::Button1Click()
     wipe(Edit3);
     updateButton();
     Edit1->setFocus();
-    say(status == zkw::card::CardStatus::Ok ? QStringLiteral("口令更改成功，下次使用USB Key登陆网站时请输入新口令！")
-                                            : QStringLiteral("口令更改失败"));
+    switch (status) {
+    case zkw::card::CardStatus::Ok:
+        say(QStringLiteral("口令更改成功，下次使用USB Key登陆网站时请输入新口令！"));
+        break;
+    case zkw::card::CardStatus::SeveralTokens:
+        say(QStringLiteral("口令更改失败：插有多个USB Key，请只插入要修改口令的一个后重试。"));
+        break;
+    default:
+        say(QStringLiteral("口令更改失败"));
+    }
 }
 
 void TForm1::Button2Click()

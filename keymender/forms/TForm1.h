@@ -2,9 +2,10 @@
 
 // The PIN change tool's only form: old PIN, new PIN twice, change or leave.
 
+#include "CardProviders.h"
 #include "FormBase.h"
 
-#include <QStringList>
+#include <QList>
 
 class QLabel;
 class QLineEdit;
@@ -16,8 +17,11 @@ class TForm1 : public zkw::ui::TForm {
 public:
     static inline const QString kAppTitle = QStringLiteral("修改会员密码");
 
-    // `modules` are the PKCS#11 modules to look in; empty = those registered on this machine.
-    explicit TForm1(QStringList modules = {}, QWidget* owner = nullptr);
+    // The card provider list of the folder: its CardProviders.ini over the built-in list.
+    static QList<zkw::card::CardProvider> ProvidersIn(const QString& folder);
+
+    // The PIN is changed only on a token of these providers' modules.
+    explicit TForm1(QList<zkw::card::CardProvider> providers = {}, QWidget* owner = nullptr);
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -44,5 +48,5 @@ private:
     void say(const QString& text);
     static void wipe(QLineEdit* edit);
 
-    QStringList modules_;
+    QList<zkw::card::CardProvider> providers_;
 };

@@ -8,6 +8,8 @@
 #include <openssl/x509.h>
 #include <p11-kit/p11-kit.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -213,79 +215,113 @@ CardStatus signWithToken(const SignRequest& request, const QByteArray& pin, QByt
     return CardStatus::NoKey;
 }
 
-QStringList registeredModules()
-{
-    QStringList paths;
-    CK_FUNCTION_LIST** modules = p11_kit_modules_load(nullptr, 0);
-    if (!modules)
-        return paths;
-    for (CK_FUNCTION_LIST** m = modules; *m; ++m) {
-        if (char* path = p11_kit_config_option(*m, "module")) {
-            paths.append(QString::fromLocal8Bit(path));
-            free(path);
-        }
-    }
-    p11_kit_modules_release(modules);
-    return paths;
-}
-
 namespace {
 
-// C_SetPIN through the raw interface: libp11 offers no way to tell "no token" from a refused PIN.
-CardStatus setPinOnFirstToken(CK_FUNCTION_LIST* f, const QByteArray& oldPin, const QByteArray& newPin, bool& found)
+// A module loaded through p11-kit for the PIN change, finalised and released when it goes.
+class RawModule {
+public:
+    explicit RawModule(const QString& path) : f_(p11_kit_module_load(path.toLocal8Bit().constData(), 0))
+    {
+        if (f_ && p11_kit_module_initialize(f_) != CKR_OK) {
+            p11_kit_module_release(f_);
+            f_ = nullptr;
+        }
+    }
+    ~RawModule()
+    {
+        if (f_) {
+            p11_kit_module_finalize(f_);
+            p11_kit_module_release(f_);
+        }
+    }
+    RawModule(const RawModule&) = delete;
+    RawModule& operator=(const RawModule&) = delete;
+    CK_FUNCTION_LIST* functions() const { return f_; }
+
+private:
+    CK_FUNCTION_LIST* f_;
+};
+
+QString tokenLabel(const CK_TOKEN_INFO& info)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(info.label), sizeof info.label).trimmed();
+}
+
+struct Candidate {
+    CK_FUNCTION_LIST* f;
+    CK_SLOT_ID slot;
+    bool locked;
+};
+
+// The tokens of a module that hold a user PIN and that one of `labels` names (an empty label names all).
+// Tokens without a user login (the system's trust store, for one) or write-protected ones are no card.
+void addCandidates(CK_FUNCTION_LIST* f, const QStringList& labels, QList<Candidate>& out)
 {
     CK_ULONG count = 0;
     if (f->C_GetSlotList(CK_TRUE, nullptr, &count) != CKR_OK || count == 0)
-        return CardStatus::NoToken;
+        return;
     std::vector<CK_SLOT_ID> slotIds(count);
     if (f->C_GetSlotList(CK_TRUE, slotIds.data(), &count) != CKR_OK)
-        return CardStatus::NoToken;
+        return;
     for (CK_ULONG i = 0; i < count; ++i) {
         CK_TOKEN_INFO info;
         if (f->C_GetTokenInfo(slotIds[i], &info) != CKR_OK || !(info.flags & CKF_TOKEN_INITIALIZED))
             continue;
-        // Tokens without a user login (the system's trust store, for one) hold no PIN to change.
         if (!(info.flags & CKF_LOGIN_REQUIRED) || (info.flags & CKF_WRITE_PROTECTED))
             continue;
-        found = true;
-        if (info.flags & CKF_USER_PIN_LOCKED)
-            return CardStatus::PinLocked;
-        CK_SESSION_HANDLE session = 0;
-        CK_RV rv = f->C_OpenSession(slotIds[i], CKF_SERIAL_SESSION | CKF_RW_SESSION, nullptr, nullptr, &session);
-        if (rv != CKR_OK)
-            return statusOfCkr(rv);
-        PinText oldText(oldPin);
-        PinText newText(newPin);
-        rv = f->C_SetPIN(session, oldText.ck(), oldText.size(), newText.ck(), newText.size());
-        f->C_CloseSession(session);
-        return statusOfCkr(rv);
+        if (!labels.contains(QString()) && !labels.contains(tokenLabel(info)))
+            continue;
+        out.append({f, slotIds[i], (info.flags & CKF_USER_PIN_LOCKED) != 0});
     }
-    return CardStatus::NoToken;
+}
+
+CardStatus setPin(const Candidate& c, const QByteArray& oldPin, const QByteArray& newPin)
+{
+    if (c.locked)
+        return CardStatus::PinLocked;
+    CK_SESSION_HANDLE session = 0;
+    CK_RV rv = c.f->C_OpenSession(c.slot, CKF_SERIAL_SESSION | CKF_RW_SESSION, nullptr, nullptr, &session);
+    if (rv != CKR_OK)
+        return statusOfCkr(rv);
+    PinText oldText(oldPin);
+    PinText newText(newPin);
+    rv = c.f->C_SetPIN(session, oldText.ck(), oldText.size(), newText.ck(), newText.size());
+    c.f->C_CloseSession(session);
+    return statusOfCkr(rv);
 }
 
 } // namespace
 
-CardStatus changePin(const QStringList& modules, const QByteArray& oldPin, const QByteArray& newPin)
+CardStatus changePin(const QList<CardProvider>& providers, const QByteArray& oldPin, const QByteArray& newPin)
 {
-    const QStringList list = modules.isEmpty() ? registeredModules() : modules;
-    bool anyLoaded = false;
-    for (const QString& path : list) {
-        CK_FUNCTION_LIST* f = p11_kit_module_load(path.toLocal8Bit().constData(), 0);
-        if (!f)
+    // Each module once, with the token labels its providers answer for.
+    QStringList paths;
+    QList<QStringList> labels;
+    for (const CardProvider& p : providers) {
+        if (p.module.isEmpty())
             continue;
-        if (p11_kit_module_initialize(f) != CKR_OK) {
-            p11_kit_module_release(f);
-            continue;
+        qsizetype at = paths.indexOf(p.module);
+        if (at < 0) {
+            paths.append(p.module);
+            labels.append(QStringList());
+            at = paths.size() - 1;
         }
-        anyLoaded = true;
-        bool found = false;
-        const CardStatus status = setPinOnFirstToken(f, oldPin, newPin, found);
-        p11_kit_module_finalize(f);
-        p11_kit_module_release(f);
-        if (found)
-            return status;
+        labels[at].append(p.tokenLabel.trimmed());
     }
-    return anyLoaded ? CardStatus::NoToken : CardStatus::ModuleMissing;
+    std::vector<std::unique_ptr<RawModule>> modules;
+    QList<Candidate> candidates;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        modules.push_back(std::make_unique<RawModule>(paths[i]));
+        if (CK_FUNCTION_LIST* f = modules.back()->functions())
+            addCandidates(f, labels[i], candidates);
+    }
+    if (candidates.size() > 1)
+        return CardStatus::SeveralTokens; // never a guess at which card is meant
+    if (candidates.isEmpty()) {
+        const bool anyLoaded = std::any_of(modules.begin(), modules.end(), [](const auto& m) { return m->functions(); });
+        return anyLoaded ? CardStatus::NoToken : CardStatus::ModuleMissing;
+    }
+    return setPin(candidates.first(), oldPin, newPin);
 }
 
 } // namespace zkw::card

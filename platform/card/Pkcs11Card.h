@@ -20,6 +20,7 @@ enum class CardStatus {
     PinInvalid,    // the new PIN is refused (length, characters)
     NoKey,         // the certificate or its private key is not on the token
     SessionFailed, // the token refused the session or the login for another reason
+    SeveralTokens, // more than one token could be the card meant
     Failed,
 };
 
@@ -43,11 +44,8 @@ struct SignRequest {
 // signature of the data. The PIN bytes are not kept.
 CardStatus signWithToken(const SignRequest& request, const QByteArray& pin, QByteArray& cmsDer);
 
-// The PKCS#11 modules registered on this machine (p11-kit configuration), in load order.
-QStringList registeredModules();
-
-// C_SetPIN on the first initialised token with a user login of the modules; an empty list means the
-// registered modules.
-CardStatus changePin(const QStringList& modules, const QByteArray& oldPin, const QByteArray& newPin);
+// C_SetPIN on the one token of the providers' modules that holds a user PIN (and carries the provider's
+// token label where one is set). Two or more such tokens: SeveralTokens, and nothing is changed.
+CardStatus changePin(const QList<CardProvider>& providers, const QByteArray& oldPin, const QByteArray& newPin);
 
 } // namespace zkw::card

@@ -24,14 +24,30 @@ struct Statement {
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
 
+    // `from` walks a script statement by statement; without it the text must hold one statement only.
     Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : db(d)
     {
         const char* start = from ? from : sql.constData();
-        const int len = int(sql.constData() + sql.size() - start);
-        if (sqlite3_prepare_v2(db, start, len, &stmt, &tail) != SQLITE_OK)
+        const char* end = sql.constData() + sql.size();
+        if (sqlite3_prepare_v2(db, start, int(end - start), &stmt, &tail) != SQLITE_OK)
             throw Error(lastError(db), sqlite3_errcode(db));
+        if (!from && stmt && tail && tail < end)
+            refuseSecondStatement(end);
         if (stmt)
             bind(params);
+    }
+    void refuseSecondStatement(const char* end)
+    {
+        // What follows may only be blanks, semicolons and comments; a second statement is never cut off.
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &next, &rest);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+            throw Error(QStringLiteral("一次只能执行一条SQL语句"), SQLITE_MISUSE);
+        }
     }
     ~Statement() { sqlite3_finalize(stmt); }
     Statement(const Statement&) = delete;
@@ -187,9 +203,12 @@ int Connection::exec(const QString& sql, const Params& params)
     Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
     if (!st.stmt)
         return 0;
+    // sqlite3_changes() still holds the count of an earlier insert, update or delete after any other
+    // statement; only a statement that changed rows itself reports them.
+    const sqlite3_int64 before = sqlite3_total_changes64(db_);
     while (st.step()) {
     }
-    return sqlite3_changes(db_);
+    return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
 }
 
 void Connection::execScript(const QString& sql)

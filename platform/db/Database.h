@@ -64,7 +64,8 @@ public:
     void setPassword(const QString& password) { password_ = password; }
     QString password() const { return password_; }
 
-    // Runs one statement; returns the rows it changed.
+    // Runs one statement (a text holding a second one is refused, never cut); returns the rows an insert,
+    // update or delete changed, 0 for any other statement.
     int exec(const QString& sql, const Params& params = {});
     // Runs several statements without values (schema scripts).
     void execScript(const QString& sql);

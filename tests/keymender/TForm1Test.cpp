@@ -3,8 +3,10 @@
 #include "ScriptedUi.h"
 #include "SoftHsm.h"
 #include "TForm1.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,13 @@ const QString kOld = QStringLiteral("12345678");
 const QString kNew = QStringLiteral("87654321");
 const QString kSuccess = QStringLiteral("口令更改成功，下次使用USB Key登陆网站时请输入新口令！");
 const QString kFailed = QStringLiteral("口令更改失败");
+const QString kSeveral = QStringLiteral("口令更改失败：插有多个USB Key，请只插入要修改口令的一个后重试。");
+
+// The SoftHSM module as one provider, answering for a token label or for any token.
+QList<zkw::card::CardProvider> softHsm(const QString& token = {})
+{
+    return {{0, QStringLiteral("test"), zkwtest::SoftHsm::module(), zkw::card::CardKind::CryptoApi, token}};
+}
 
 class KeymenderTest : public ::testing::Test {
 protected:
@@ -33,11 +42,10 @@ protected:
         form.Edit2->setText(b);
         form.Edit3->setText(c);
     }
-    bool pinWorks(const QString& pin)
+    static bool pinWorks(const QString& pin, const QString& token = {})
     {
         // A PIN change with the same PIN on both sides proves the PIN without altering it.
-        return zkw::card::changePin({zkwtest::SoftHsm::module()}, pin.toLatin1(), pin.toLatin1()) ==
-               zkw::card::CardStatus::Ok;
+        return zkw::card::changePin(softHsm(token), pin.toLatin1(), pin.toLatin1()) == zkw::card::CardStatus::Ok;
     }
 
     zkwtest::SoftHsm hsm;
@@ -47,7 +55,7 @@ protected:
 
 TEST_F(KeymenderTest, FormAsLaidOut)
 {
-    TForm1 form({zkwtest::SoftHsm::module()});
+    TForm1 form(softHsm());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("USB Key修改口令工具"));
     for (QLineEdit* e : {form.Edit1, form.Edit2, form.Edit3}) {
         EXPECT_EQ(e->maxLength(), 8);
@@ -67,7 +75,7 @@ TEST_F(KeymenderTest, FormAsLaidOut)
 
 TEST_F(KeymenderTest, FocusMovesOnFullEditsAndTheButtonFollowsTheLengths)
 {
-    TForm1 form({zkwtest::SoftHsm::module()});
+    TForm1 form(softHsm());
     show(form);
     EXPECT_TRUE(form.Edit1->hasFocus());
     QTest::keyClicks(form.Edit1, QStringLiteral("1234567"));
@@ -88,7 +96,7 @@ TEST_F(KeymenderTest, FocusMovesOnFullEditsAndTheButtonFollowsTheLengths)
 TEST_F(KeymenderTest, ChangesThePinOnTheCard)
 {
     hsm.addToken(QStringLiteral("KEY"), kOld);
-    TForm1 form({zkwtest::SoftHsm::module()});
+    TForm1 form(softHsm());
     show(form);
     zkwtest::ScriptedUi ui;
     ui.expectMessage(kSuccess);
@@ -124,15 +132,14 @@ TEST_F(KeymenderTest, RefusedChanges)
         zkwtest::SoftHsm local;
         if (c.token)
             local.addToken(QStringLiteral("KEY"), kOld);
-        TForm1 form({zkwtest::SoftHsm::module()});
+        TForm1 form(softHsm());
         show(form);
         zkwtest::ScriptedUi ui;
         ui.expectMessage(c.message);
         fill(form, c.old, c.fresh, c.confirm);
         form.Button1Click();
         if (c.token) {
-            EXPECT_TRUE(zkw::card::changePin({zkwtest::SoftHsm::module()}, kOld.toLatin1(), kOld.toLatin1()) ==
-                        zkw::card::CardStatus::Ok);
+            EXPECT_TRUE(pinWorks(kOld));
         }
         if (c.message != kFailed) {
             EXPECT_TRUE(form.Edit2->hasFocus());
@@ -142,15 +149,48 @@ TEST_F(KeymenderTest, RefusedChanges)
     }
 }
 
-TEST_F(KeymenderTest, FindsTheCardThroughTheRegisteredModules)
+TEST_F(KeymenderTest, ChangesOnlyTheOneCardOfTheProviderList)
 {
-    bool softHsmRegistered = false;
-    for (const QString& m : zkw::card::registeredModules())
-        softHsmRegistered |= m.contains(QLatin1String("softhsm"));
-    if (!softHsmRegistered)
-        GTEST_SKIP() << "SoftHSM2 is not registered with p11-kit here";
+    hsm.addToken(QStringLiteral("KEY1"), kOld);
+    hsm.addToken(QStringLiteral("KEY2"), kOld);
+    struct Case {
+        const char* name;
+        QList<zkw::card::CardProvider> providers;
+        QString message;
+        bool key1Changed;
+    };
+    const Case cases[] = {
+        // Two cards could be meant: neither is touched, and the message says why.
+        {"two candidate tokens", softHsm(), kSeveral, false},
+        {"not in the provider list", {}, kFailed, false},
+        {"built-in list, no module installed", zkw::card::defaultCardProviders(), kFailed, false},
+        {"one token named by the list", softHsm(QStringLiteral("KEY1")), kSuccess, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TForm1 form(c.providers);
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(c.message);
+        fill(form, kOld, kNew, kNew);
+        form.Button1Click();
+        EXPECT_EQ(pinWorks(kNew, QStringLiteral("KEY1")), c.key1Changed);
+        EXPECT_EQ(pinWorks(kOld, QStringLiteral("KEY1")), !c.key1Changed);
+        EXPECT_TRUE(pinWorks(kOld, QStringLiteral("KEY2")));
+    }
+}
+
+TEST_F(KeymenderTest, ProviderListBesideTheProgram)
+{
+    zkwtest::TempDir dir;
+    EXPECT_EQ(TForm1::ProvidersIn(dir.path()).size(), 10); // the built-in list, no module
+    for (const auto& p : TForm1::ProvidersIn(dir.path()))
+        EXPECT_TRUE(p.module.isEmpty());
+    QFile ini(dir.file(QStringLiteral("CardProviders.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Provider3]\nModule=" + zkwtest::SoftHsm::module().toUtf8() + "\nToken=KEY\n");
+    ini.close();
     hsm.addToken(QStringLiteral("KEY"), kOld);
-    TForm1 form;
+    TForm1 form(TForm1::ProvidersIn(dir.path()));
     zkwtest::ScriptedUi ui;
     ui.expectMessage(kSuccess);
     fill(form, kOld, kNew, kNew);

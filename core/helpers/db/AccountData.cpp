@@ -18,10 +18,10 @@ QString ZhlxCode(const QString& flag)
 
 QString ZhlxNo(const QString& zhlx) { return zhlx == ZhlxCode(QStringLiteral("0")) ? QStringLiteral("1") : QStringLiteral("2"); }
 
-qint64 MonthlyDeposit(const QString& zhlx, int ratio, qint64 salaryFen)
+qint64 MonthlyDeposit(const QString& zhlx, int ratio, qint64 salary)
 {
     YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
-    return YJCECal.CalculateYJCE(salaryFen, ratio);
+    return YJCECal.CalculateYJCE(salary, ratio);
 }
 
 void SavePayerAccount()

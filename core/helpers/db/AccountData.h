@@ -11,8 +11,9 @@
 QString ZhlxCode(const QString& flag);
 // "1" for the basic account type, "2" otherwise.
 QString ZhlxNo(const QString& zhlx);
-// The monthly deposit in fen, with the parameters of the unit's last remittance month of that type.
-qint64 MonthlyDeposit(const QString& zhlx, int ratio, qint64 salaryFen);
+// The monthly deposit in fen of a salary at Currency precision (ten-thousandths of a yuan; CurrencyOfFen
+// for a salary held in fen), with the parameters of the unit's last remittance month of that type.
+qint64 MonthlyDeposit(const QString& zhlx, int ratio, qint64 salary);
 
 // Remembers the payer account of ZLHBJInfo in EX_HBJZFZH (at most three) and in SysParam hbj_account.
 void SavePayerAccount();

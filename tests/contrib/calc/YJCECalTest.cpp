@@ -26,29 +26,35 @@ TEST_F(DepositCalc, MonthlyDepositAtAndBeyondTheBases)
 {
     calc.IniYJCECal("202310");
     ASSERT_EQ(calc.sZkwYear(), "2023");
+    // Salaries at Currency precision: ten-thousandths of a yuan.
     struct Case {
-        qint64 salaryFen;
+        qint64 salary;
         int ratio;
         qint64 depositFen;
     };
     const Case cases[] = {
-        {1000000, 7, 140000},  // 10000 x 7% = 700, twice
-        {505000, 7, 70800},    // share 353.5 rounds up to 354
-        {504999, 7, 70600},    // share 353.4999 rounds down
-        {100000, 7, 36200},    // below the lowest base: 2590 x 7% = 181.3 -> 181
-        {259000, 7, 36200},    // exactly the lowest base
-        {3654900, 7, 511600},  // exactly the highest base: 2558.43 -> 2558
-        {5000000, 7, 511600},  // above the highest base
-        {5000000, 12, 877200}, // 36549 x 12% = 4385.88 -> 4386
+        {100000000, 7, 140000},  // 10000 x 7% = 700, twice
+        {50500000, 7, 70800},    // 5050: share 353.5 rounds up to 354
+        {50499950, 7, 70600},    // 5049.995: share 353.49965 rounds down, not the 5050.00 of a fen rounding
+        {50499900, 7, 70600},    // 5049.99: 353.4993
+        {50500001, 7, 70800},    // 5050.0001
+        {10000000, 7, 36200},    // 1000, below the lowest base: 2590 x 7% = 181.3 -> 181
+        {25900000, 7, 36200},    // exactly the lowest base
+        {365490000, 7, 511600},  // exactly the highest base: 2558.43 -> 2558
+        {500000000, 7, 511600},  // above the highest base
+        {500000000, 12, 877200}, // 36549 x 12% = 4385.88 -> 4386
+        {30000000, 5, 30000},    // 3000 x 5% = 150 exactly
+        {30100000, 5, 30200},    // 3010 x 5% = 150.5: an exact half goes up
+        {30099999, 5, 30000},    // 3009.9999 x 5% = 150.499995
         {0, 7, 0},
-        {1000000, 0, 0},
+        {100000000, 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.salaryFen) + " at " + std::to_string(c.ratio));
-        EXPECT_EQ(calc.CalculateYJCE(c.salaryFen, c.ratio), c.depositFen);
+        SCOPED_TRACE(std::to_string(c.salary) + " at " + std::to_string(c.ratio));
+        EXPECT_EQ(calc.CalculateYJCE(c.salary, c.ratio), c.depositFen);
     }
     // The deposit is always whole yuan.
-    for (qint64 s = 259000; s < 262000; s += 7)
+    for (qint64 s = 25900000; s < 26200000; s += 777)
         EXPECT_EQ(calc.CalculateYJCE(s, 5) % 200, 0) << s;
 }
 

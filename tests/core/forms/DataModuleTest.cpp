@@ -4,7 +4,6 @@
 #include "CodeLists.h"
 #include "TemplateDb.h"
 #include "TestSupport.h"
-#include "TfWeb.h"
 
 #include <QFileInfo>
 
@@ -26,7 +25,13 @@ protected:
 
 TEST_F(DataModuleTest, CreationFillsFixedSettings)
 {
+    QStringList cookies;
+    PrintHostCookieHook() = [&cookies](const QString& host, const QString& name, const QString& value) {
+        cookies << host + u'|' + name + u'|' + value;
+    };
     TDM dm;
+    PrintHostCookieHook() = nullptr;
+    EXPECT_EQ(cookies, QStringList{"data.example|unitprint1|" + SysInfo.PhysicalAddress});
     EXPECT_EQ(SysInfo.AppYear, 2023);
     EXPECT_EQ(SysInfo.strAppYear, "2023");
     EXPECT_EQ(SysInfo.AppLastYear, 2022);
@@ -40,10 +45,6 @@ TEST_F(DataModuleTest, CreationFillsFixedSettings)
     EXPECT_TRUE(QDir(tmp.file("download")).exists());
     EXPECT_TRUE(QDir(tmp.file("upload")).exists());
     EXPECT_FALSE(dm.Conn.isOpen()); // creation does not open the database
-    const QStringList cookies = TfWeb::client().cookies();
-    EXPECT_TRUE(std::any_of(cookies.begin(), cookies.end(), [](const QString& c) {
-        return c.startsWith("data.example\t") && c.contains("\tunitprint1\t");
-    })) << cookies.join(" | ").toStdString();
     EXPECT_EQ(SysInfo.AppName, AppTitleForVersion(SysInfo.Ver));
     EXPECT_EQ(SysInfo.Ver.split('.').size(), 4);
     EXPECT_EQ(SysInfo.Ver.section('.', 3).size(), 4);

@@ -5,6 +5,7 @@
 #include "TemplateDb.h"
 #include "TestSupport.h"
 #include "TfMain.h"
+#include "TfWeb.h"
 
 #include <QLabel>
 #include <QLocalSocket>
@@ -55,6 +56,16 @@ TEST_F(TfMainTest, StatusBarPanels)
     EXPECT_TRUE(w.StatusPanels[4]->text().isEmpty()); // no database: left as it was
     EXPECT_EQ(w.windowTitle(), SysInfo.AppName);
     EXPECT_NE(w.findChild<QStatusBar*>("StatusBar1"), nullptr);
+}
+
+TEST_F(TfMainTest, PrintHostCookieGoesToTheBrowserTransport)
+{
+    SysInfo.IP = "print.example";
+    TfMain w;
+    const QStringList cookies = TfWeb::client().cookies();
+    EXPECT_TRUE(std::any_of(cookies.begin(), cookies.end(), [](const QString& c) {
+        return c.startsWith("print.example\t") && c.contains("\tunitprint1\t" + SysInfo.PhysicalAddress);
+    })) << cookies.join(" | ").toStdString();
 }
 
 TEST_F(TfMainTest, StaysHiddenWhenSignInIsLeft)
@@ -158,7 +169,9 @@ TEST_F(TfMainTest, ConfirmedCloseWritesOneSignOutRow)
     MakeTemplateDb(tmp.file("Zkw.mdb"));
     TfMain w;
     ASSERT_TRUE(DM->ConfigDB());
-    DM->Conn.exec("insert into tb07_unit (last_pay_month) values ('202311')");
+    // The first row is the one of the lowest account type, whatever order the rows were written in.
+    DM->Conn.exec("insert into tb07_unit (zhlx, last_pay_month) values ('20', '202310')");
+    DM->Conn.exec("insert into tb07_unit (zhlx, last_pay_month) values ('10', '202311')");
     SaveSysParam("9203TIME", "x", " 2024-01-02 ");
     MainSteps().signIn = [](TfMain&) { return true; };
     runSignIn(w);

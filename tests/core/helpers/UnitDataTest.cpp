@@ -1,6 +1,7 @@
 #include "QtPrinters.h"
 
 #include "AccountData.h"
+#include "Amounts.h"
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataModule.h"
@@ -82,10 +83,13 @@ TEST_F(UnitData, MonthlyDepositUsesTheLastRemittanceMonth)
 {
     addUnit("10", "202306", "12", "0");
     // Fund year 2022: lowest base 2420 -> 1000 yuan at 7% is 2420 x 7% = 169.4 -> 169, twice.
-    EXPECT_EQ(MonthlyDeposit("10", 7, 100000), 33800);
+    EXPECT_EQ(MonthlyDeposit("10", 7, 10000000), 33800);
+    // Above the base the salary counts to the ten-thousandth: 5049.995 x 7% = 353.49965 -> 353, twice.
+    EXPECT_EQ(MonthlyDeposit("10", 7, 50499950), 70600);
+    EXPECT_EQ(MonthlyDeposit("10", 7, CurrencyOfFen(505000)), 70800);
     zkwtest::ScriptedUi ui;
     ui.expectMessage(QStringLiteral("获取单位末次汇缴月份失败,请先下载单位账户信息！"));
-    EXPECT_EQ(MonthlyDeposit("20", 7, 100000), 0);
+    EXPECT_EQ(MonthlyDeposit("20", 7, 10000000), 0);
 }
 
 TEST_F(UnitData, RatioCombos)

@@ -3,6 +3,7 @@
 #include "Backup.h"
 #include "CodeLists.h"
 #include "DataModule.h"
+#include "DbConnection.h"
 #include "Records.h"
 #include "RulesFixture.h"
 #include "Upgrades.h"
@@ -10,8 +11,10 @@
 #include "ScriptedUi.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,8 @@ protected:
         SysInfo.Mdb = QStringLiteral("Zkw.mdb");
         dm = std::make_unique<TDM>();
         DM = dm.get();
+        // A running copy: the run lock held shared, as the program's opening holds it.
+        DatabaseLock(dir.file(QStringLiteral("Zkw.mdb"))).lockShared();
         dm->Conn.open(dir.file(QStringLiteral("Zkw.mdb")));
         zkwtest::runScript(dm->Conn, QStringLiteral("stage2005.sql"));
         dm->ConnDB();
@@ -108,6 +113,62 @@ TEST_F(Maintenance, BackupDialogOutcomes)
     RunBackup(*dm);
     SysInfo.AppName = QStringLiteral("雇主缴存助手");
     EXPECT_EQ(DefaultBackupName(QDate(2023, 8, 1)), QStringLiteral("雇主缴存助手备份2023-08-01.qodb"));
+}
+
+TEST_F(Maintenance, BackupOntoTheLiveDatabaseIsRefused)
+{
+    const QString live = dir.file(QStringLiteral("Zkw.mdb"));
+    ASSERT_TRUE(QFile::link(live, dir.file(QStringLiteral("link.qodb"))));
+    const QStringList before = data();
+    const QString refused = QStringLiteral("不能备份到正在使用的数据库文件本身，请另选备份文件名！");
+    for (const QString& target : {live, dir.file(QStringLiteral("link.qodb")), dir.path() + QStringLiteral("/./Zkw.mdb")}) {
+        SCOPED_TRACE(target.toStdString());
+        ui.expectFileDialog({target}, FileDialogKind::Save);
+        ui.expectMessage(refused, zkw::ui::IDOK, MsgIcon::Error);
+        RunBackup(*dm);
+        EXPECT_EQ(data(), before);
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+        EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("link.qodb"))).isSymLink());
+    }
+    // Later saves still work.
+    EXPECT_EQ(conn().exec(QStringLiteral("insert into employee (empid, pri_account) values ('8', '001200000998')")), 1);
+}
+
+TEST_F(Maintenance, RestoreWhileAnotherCopyRunsIsRefused)
+{
+    const QString backup = dir.file(QStringLiteral("b.qodb"));
+    ui.expectFileDialog({backup}, FileDialogKind::Save);
+    ui.expectMessage(QStringLiteral("备份完成！"));
+    RunBackup(*dm);
+    conn().exec(QStringLiteral("insert into employee (empid, pri_account) values ('9', '001200000999')"));
+    const auto hash = [](const QString& f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    };
+    const QString live = dir.file(QStringLiteral("Zkw.mdb"));
+    const QByteArray liveBefore = hash(live), backupBefore = hash(backup);
+    const QStringList before = data();
+    {
+        zkwtest::DbHolder other(dir.path());
+        EXPECT_EQ(other.compaction(), QStringLiteral("in-use"));
+        ui.expectFileDialog({backup}, FileDialogKind::Open);
+        ui.expectMessage(QStringLiteral("本系统的另一个程序正在使用数据库，不能恢复！请先退出其他程序后再恢复。"),
+                         zkw::ui::IDOK, MsgIcon::Error);
+        EXPECT_FALSE(RunRestore(*dm));
+        EXPECT_EQ(hash(live), liveBefore);
+        EXPECT_EQ(hash(backup), backupBefore);
+        EXPECT_TRUE(keptCopies().isEmpty());
+        EXPECT_TRUE(conn().isOpen());
+        EXPECT_EQ(data(), before);
+        EXPECT_EQ(other.say(QStringLiteral("quit")), QStringLiteral("ok"));
+    }
+    // Alone again, the restore goes through.
+    ui.expectFileDialog({backup}, FileDialogKind::Open);
+    ui.expectMessage(QStringLiteral("恢复完成！"));
+    EXPECT_TRUE(RunRestore(*dm));
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from employee where empid = '9'")).toInt(), 0);
+    EXPECT_EQ(conn().exec(QStringLiteral("insert into employee (empid, pri_account) values ('9', '001200000999')")), 1);
 }
 
 TEST_F(Maintenance, RestoreRefusesWhatIsNotADatabaseOfThisSystem)

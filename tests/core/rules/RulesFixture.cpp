@@ -55,4 +55,37 @@ QStringList columnsOf(zkw::db::Connection& conn, const QString& table)
     return column(conn, QStringLiteral("select name from pragma_table_info(?)"), {table});
 }
 
+DbHolder::DbHolder(const QString& folder)
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(buildDir() + QStringLiteral("/tests/dbholder"), {folder});
+    if (!process_.waitForStarted(10000))
+        throw std::runtime_error("dbholder did not start");
+    compaction_ = readLine().section(u' ', 1);
+}
+
+DbHolder::~DbHolder()
+{
+    if (process_.state() == QProcess::Running) {
+        process_.write("quit\n");
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+    }
+}
+
+QString DbHolder::readLine()
+{
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(30000))
+            throw std::runtime_error("dbholder gave no answer");
+    }
+    return QString::fromUtf8(process_.readLine()).trimmed();
+}
+
+QString DbHolder::say(const QString& command)
+{
+    process_.write(command.toUtf8() + '\n');
+    return readLine();
+}
+
 } // namespace zkwtest

@@ -55,6 +55,14 @@ const struct {
     {"tb06_unit_basic", "unit_code,unit_name,Address,Telephone,post_code,Connector,unit_atr_code1,unit_atr_code2,"
                         "unit_atr_code3,unit_atr_code4,respon_code,branch_code,org_code,Credit_Code,principalname,"
                         "gb_legal_person_type,legal_person_type,companyProperty,mobile,frzjlx"},
+    {"tb06_unit_basic_his", "unit_code,unit_name,Address,Telephone,post_code,Connector,unit_atr_code1,"
+                            "unit_atr_code2,unit_atr_code3,unit_atr_code4,respon_code,branch_code,org_code,Credit_Code,"
+                            "principalname,gb_legal_person_type,legal_person_type,companyProperty,mobile,frzjlx,his"},
+    {"tb06_unit_basic_tmp", "unit_code,unit_name,Address,Telephone,post_code,Connector,unit_atr_code1,"
+                            "unit_atr_code2,unit_atr_code3,unit_atr_code4,respon_code,branch_code,org_code,Credit_Code,"
+                            "principalname,gb_legal_person_type,legal_person_type,companyProperty,mobile,frzjlx,email"},
+    {"tb02_private_tmp", "zhlx,pri_account,pri_account1,name,id_card_num,unit_code,state,hj_state,empid,deptname,"
+                         "month_pay,gz,jcjs,jcjs2,jcbl,jcbl2,deptid"},
     {"tb07_unit", "zhlx,unit_code,state,Total_worker_num,pay_worker_num,last_pay_month,premon_pay_amount,"
                   "premon_pay_num,open_date,Close_date,nj_card_num,nj_date,jcbl,start_payment_date,"
                   "person_payment_ratio,wt_flag,lastpaytime"},
@@ -128,6 +136,40 @@ TEST_F(SchemaTest, TemplateThenUpgradesGiveEveryTableAndViewAndASecondRunChanges
     upgrade();
     EXPECT_EQ(zkwtest::schemaDump(conn), schema);
     EXPECT_EQ(zkwtest::dataDump(conn), data);
+}
+
+TEST_F(SchemaTest, HistoryAndWorkCopiesOfTheUnitRowLandFieldByField)
+{
+    fromScript(QStringLiteral("stage2005.sql"));
+    // A history row of the old layout: its values follow their columns through the rebuild.
+    conn.exec(QStringLiteral("insert into tb06_unit_basic_his values ('001200000205', '旧名称', '旧地址', '0000-1', "
+                             "'000100', '赵六', '1', '10', '40', '1', '0001', '0001', '012345678', '2005-08-01 09:00:00')"));
+    upgrade();
+    EXPECT_EQ(column(conn, QStringLiteral("select unit_name || '|' || Connector || '|' || his || '|' || "
+                                          "ifnull(frzjlx, 'null') from tb06_unit_basic_his")),
+              QStringList{QStringLiteral("旧名称|赵六|2005-08-01 09:00:00|null")});
+
+    // Every column of the unit row different, then copied by position as the unit import and the base
+    // adjustment do.
+    const QStringList cols = UnitBasicColumns();
+    QStringList sets;
+    zkw::db::Params values;
+    for (int i = 0; i < cols.size(); ++i) {
+        sets << cols[i] + QStringLiteral(" = ?");
+        values.positional << QStringLiteral("值%1").arg(i);
+    }
+    conn.exec(QStringLiteral("update tb06_unit_basic set ") + sets.join(QStringLiteral(", ")), values);
+    conn.exec(QStringLiteral("insert into tb06_unit_basic_his select *, '2024-05-01 10:00:00' from tb06_unit_basic"));
+    conn.exec(QStringLiteral("insert into tb06_unit_basic_tmp select *, 'a@b.cn' from tb06_unit_basic"));
+    for (int i = 0; i < cols.size(); ++i) {
+        SCOPED_TRACE(cols[i].toStdString());
+        EXPECT_EQ(conn.scalar(QStringLiteral("select %1 from tb06_unit_basic_his where his like '2024%'").arg(cols[i])).toString(),
+                  QStringLiteral("值%1").arg(i));
+        EXPECT_EQ(conn.scalar(QStringLiteral("select %1 from tb06_unit_basic_tmp").arg(cols[i])).toString(),
+                  QStringLiteral("值%1").arg(i));
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("select email from tb06_unit_basic_tmp")).toString(), QStringLiteral("a@b.cn"));
+    EXPECT_EQ(columnsOf(conn, QStringLiteral("tb02_private_tmp")), AdjustmentStaffColumns());
 }
 
 TEST_F(SchemaTest, SettingsRowsAndFamiliesAfterTheChain)

@@ -61,6 +61,45 @@ TEST_F(SqlHelpers, StatementsTakeBoundValues)
     EXPECT_EQ(InPlaceholders(0), QStringLiteral("?"));
 }
 
+TEST_F(SqlHelpers, RowsAffectedCountOnlyWhatTheStatementChanged)
+{
+    struct Case {
+        const char* name;
+        const char* sql;
+        int rows; // -1: refused
+        int employeesAfter;
+    };
+    // In order: each statement runs after the ones above it.
+    const Case cases[] = {
+        {"insert", "insert into employee (empid, pri_account) values ('e1', '001200000101')", 1, 1},
+        {"create after an insert", "create table scratch (a text)", 0, 1},
+        {"insert of two rows", "insert into employee (empid, pri_account) select 'e2', '001200000102' union all "
+                               "select 'e3', '001200000103'", 2, 3},
+        {"select after an insert", "select * from employee", 0, 3},
+        {"update", "update employee set alias = 'x' where empid in ('e1', 'e2')", 2, 3},
+        {"update of nothing", "update employee set alias = 'y' where empid = 'none'", 0, 3},
+        {"drop after an update", "drop table scratch", 0, 3},
+        {"delete", "delete from employee where empid = 'e3'", 1, 2},
+        {"two statements", "delete from employee; delete from department", -1, 2},
+        {"a statement after a select", "select 1; delete from employee", -1, 2},
+        {"trailing semicolons and a comment", "delete from employee where empid = 'e2'; ; -- done", 1, 1},
+    };
+    const auto employees = [this] { return conn().scalar(QStringLiteral("select count(*) from employee")).toInt(); };
+    conn().exec(QStringLiteral("delete from employee"));
+    const int departments = conn().scalar(QStringLiteral("select count(*) from department")).toInt();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.rows < 0)
+            EXPECT_THROW(ExecSql(dm->aqDo, QString::fromUtf8(c.sql)), zkw::db::Error);
+        else
+            EXPECT_EQ(ExecSql(dm->aqDo, QString::fromUtf8(c.sql)), c.rows);
+        EXPECT_EQ(employees(), c.employeesAfter);
+    }
+    EXPECT_GT(departments, 0);
+    EXPECT_EQ(conn().scalar(QStringLiteral("select count(*) from department")).toInt(), departments);
+    EXPECT_THROW(OpenSql(dm->aqTemp, QStringLiteral("select 1; select 2")), zkw::db::Error);
+}
+
 TEST_F(SqlHelpers, SearchTextIsEscaped)
 {
     EXPECT_EQ(LikeEscape(QStringLiteral("5%_a\\b")), QStringLiteral("5\\%\\_a\\\\b"));
@@ -108,18 +147,45 @@ TEST_F(SqlHelpers, OperationIdsAreDistinctAndOrderedUnderRapidCalls)
         EXPECT_EQ(id.size(), 20);
 }
 
-TEST_F(SqlHelpers, AuditRowsShareTheBusinessIdAndNeverRepeat)
+TEST_F(SqlHelpers, AuditRowsTakeOnlyTheirOwnBusinessId)
 {
     const QDateTime t(QDate(2023, 8, 1), QTime(10, 0, 0));
-    const QString business = NewOperIdAt(conn(), t);
-    LogOperationOn(conn(), QStringLiteral("41"), QStringLiteral("姓名:张三  账户设立"), t);
-    LogOperationOn(conn(), QStringLiteral("42"), QStringLiteral("公积金账号:001200000105转入"), t);
-    EXPECT_EQ(audit(), (QStringList{business + QStringLiteral("|41|姓名:张三  账户设立"),
-                                    QStringLiteral("20230801100000000002|42|公积金账号:001200000105转入")}));
-    EXPECT_EQ(NewOperIdAt(conn(), t), QStringLiteral("20230801100000000003"));
-    EXPECT_EQ(conn().scalar(QStringLiteral("select operdate from OperSerial where operid = ?"), {business}).toString(),
+    const QString p = QStringLiteral("20230801100000");
+    struct Case {
+        const char* name;
+        bool handOut;       // a business is handed an id first
+        bool passIt;        // and logs with it
+        const char* opertype;
+        const char* expectedId; // counter of the row written
+    };
+    // In order, all in one second.
+    const Case cases[] = {
+        {"business logs with its id", true, true, "41", "000001"},
+        {"a row without a business", false, false, "42", "000002"},
+        {"an id handed out and never logged", true, false, "55", "000004"},
+        {"the next business", true, true, "46", "000005"},
+        {"sign-out after it", false, false, "55", "000006"},
+    };
+    QStringList expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString business = c.handOut ? NewOperIdAt(conn(), t) : QString();
+        LogOperationOn(conn(), QString::fromLatin1(c.opertype), QString::fromUtf8(c.name), t,
+                       c.passIt ? business : QString());
+        expected << p + QString::fromLatin1(c.expectedId) + u'|' + QString::fromLatin1(c.opertype) + u'|' +
+                        QString::fromUtf8(c.name);
+        if (c.passIt) {
+            EXPECT_EQ(business, p + QString::fromLatin1(c.expectedId));
+        }
+    }
+    EXPECT_EQ(audit(), expected);
+    EXPECT_EQ(conn().scalar(QStringLiteral("select operdate from OperSerial where operid = ?"), {p + "000001"}).toString(),
               QStringLiteral("2023-08-01 10:00:00"));
-    EXPECT_THROW(conn().exec(QStringLiteral("insert into OperSerial (operid) values (?)"), {business}), zkw::db::Error);
+    EXPECT_THROW(conn().exec(QStringLiteral("insert into OperSerial (operid) values (?)"), {p + "000001"}), zkw::db::Error);
+
+    // A business id already in the log (another running copy logged it) gives the row the next free id.
+    LogOperationOn(conn(), QStringLiteral("41"), QStringLiteral("again"), t, p + QStringLiteral("000001"));
+    EXPECT_EQ(audit().last(), p + QStringLiteral("000007|41|again"));
 
     // A failing insert is rolled back and forgotten.
     conn().exec(QStringLiteral("alter table OperSerial rename to OperSerial_x"));

@@ -76,14 +76,14 @@ TEST(Pkcs11Card, SignsWithTheCertificatesKeyAndRefusesWrongPins)
     EXPECT_EQ(signWithToken(gone, "12345678", cms), CardStatus::NoToken);
 }
 
-TEST(Pkcs11Card, ChangesThePinOfTheFirstInitialisedToken)
+TEST(Pkcs11Card, ChangesThePinOfTheProvidersToken)
 {
     zkwtest::SoftHsm hsm;
     const QString serial = hsm.addToken(QStringLiteral("UNIT"), QStringLiteral("12345678"));
     zkwtest::CertSpec spec;
     spec.organisationalUnit = QStringLiteral("X");
     const QByteArray der = hsm.addCertificate(QStringLiteral("UNIT"), QStringLiteral("12345678"), spec);
-    const QStringList modules{zkwtest::SoftHsm::module()};
+    const QList<CardProvider> modules{softHsmProvider()};
 
     EXPECT_EQ(changePin(modules, "00000000", "23456789"), CardStatus::PinIncorrect);
     ASSERT_EQ(changePin(modules, "12345678", "23456789"), CardStatus::Ok);
@@ -92,11 +92,13 @@ TEST(Pkcs11Card, ChangesThePinOfTheFirstInitialisedToken)
     EXPECT_EQ(signWithToken(request, "12345678", cms), CardStatus::PinIncorrect);
     EXPECT_EQ(signWithToken(request, "23456789", cms), CardStatus::Ok);
 
-    EXPECT_EQ(changePin({QStringLiteral("/nonexistent/libcard.so")}, "1", "2"), CardStatus::ModuleMissing);
+    CardProvider missing = softHsmProvider();
+    missing.module = QStringLiteral("/nonexistent/libcard.so");
+    EXPECT_EQ(changePin({missing}, "1", "2"), CardStatus::ModuleMissing);
 }
 
 TEST(Pkcs11Card, ChangePinWithoutAnyTokenSaysSo)
 {
     zkwtest::SoftHsm hsm;
-    EXPECT_EQ(changePin({zkwtest::SoftHsm::module()}, "12345678", "23456789"), CardStatus::NoToken);
+    EXPECT_EQ(changePin({softHsmProvider()}, "12345678", "23456789"), CardStatus::NoToken);
 }

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "FileLock.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -268,6 +269,33 @@ TEST(DbCompact, SwapsOnlyAfterTheCopyIsSound)
     QFile back(text);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_TRUE(back.readAll().startsWith("hello"));
+}
+
+TEST(DbFileLock, SharedByManyAloneByOne)
+{
+    // Two descriptors of one process conflict as two processes do.
+    zkwtest::TempDir tmp;
+    const QString path = tmp.file("z.db.lock");
+    FileLock a, b;
+    a.setPath(path);
+    b.setPath(path);
+    ASSERT_TRUE(a.lockShared());
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup), 0);
+    EXPECT_TRUE(b.lockShared());
+    EXPECT_FALSE(a.tryLockExclusive());
+    EXPECT_EQ(a.mode(), FileLock::Mode::Shared); // a refusal keeps the shared lock
+    b.unlock();
+    EXPECT_TRUE(a.tryLockExclusive());
+    EXPECT_FALSE(b.tryLockExclusive());
+    EXPECT_EQ(b.mode(), FileLock::Mode::None);
+    EXPECT_TRUE(a.lockShared()); // back to shared: others may join
+    EXPECT_TRUE(b.lockShared());
+    b.setPath(tmp.file("other.lock")); // another file: the first is let go
+    EXPECT_EQ(b.mode(), FileLock::Mode::None);
+    EXPECT_TRUE(a.tryLockExclusive());
+    FileLock nowhere;
+    nowhere.setPath(tmp.file("no/such/folder/x.lock"));
+    EXPECT_FALSE(nowhere.lockShared());
 }
 
 } // namespace

@@ -1,0 +1,184 @@
+// From process start to the sign-in seam, with a database of about 200 MB with few free pages: the
+// start as it is (compaction only when it pays) against the same start with compaction forced, as
+// every start did before. Each start is a process of its own, the real program block in it.
+//
+// startup_bench [benchmark options]      the comparison
+// startup_bench --child FOLDER [--force]  one start (used by the comparison)
+
+#include "Database.h"
+#include "ProgramMain.h"
+#include "Schema.h"
+#include "TfMain.h"
+#include "Upgrades.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kTargetBytes = 200LL * 1024 * 1024;
+
+QString g_folder;
+QString g_self;
+std::vector<double> g_normal, g_forced;
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (fi.isDir())
+            copyFolder(fi.filePath(), to + u'/' + fi.fileName());
+        else
+            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
+    }
+}
+
+// The program folder with its pictures and style, and a database of the current schema holding 100,000
+// staff and detail rows up to about 200 MB.
+void makeProgramFolder(const QString& folder)
+{
+    for (const char* part : {"image", "Interface"})
+        copyFolder(QStringLiteral(ZKW_APP_DIR "/") + QString::fromLatin1(part), folder + u'/' + QString::fromLatin1(part));
+    QFile::copy(QStringLiteral(ZKW_APP_DIR "/zkw.qss"), folder + QStringLiteral("/zkw.qss"));
+
+    zkw::db::Connection conn;
+    const QString file = folder + QStringLiteral("/Zkw.mdb");
+    conn.open(file);
+    conn.exec(QStringLiteral("pragma synchronous = off"));
+    CreateTemplateTables(conn);
+    zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
+    RunUpgradeSteps(aqDo);
+    const QString series = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
+    conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, unit_code, month_pay, "
+                             "surplus_liv, surplus_def, last_pay_month, hj_state) ") +
+              series.arg(100000) +
+              QStringLiteral("select '10', printf('%012d', i), printf('%012d', i), '职工' || i, '001200000205', 700, "
+                             "i * 3.5, i * 1.25, '202405', '010' from n"));
+    conn.exec(QStringLiteral("insert into tb01_private_basic (pri_account, id_card_num, birth_month, name, sex, salary) ") +
+              series.arg(100000) +
+              QStringLiteral("select printf('%012d', i), printf('110101198001%06d', i), '198001', '职工' || i, '1', "
+                             "5000 from n"));
+    while (QFileInfo(file).size() < kTargetBytes) {
+        conn.exec(QStringLiteral("insert into tb03_pri_detail (zhlx, pri_account, pri_account1, pay_month, ctime, "
+                                 "surplus_liv_hp, surplus_def_hp, extra_amount, summary, extra_text, yydm) ") +
+                  series.arg(250000) +
+                  QStringLiteral("select '10', printf('%012d', i % 100000), printf('%012d', i % 100000), "
+                                 "printf('%06d', 200001 + i % 240), printf('%08d', 20000101 + i % 9000), i * 0.01, "
+                                 "i * 0.02, 0, '01F01', printf('%012d', i), '' from n"));
+    }
+    // A few free pages, as a database in use has them.
+    conn.exec(QStringLiteral("delete from tb03_pri_detail where rowid <= 40000"));
+}
+
+double startOnce(bool force)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), g_folder + QStringLiteral("/runtime"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("--child"), g_folder};
+    if (force)
+        args << QStringLiteral("--force");
+    QElapsedTimer timer;
+    timer.start();
+    child.start(g_self, args);
+    double seconds = -1;
+    while (child.waitForReadyRead(30000)) {
+        if (child.readAll().contains("seam")) {
+            seconds = timer.nsecsElapsed() / 1e9;
+            break;
+        }
+    }
+    child.waitForFinished(30000);
+    return seconds;
+}
+
+void run(benchmark::State& state, bool force, std::vector<double>& times)
+{
+    for (auto _ : state) {
+        const double s = startOnce(force);
+        if (s < 0) {
+            state.SkipWithError("the start never reached the sign-in seam");
+            return;
+        }
+        state.SetIterationTime(s);
+        times.push_back(s);
+    }
+}
+
+void BM_StartToSignIn(benchmark::State& state) { run(state, false, g_normal); }
+void BM_StartToSignInCompactionForced(benchmark::State& state) { run(state, true, g_forced); }
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int child(int argc, char** argv)
+{
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (argc > 3 && std::strcmp(argv[3], "--force") == 0)
+        zkw::db::compactDatabase(folder + QStringLiteral("/Zkw.mdb"));
+    MainSteps().signIn = [](TfMain&) {
+        std::cout << "seam" << std::endl;
+        return false; // leaving sign-in ends the program
+    };
+    int one = 1;
+    return ProgramMain(one, argv, folder + u'/');
+}
+
+} // namespace
+
+BENCHMARK(BM_StartToSignIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToSignInCompactionForced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
+        return child(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_folder = dir.path();
+    g_self = QCoreApplication::applicationFilePath();
+    makeProgramFolder(g_folder);
+    QDir().mkpath(g_folder + QStringLiteral("/runtime"));
+    QFile::setPermissions(g_folder + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        zkw::db::Connection c;
+        c.open(g_folder + QStringLiteral("/Zkw.mdb"), true);
+        std::cout << "database: " << QFileInfo(g_folder + QStringLiteral("/Zkw.mdb")).size() / (1024 * 1024)
+                  << " MB, " << c.scalar(QStringLiteral("pragma freelist_count")).toLongLong() << " free of "
+                  << c.scalar(QStringLiteral("pragma page_count")).toLongLong() << " pages" << std::endl;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const double normal = median(g_normal), forced = median(g_forced);
+    std::cout << "start to sign-in seam (median): " << normal * 1000 << " ms; with compaction forced: "
+              << forced * 1000 << " ms" << std::endl;
+    if (normal > 0 && forced > 0)
+        std::cout << "ratio forced/normal: " << forced / normal << std::endl;
+    std::cout << "goal sign-in within 300 ms of start: " << (normal > 0 && normal <= 0.3 ? "met" : "missed")
+              << std::endl;
+    return 0;
+}

@@ -1,0 +1,110 @@
+// One database per running copy: start-up compaction only when it pays and only when no other copy runs
+// on the database; the other copies are real processes.
+
+#include "DbConnection.h"
+#include "RulesFixture.h"
+
+#include "TestSupport.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sys/stat.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class RunLock : public ::testing::Test {
+protected:
+    zkwtest::TempDir dir;
+    QString file() const { return dir.file(QStringLiteral("Zkw.mdb")); }
+
+    // A database of `rows` rows of about a page each, `freed` of them deleted again.
+    void makeDatabase(int rows, int freed)
+    {
+        zkw::db::Connection c;
+        c.open(file());
+        c.exec(QStringLiteral("pragma synchronous = off"));
+        c.exec(QStringLiteral("create table t (a)"));
+        c.exec(QStringLiteral("insert into t with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                              "select randomblob(3000) from n"),
+               {rows});
+        c.exec(QStringLiteral("delete from t where rowid <= ?"), {freed});
+    }
+    double freeShare()
+    {
+        zkw::db::Connection c;
+        c.open(file(), true);
+        return c.scalar(QStringLiteral("pragma freelist_count")).toDouble() /
+               c.scalar(QStringLiteral("pragma page_count")).toDouble();
+    }
+    ino_t inode() const
+    {
+        struct stat st {};
+        ::stat(QFile::encodeName(file()).constData(), &st);
+        return st.st_ino;
+    }
+};
+
+TEST_F(RunLock, CompactsOnlyWhenAQuarterOfTheFileIsFree)
+{
+    struct Case {
+        const char* name;
+        int rows, freed;
+        CompactResult result;
+    };
+    const Case cases[] = {
+        {"no free page", 400, 0, CompactResult::NotNeeded},
+        {"a fifth free", 400, 80, CompactResult::NotNeeded},
+        {"a third free", 400, 140, CompactResult::Compacted},
+        {"all but one row free", 400, 399, CompactResult::Compacted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        makeDatabase(c.rows, c.freed);
+        const double share = freeShare();
+        EXPECT_EQ(share >= 0.25, c.result == CompactResult::Compacted) << share;
+        const ino_t before = inode();
+        EXPECT_EQ(CompactDatabase(file(), QString()), c.result);
+        EXPECT_EQ(inode() == before, c.result != CompactResult::Compacted);
+        if (c.result == CompactResult::Compacted) {
+            EXPECT_EQ(freeShare(), 0.0);
+        }
+        EXPECT_EQ(DatabaseLock(file()).mode(), zkw::db::FileLock::Mode::Shared);
+    }
+    EXPECT_EQ(CompactDatabase(dir.file(QStringLiteral("missing.mdb")), QString()), CompactResult::Failed);
+}
+
+TEST_F(RunLock, ASecondCopySkipsCompactionAndTheFirstStillWrites)
+{
+    makeDatabase(10, 0);
+    zkwtest::DbHolder first(dir.path());
+    EXPECT_EQ(first.compaction(), QStringLiteral("not-needed"));
+    ASSERT_EQ(first.say(QStringLiteral("bloat")), QStringLiteral("ok"));
+    ASSERT_GE(freeShare(), 0.25); // a copy alone would compact it now
+    const ino_t before = inode();
+    {
+        zkwtest::DbHolder second(dir.path());
+        EXPECT_EQ(second.compaction(), QStringLiteral("in-use"));
+        EXPECT_EQ(second.say(QStringLiteral("write")), QStringLiteral("ok"));
+        EXPECT_EQ(first.say(QStringLiteral("write")), QStringLiteral("ok"));
+    }
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(first.say(QStringLiteral("write")), QStringLiteral("ok"));
+    EXPECT_EQ(first.say(QStringLiteral("quit")), QStringLiteral("ok"));
+
+    // Alone again, the next copy compacts, and writes to the new file.
+    zkwtest::DbHolder third(dir.path());
+    EXPECT_EQ(third.compaction(), QStringLiteral("compacted"));
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(third.say(QStringLiteral("write")), QStringLiteral("ok"));
+    zkw::db::Connection c;
+    c.open(file(), true);
+    EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from t where a like 'holder %'")).toInt(), 4);
+}
+
+} // namespace
