@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +33,8 @@ protected:
     void runSignIn(TfMain& w)
     {
         w.startSignIn();
-        QTest::qWait(20);
+        // The one-shot timer fires from the event loop; under load that can take a while.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
     }
 
     zkwtest::TempDir tmp;
