@@ -15,24 +15,28 @@ namespace {
 
 constexpr int kLines = 100000;
 
-QString pad(const QString& v, int w) { return v + QString(w - v.size(), u' '); }
+QString pad(const QString& v, int w)
+{
+    return v + QString(w - v.size(), u' ');
+}
 
 const QStringList& staffLines()
 {
     static const QStringList lines = [] {
-        const QString names[] = {QStringLiteral("张三"), QStringLiteral("欧阳司马诸葛上官东方"), QStringLiteral("李四丰"),
-                                 QStringLiteral("王五")};
+        const QString names[] = {QStringLiteral("张三"), QStringLiteral("欧阳司马诸葛上官东方"),
+                                 QStringLiteral("李四丰"), QStringLiteral("王五")};
         QStringList out;
         out.reserve(kLines);
         for (int i = 0; i < kLines; ++i) {
             const QString account = QStringLiteral("%1205").arg(100000000 + i, 9, 10, QChar(u'0'));
             out << pad(account, 12) + pad(names[i % 4], 20) + pad(QStringLiteral("887460931205"), 12) +
                        pad(QString::number(500 + i % 900) + QStringLiteral(".00"), 13) +
-                       pad(QString::number(i * 3.25, 'f', 2), 13) + pad(QString(), 13) + pad(QStringLiteral("202405"), 6) +
-                       pad(QStringLiteral("0"), 13) + pad(QStringLiteral("0"), 13) + pad(QStringLiteral("0"), 2) +
-                       pad(QStringLiteral("010"), 4) + pad(QStringLiteral("20100301"), 8) + pad(QString(), 4) +
-                       pad(QString(), 8) + pad(QStringLiteral("01"), 2) + pad(QStringLiteral("12"), 2) +
-                       pad(QStringLiteral("12"), 2);
+                       pad(QString::number(i * 3.25, 'f', 2), 13) + pad(QString(), 13) +
+                       pad(QStringLiteral("202405"), 6) + pad(QStringLiteral("0"), 13) +
+                       pad(QStringLiteral("0"), 13) + pad(QStringLiteral("0"), 2) +
+                       pad(QStringLiteral("010"), 4) + pad(QStringLiteral("20100301"), 8) +
+                       pad(QString(), 4) + pad(QString(), 8) + pad(QStringLiteral("01"), 2) +
+                       pad(QStringLiteral("12"), 2) + pad(QStringLiteral("12"), 2);
         }
         return out;
     }();
@@ -81,11 +85,13 @@ BENCHMARK(BM_CutStaffAccountLines)->Unit(benchmark::kMillisecond);
 
 void BM_ReadStaffFile(benchmark::State& state)
 {
-    const QByteArray bytes = (QStringLiteral("--\n") + staffLines().join(u'\n') + QStringLiteral("\nDATATIME20240630\n")).toUtf8();
+    const QByteArray bytes =
+        (QStringLiteral("--\n") + staffLines().join(u'\n') + QStringLiteral("\nDATATIME20240630\n")).toUtf8();
     for (auto _ : state) {
         DataFileContents contents;
         QString error;
-        if (!ParseDataFile(bytes, DataFileKind::ZGZH, contents, error) || contents.sections[1].size() != kLines) {
+        if (!ParseDataFile(bytes, DataFileKind::ZGZH, contents, error) ||
+            contents.sections[1].size() != kLines) {
             state.SkipWithError("read failed");
             return;
         }
@@ -103,7 +109,8 @@ public:
     {
         for (const Run& r : runs) {
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (!r.error_occurred && (median || (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))))
+            if (!r.error_occurred &&
+                (median || (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))))
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
             if (median)
                 medians.insert(r.run_name.function_name);

@@ -7,12 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-#include <array>
+#include <QVarLengthArray>
 
 namespace {
-
-constexpr size_t kMaxLayoutFields = 32;
 
 enum class EndLine { DataTime, Eof };
 
@@ -32,28 +29,63 @@ struct KindDef {
 };
 
 const KindDef kKinds[] = {
-    {DataFileKind::DWZHNew, "DWZHNew",
-     {{DataLayoutId::UnitBasic, "tb06_unit_basic", 1}, {DataLayoutId::UnitAccount, "tb07_unit", 2}}, nullptr,
-     EndLine::DataTime, nullptr},
-    {DataFileKind::DWZHDetail, "DWZHDetail", {{DataLayoutId::UnitDetail, "tb09_unit_detail0", 0}}, nullptr,
-     EndLine::DataTime, "--"},
-    {DataFileKind::ZGZH, "ZGZH",
+    {DataFileKind::DWZHNew,
+     "DWZHNew",
+     {{DataLayoutId::UnitBasic, "tb06_unit_basic", 1}, {DataLayoutId::UnitAccount, "tb07_unit", 2}},
+     nullptr,
+     EndLine::DataTime,
+     nullptr},
+    {DataFileKind::DWZHDetail,
+     "DWZHDetail",
+     {{DataLayoutId::UnitDetail, "tb09_unit_detail0", 0}},
+     nullptr,
+     EndLine::DataTime,
+     "--"},
+    {DataFileKind::ZGZH,
+     "ZGZH",
      {{DataLayoutId::StaffPerson, "tb01_private_basic", 0},
       {DataLayoutId::StaffAccount, "tb02_private", 0},
       {DataLayoutId::StaffAccount, "tb02_private", 0}},
-     "--", EndLine::DataTime, nullptr},
-    {DataFileKind::ZGZHDetail, "ZGZHDetail", {{DataLayoutId::StaffDetail, "tb03_pri_detail", 0}}, nullptr,
-     EndLine::DataTime, nullptr},
-    {DataFileKind::ZLLogsHJ, "ZLLogsHJ", {{DataLayoutId::RemitLog, "ZLOperSerial_HJ_BG", 0}}, nullptr, EndLine::Eof,
+     "--",
+     EndLine::DataTime,
      nullptr},
-    {DataFileKind::ZLLogsBJ, "ZLLogsBJ",
-     {{DataLayoutId::SuppLog, "ZLOperSerial_BJ_BG", 0}, {DataLayoutId::SuppLogDetail, "ZLOperSerial_BJ_Detail_BG", 0}},
-     "==", EndLine::Eof, nullptr},
-    {DataFileKind::ZLLogsHJ_YQ, "ZLLogsHJ_YQ", {{DataLayoutId::RemitLog, "ZLOperSerial_HJ_BG_YQ", 0}}, nullptr,
-     EndLine::Eof, nullptr},
-    {DataFileKind::ZLLogs, "ZLLogs", {{DataLayoutId::StaffLog, "ZLOperSerial", 0}}, nullptr, EndLine::Eof, nullptr},
-    {DataFileKind::JSTZList, "JSTZList", {{DataLayoutId::JstzList, "tb02_private_JSTZ", 0}}, nullptr,
-     EndLine::DataTime, nullptr},
+    {DataFileKind::ZGZHDetail,
+     "ZGZHDetail",
+     {{DataLayoutId::StaffDetail, "tb03_pri_detail", 0}},
+     nullptr,
+     EndLine::DataTime,
+     nullptr},
+    {DataFileKind::ZLLogsHJ,
+     "ZLLogsHJ",
+     {{DataLayoutId::RemitLog, "ZLOperSerial_HJ_BG", 0}},
+     nullptr,
+     EndLine::Eof,
+     nullptr},
+    {DataFileKind::ZLLogsBJ,
+     "ZLLogsBJ",
+     {{DataLayoutId::SuppLog, "ZLOperSerial_BJ_BG", 0},
+      {DataLayoutId::SuppLogDetail, "ZLOperSerial_BJ_Detail_BG", 0}},
+     "==",
+     EndLine::Eof,
+     nullptr},
+    {DataFileKind::ZLLogsHJ_YQ,
+     "ZLLogsHJ_YQ",
+     {{DataLayoutId::RemitLog, "ZLOperSerial_HJ_BG_YQ", 0}},
+     nullptr,
+     EndLine::Eof,
+     nullptr},
+    {DataFileKind::ZLLogs,
+     "ZLLogs",
+     {{DataLayoutId::StaffLog, "ZLOperSerial", 0}},
+     nullptr,
+     EndLine::Eof,
+     nullptr},
+    {DataFileKind::JSTZList,
+     "JSTZList",
+     {{DataLayoutId::JstzList, "tb02_private_JSTZ", 0}},
+     nullptr,
+     EndLine::DataTime,
+     nullptr},
 };
 
 const KindDef& kindDef(DataFileKind kind)
@@ -64,7 +96,10 @@ const KindDef& kindDef(DataFileKind kind)
     return kKinds[0];
 }
 
-const SectionDef& sectionDef(const KindDef& k, int section) { return *(k.sections.begin() + section); }
+const SectionDef& sectionDef(const KindDef& k, int section)
+{
+    return *(k.sections.begin() + section);
+}
 
 bool isEndLine(QStringView line, EndLine end)
 {
@@ -159,7 +194,10 @@ std::optional<DataFileKind> DataFileKindOf(const QString& loadOp)
     return std::nullopt;
 }
 
-QString DataFileKindName(DataFileKind kind) { return QString::fromLatin1(kindDef(kind).name); }
+QString DataFileKindName(DataFileKind kind)
+{
+    return QString::fromLatin1(kindDef(kind).name);
+}
 
 QList<DataLayoutId> DataFileSections(DataFileKind kind)
 {
@@ -195,7 +233,10 @@ bool IsBlankLine(QStringView line)
     return true;
 }
 
-bool IsDecimalText(QStringView text) { return decimalParts(text).has_value(); }
+bool IsDecimalText(QStringView text)
+{
+    return decimalParts(text).has_value();
+}
 
 QVariant NumberValue(const QString& text)
 {
@@ -223,18 +264,28 @@ std::optional<QString> UnitDetailAmount(const QString& first, const QString& sec
     return shortestTenThousandths(*a + *b);
 }
 
-QString AccountTypeFromLog(const QString& code) { return code == QLatin1String("1") ? QStringLiteral("10") : QStringLiteral("20"); }
+QString AccountTypeFromLog(const QString& code)
+{
+    return code == QLatin1String("1") ? QStringLiteral("10") : QStringLiteral("20");
+}
 
-QString ResultFromLog(const QString& code) { return code == QLatin1String("0000") ? QStringLiteral("1") : QStringLiteral("0"); }
+QString ResultFromLog(const QString& code)
+{
+    return code == QLatin1String("0000") ? QStringLiteral("1") : QStringLiteral("0");
+}
 
-QString SuppReasonFromLog(const QString& code) { return code == QLatin1String("50") ? QStringLiteral("1") : code; }
+QString SuppReasonFromLog(const QString& code)
+{
+    return code == QLatin1String("50") ? QStringLiteral("1") : code;
+}
 
 QString BusinessTypeFromLog(const QString& code, const QString& receivingUnit, const QString& sendingUnit)
 {
     static const struct {
         const char16_t* centre;
         const char16_t* local;
-    } map[] = {{u"13201", u"A05"}, {u"13203", u"A00"}, {u"13207", u"A21"}, {u"13208", u"A23"}, {u"13003", u"A09"}};
+    } map[] = {
+        {u"13201", u"A05"}, {u"13203", u"A00"}, {u"13207", u"A21"}, {u"13208", u"A23"}, {u"13003", u"A09"}};
     for (const auto& m : map)
         if (code == QStringView(m.centre))
             return QString::fromUtf16(m.local);
@@ -261,12 +312,13 @@ QString PaymentStateOf(const QString& workdate, const QString& result, const QSt
     return rawState == QLatin1String("0002") ? failed : QStringLiteral("1");
 }
 
-bool CutDataRecord(const DataLayout& layout, QStringView line, int lineNo, QStringList& fields, QString& error)
+bool CutDataRecord(const DataLayout& layout, QStringView line, int lineNo, QStringList& fields,
+                   QString& error)
 {
-    std::array<int, kMaxLayoutFields> widths{};
-    for (size_t i = 0; i < layout.fields.size(); ++i)
-        widths[i] = layout.fields[i].width;
-    fields = CutFixedWidth(line, std::span<const int>(widths.data(), layout.fields.size()));
+    QVarLengthArray<int, 32> widths;
+    for (const DataField& f : layout.fields)
+        widths.append(f.width);
+    fields = CutFixedWidth(line, std::span<const int>(widths.data(), size_t(widths.size())));
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const DataField& f = layout.fields[size_t(i)];
         if (f.type != DataFieldType::Number)
@@ -297,7 +349,8 @@ bool ParseDataFile(QByteArrayView bytes, DataFileKind kind, DataFileContents& ou
     const QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
         const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
-        error = QStringLiteral("数据文件不是UTF-8文本（第%1行）").arg(text.first(qMax<qsizetype>(bad, 0)).count(u'\n') + 1);
+        error = QStringLiteral("数据文件不是UTF-8文本（第%1行）")
+                    .arg(text.first(qMax<qsizetype>(bad, 0)).count(u'\n') + 1);
         return false;
     }
 
@@ -328,7 +381,8 @@ bool ParseDataFile(QByteArrayView bytes, DataFileKind kind, DataFileContents& ou
             }
             continue;
         }
-        while (sectionDef(k, section).maxRecords > 0 && out.sections[section].size() >= sectionDef(k, section).maxRecords) {
+        while (sectionDef(k, section).maxRecords > 0 &&
+               out.sections[section].size() >= sectionDef(k, section).maxRecords) {
             if (++section >= sectionCount) {
                 error = QStringLiteral("第%1行：结束行之前多了一条记录").arg(lineNo);
                 return false;
@@ -469,7 +523,10 @@ QString FormatDataRecord(const DataLayout& layout, const QStringList& values)
     return line;
 }
 
-QString DataTimeLine(const QDate& date) { return QStringLiteral("DATATIME") + date.toString(QStringLiteral("yyyyMMdd")); }
+QString DataTimeLine(const QDate& date)
+{
+    return QStringLiteral("DATATIME") + date.toString(QStringLiteral("yyyyMMdd"));
+}
 
 bool WriteDataFile(const QString& path, const QStringList& lines, QString& error)
 {

@@ -48,7 +48,17 @@ struct DataLayout {
 const DataLayout& DataLayoutOf(DataLayoutId id);
 
 // The kinds the import window takes from SysInfo.LoadOp.
-enum class DataFileKind { DWZHNew, DWZHDetail, ZGZH, ZGZHDetail, ZLLogsHJ, ZLLogsBJ, ZLLogsHJ_YQ, ZLLogs, JSTZList };
+enum class DataFileKind {
+    DWZHNew,
+    DWZHDetail,
+    ZGZH,
+    ZGZHDetail,
+    ZLLogsHJ,
+    ZLLogsBJ,
+    ZLLogsHJ_YQ,
+    ZLLogs,
+    JSTZList
+};
 
 std::optional<DataFileKind> DataFileKindOf(const QString& loadOp);
 QString DataFileKindName(DataFileKind kind);
@@ -72,7 +82,7 @@ constexpr qint64 kMaxDataFileBytes = 128 * 1024 * 1024;
 
 // False with a reason for input that breaks the line rules: text that is not UTF-8, a number field that
 // is no decimal, a separator or a record where the kind has no room for it. A missing end line is no
-// error here: `endSeen` stays false.
+// error here: `endSeen` stays false. A blank line is no record; lines after the end line are not read.
 bool ParseDataFile(QByteArrayView bytes, DataFileKind kind, DataFileContents& out, QString& error);
 bool ReadDataFile(const QString& path, DataFileKind kind, DataFileContents& out, QString& error);
 
@@ -83,12 +93,13 @@ bool IsBlankLine(QStringView line);
 
 // One line cut by the layout; false with a reason naming the line, the field and its text when a number
 // field is no decimal.
-bool CutDataRecord(const DataLayout& layout, QStringView line, int lineNo, QStringList& fields, QString& error);
+bool CutDataRecord(const DataLayout& layout, QStringView line, int lineNo, QStringList& fields,
+                   QString& error);
 
 // Conversions of the logs and the staff file.
-QString AccountTypeFromLog(const QString& code);      // "1" -> "10", anything else "20"
-QString ResultFromLog(const QString& code);           // "0000" -> "1", anything else "0"
-QString SuppReasonFromLog(const QString& code);       // "50" -> "1", anything else as it is
+QString AccountTypeFromLog(const QString& code); // "1" -> "10", anything else "20"
+QString ResultFromLog(const QString& code);      // "0000" -> "1", anything else "0"
+QString SuppReasonFromLog(const QString& code);  // "50" -> "1", anything else as it is
 QString BusinessTypeFromLog(const QString& code, const QString& receivingUnit, const QString& sendingUnit);
 QString PaymentStateOf(const QString& workdate, const QString& result, const QString& rawState);
 

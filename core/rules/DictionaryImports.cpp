@@ -70,7 +70,8 @@ bool importDictionary(const QString& jsonText, const Dictionary& d)
         marks << QStringLiteral("'1'");
     }
     const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                               .arg(QLatin1String(d.table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                               .arg(QLatin1String(d.table), columns.join(QStringLiteral(", ")),
+                                    marks.join(QStringLiteral(", ")));
     std::function<void()> replaceLists;
     try {
         zkw::db::Transaction tx(DM->Conn);
@@ -151,15 +152,17 @@ void importStatementLines(const QString& text, const QString& year)
         QVariantList values;
         for (size_t i = 0; i < layout.fields.size(); ++i)
             values << (layout.fields[i].type == DataFieldType::Number ? NumberValue(fields[qsizetype(i)])
-                                                                       : QVariant(fields[qsizetype(i)]));
+                                                                      : QVariant(fields[qsizetype(i)]));
         values << logTime;
         ExecSql(q, insert.arg(table), values);
         const QString empid =
-            OpenSql(DM->aqTemp1, QStringLiteral("select empid from employee where pri_account = ? order by rowid limit 1"),
+            OpenSql(DM->aqTemp1,
+                    QStringLiteral("select empid from employee where pri_account = ? order by rowid limit 1"),
                     {account}) > 0
                 ? DM->aqTemp1.fieldByName(QStringLiteral("empid")).asString()
                 : QString();
-        ExecSql(q, QStringLiteral("update %1 set EMPID = ? where PRI_ACCOUNT = ?").arg(table), {empid, account});
+        ExecSql(q, QStringLiteral("update %1 set EMPID = ? where PRI_ACCOUNT = ?").arg(table),
+                {empid, account});
     }
 }
 
@@ -167,18 +170,21 @@ void importStatementLines(const QString& text, const QString& year)
 
 bool ImportDepositBranches(const QString& jsonText)
 {
-    static const Dictionary d{
-        "Dic_JCWD",
-        {{"GLB_CODE", "glb_code"}, {"GLB_NAME", "glb_name"}, {"BRANCH_CODE", "branch_code"}, {"BRANCH_NAME", "branch_name"}},
-        "STATUS",
-        "解析缴存网点异常!",
-        "更新缴存网点异常!",
-        [](zkw::db::Query& q) -> std::function<void()> {
-            return [depts = LoadManagementDeptList(q), branches = LoadDepositBranchList(q)] {
-                ManagementDeptList = depts;
-                DepositBranchList = branches;
-            };
-        }};
+    static const Dictionary d{"Dic_JCWD",
+                              {{"GLB_CODE", "glb_code"},
+                               {"GLB_NAME", "glb_name"},
+                               {"BRANCH_CODE", "branch_code"},
+                               {"BRANCH_NAME", "branch_name"}},
+                              "STATUS",
+                              "解析缴存网点异常!",
+                              "更新缴存网点异常!",
+                              [](zkw::db::Query& q) -> std::function<void()> {
+                                  return [depts = LoadManagementDeptList(q),
+                                          branches = LoadDepositBranchList(q)] {
+                                      ManagementDeptList = depts;
+                                      DepositBranchList = branches;
+                                  };
+                              }};
     return importDictionary(jsonText, d);
 }
 

@@ -10,13 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    static const DataFileKind kinds[] = {DataFileKind::DWZHNew,  DataFileKind::DWZHDetail, DataFileKind::ZGZH,
-                                         DataFileKind::ZGZHDetail, DataFileKind::ZLLogsHJ, DataFileKind::ZLLogsBJ,
-                                         DataFileKind::ZLLogsHJ_YQ, DataFileKind::ZLLogs,  DataFileKind::JSTZList};
+    static const DataFileKind kinds[] = {
+        DataFileKind::DWZHNew,     DataFileKind::DWZHDetail, DataFileKind::ZGZH,
+        DataFileKind::ZGZHDetail,  DataFileKind::ZLLogsHJ,   DataFileKind::ZLLogsBJ,
+        DataFileKind::ZLLogsHJ_YQ, DataFileKind::ZLLogs,     DataFileKind::JSTZList};
     const DataFileKind kind = kinds[data[0] % (sizeof kinds / sizeof kinds[0])];
     DataFileContents contents;
     QString error;
-    if (!ParseDataFile(QByteArrayView(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)), kind, contents, error))
+    if (!ParseDataFile(QByteArrayView(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)), kind,
+                       contents, error))
         return 0;
     for (int s = 0; s < contents.sections.size(); ++s)
         for (int i = 0; i < contents.sections[s].size(); ++i)

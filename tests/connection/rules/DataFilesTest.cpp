@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QVariant& v, std::ostream* os) { *os << v.typeName() << ' ' << v.toString().toStdString(); }
+inline void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << v.typeName() << ' ' << v.toString().toStdString();
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -30,7 +33,10 @@ QString fixed(std::initializer_list<Cell> cells)
     return line;
 }
 
-QByteArray file(const QStringList& lines, const char* eol = "\n") { return lines.join(QLatin1String(eol)).toUtf8() + eol; }
+QByteArray file(const QStringList& lines, const char* eol = "\n")
+{
+    return lines.join(QLatin1String(eol)).toUtf8() + eol;
+}
 
 DataFileContents parsed(const QByteArray& bytes, DataFileKind kind)
 {
@@ -52,19 +58,37 @@ QString parseError(const QByteArray& bytes, DataFileKind kind)
 QString person(const QString& account, const QString& name, const QString& sex = QStringLiteral("110"),
                const QString& salary = QStringLiteral("4500.50"))
 {
-    return fixed({{account, 12}, {QStringLiteral("110105194912310029"), 18}, {QStringLiteral("194912"), 6}, {name, 20},
-                  {sex, 3}, {salary, 10}, {QStringLiteral("0"), 1}, {QStringLiteral("887460931205"), 12},
+    return fixed({{account, 12},
+                  {QStringLiteral("110105194912310029"), 18},
+                  {QStringLiteral("194912"), 6},
+                  {name, 20},
+                  {sex, 3},
+                  {salary, 10},
+                  {QStringLiteral("0"), 1},
+                  {QStringLiteral("887460931205"), 12},
                   {QStringLiteral("01"), 2}});
 }
 
 // Staff file, sections 2 and 3.
 QString account(const QString& acct, const QString& monthPay = QStringLiteral("900.00"))
 {
-    return fixed({{acct, 12}, {QStringLiteral("张三"), 20}, {QStringLiteral("887460931205"), 12}, {monthPay, 13},
-                  {QStringLiteral("12000.5"), 13}, {QString(), 13}, {QStringLiteral("202405"), 6}, {QStringLiteral("0"), 13},
-                  {QStringLiteral("0"), 13}, {QStringLiteral("0"), 2}, {QStringLiteral("010"), 4},
-                  {QStringLiteral("20100301"), 8}, {QString(), 4}, {QString(), 8}, {QStringLiteral("01"), 2},
-                  {QStringLiteral("12"), 2}, {QStringLiteral("12"), 2}});
+    return fixed({{acct, 12},
+                  {QStringLiteral("张三"), 20},
+                  {QStringLiteral("887460931205"), 12},
+                  {monthPay, 13},
+                  {QStringLiteral("12000.5"), 13},
+                  {QString(), 13},
+                  {QStringLiteral("202405"), 6},
+                  {QStringLiteral("0"), 13},
+                  {QStringLiteral("0"), 13},
+                  {QStringLiteral("0"), 2},
+                  {QStringLiteral("010"), 4},
+                  {QStringLiteral("20100301"), 8},
+                  {QString(), 4},
+                  {QString(), 8},
+                  {QStringLiteral("01"), 2},
+                  {QStringLiteral("12"), 2},
+                  {QStringLiteral("12"), 2}});
 }
 
 TEST(DataFileLayouts, WidthsAddUpToTheRecordLength)
@@ -74,10 +98,12 @@ TEST(DataFileLayouts, WidthsAddUpToTheRecordLength)
         int fields;
         int length;
     } cases[] = {
-        {DataLayoutId::UnitBasic, 20, 532},    {DataLayoutId::UnitAccount, 16, 118},  {DataLayoutId::UnitDetail, 7, 64},
-        {DataLayoutId::StaffPerson, 9, 84},    {DataLayoutId::StaffAccount, 17, 147}, {DataLayoutId::StaffDetail, 10, 87},
-        {DataLayoutId::RemitLog, 19, 1496},    {DataLayoutId::SuppLog, 18, 1490},     {DataLayoutId::SuppLogDetail, 10, 213},
-        {DataLayoutId::StaffLog, 18, 1077},    {DataLayoutId::JstzList, 9, 95},       {DataLayoutId::YearStatement, 25, 263},
+        {DataLayoutId::UnitBasic, 20, 532},     {DataLayoutId::UnitAccount, 16, 118},
+        {DataLayoutId::UnitDetail, 7, 64},      {DataLayoutId::StaffPerson, 9, 84},
+        {DataLayoutId::StaffAccount, 17, 147},  {DataLayoutId::StaffDetail, 10, 87},
+        {DataLayoutId::RemitLog, 19, 1496},     {DataLayoutId::SuppLog, 18, 1490},
+        {DataLayoutId::SuppLogDetail, 10, 213}, {DataLayoutId::StaffLog, 18, 1077},
+        {DataLayoutId::JstzList, 9, 95},        {DataLayoutId::YearStatement, 25, 263},
     };
     for (const auto& c : cases) {
         const DataLayout& l = DataLayoutOf(c.id);
@@ -99,9 +125,10 @@ TEST(DataFileLayouts, EveryRowFitsItsTable)
     const QStringList positional = {QStringLiteral("tb06_unit_basic"), QStringLiteral("tb07_unit"),
                                     QStringLiteral("tb01_private_basic"), QStringLiteral("tb02_private"),
                                     QStringLiteral("tb03_pri_detail")};
-    for (const DataFileKind kind : {DataFileKind::DWZHNew, DataFileKind::DWZHDetail, DataFileKind::ZGZH,
-                                    DataFileKind::ZGZHDetail, DataFileKind::ZLLogsHJ, DataFileKind::ZLLogsBJ,
-                                    DataFileKind::ZLLogsHJ_YQ, DataFileKind::ZLLogs, DataFileKind::JSTZList}) {
+    for (const DataFileKind kind :
+         {DataFileKind::DWZHNew, DataFileKind::DWZHDetail, DataFileKind::ZGZH, DataFileKind::ZGZHDetail,
+          DataFileKind::ZLLogsHJ, DataFileKind::ZLLogsBJ, DataFileKind::ZLLogsHJ_YQ, DataFileKind::ZLLogs,
+          DataFileKind::JSTZList}) {
         const QList<DataLayoutId> sections = DataFileSections(kind);
         for (int s = 0; s < sections.size(); ++s) {
             SCOPED_TRACE(DataFileKindName(kind).toStdString() + " section " + std::to_string(s));
@@ -146,23 +173,27 @@ TEST(DataFileReader, CutsFieldsByWidthInUtf16Units)
     } cases[] = {
         {"twenty Chinese characters fill the name",
          person(QStringLiteral("123456780205"), twenty),
-         {"123456780205", "110105194912310029", "194912", twenty, "110", "4500.50", "0", "887460931205", "01"}},
+         {"123456780205", "110105194912310029", "194912", twenty, "110", "4500.50", "0", "887460931205",
+          "01"}},
         {"a short line leaves the trailing fields empty",
          QStringLiteral("123456780205110105194912310029194912张三"),
          {"123456780205", "110105194912310029", "194912", QStringLiteral("张三"), "", "0", "", "", ""}},
         {"text beyond the record is ignored",
          person(QStringLiteral("123456780205"), QStringLiteral("李四")) + QStringLiteral("surplus 多余"),
-         {"123456780205", "110105194912310029", "194912", QStringLiteral("李四"), "110", "4500.50", "0", "887460931205",
-          "01"}},
+         {"123456780205", "110105194912310029", "194912", QStringLiteral("李四"), "110", "4500.50", "0",
+          "887460931205", "01"}},
         {"control characters are trimmed, U+3000 and DEL are kept",
-         fixed({{QStringLiteral("\t123456789\x02"), 12}, {QStringLiteral("110105194912310029"), 18},
-                {QStringLiteral("194912"), 6}, {QStringLiteral("\x01　王五　\x1f"), 20}, {QStringLiteral("\x7f"), 3}}),
+         fixed({{QStringLiteral("\t123456789\x02"), 12},
+                {QStringLiteral("110105194912310029"), 18},
+                {QStringLiteral("194912"), 6},
+                {QStringLiteral("\x01　王五　\x1f"), 20},
+                {QStringLiteral("\x7f"), 3}}),
          {"123456789", "110105194912310029", "194912", QStringLiteral("　王五　"), "\x7f", "0", "", "", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const DataFileContents f = parsed(file({c.line, QStringLiteral("--"), QStringLiteral("DATATIME20240630")}),
-                                          DataFileKind::ZGZH);
+        const DataFileContents f = parsed(
+            file({c.line, QStringLiteral("--"), QStringLiteral("DATATIME20240630")}), DataFileKind::ZGZH);
         ASSERT_EQ(f.sections[0].size(), 1);
         EXPECT_EQ(f.sections[0][0].fields, c.fields);
     }
@@ -177,7 +208,9 @@ TEST(DataFileReader, SectionsAndEndLines)
     {
         SCOPED_TRACE("three sections, byte-order mark, CR LF, lines after the end ignored");
         const DataFileContents f =
-            parsed("\xEF\xBB\xBF" + file({p1, QStringLiteral("--"), a1, QStringLiteral("--"), a2, end, QStringLiteral("junk")}, "\r\n"),
+            parsed("\xEF\xBB\xBF" + file({p1, QStringLiteral("--"), a1, QStringLiteral("--"), a2, end,
+                                          QStringLiteral("junk")},
+                                         "\r\n"),
                    DataFileKind::ZGZH);
         ASSERT_EQ(f.sections.size(), 3);
         EXPECT_EQ(f.sections[0].size(), 1);
@@ -191,7 +224,8 @@ TEST(DataFileReader, SectionsAndEndLines)
     }
     {
         SCOPED_TRACE("an empty section: two separators in a row");
-        const DataFileContents f = parsed(file({p1, QStringLiteral("--"), QStringLiteral("--"), a2, end}), DataFileKind::ZGZH);
+        const DataFileContents f =
+            parsed(file({p1, QStringLiteral("--"), QStringLiteral("--"), a2, end}), DataFileKind::ZGZH);
         EXPECT_EQ(f.sections[1].size(), 0);
         EXPECT_EQ(f.sections[2].size(), 1);
     }
@@ -202,11 +236,14 @@ TEST(DataFileReader, SectionsAndEndLines)
         EXPECT_EQ(f.sections[1].size(), 1);
         EXPECT_TRUE(f.dataTime.isEmpty());
     }
-    const QString payment = fixed({{QStringLiteral("T001"), 20}, {QStringLiteral("V001"), 20}, {QStringLiteral("20240105"), 8}});
-    const QString detail = fixed({{QStringLiteral("T001"), 20}, {QStringLiteral("V001"), 20}, {QStringLiteral("123456780205"), 12}});
+    const QString payment =
+        fixed({{QStringLiteral("T001"), 20}, {QStringLiteral("V001"), 20}, {QStringLiteral("20240105"), 8}});
+    const QString detail = fixed(
+        {{QStringLiteral("T001"), 20}, {QStringLiteral("V001"), 20}, {QStringLiteral("123456780205"), 12}});
     {
         SCOPED_TRACE("supplementary log without \"==\": payment records only");
-        const DataFileContents f = parsed(file({payment, payment, QStringLiteral("EOF")}), DataFileKind::ZLLogsBJ);
+        const DataFileContents f =
+            parsed(file({payment, payment, QStringLiteral("EOF")}), DataFileKind::ZLLogsBJ);
         EXPECT_EQ(f.sections[0].size(), 2);
         EXPECT_EQ(f.sections[1].size(), 0);
         EXPECT_TRUE(f.endSeen);
@@ -214,15 +251,19 @@ TEST(DataFileReader, SectionsAndEndLines)
     {
         SCOPED_TRACE("supplementary log with details; a DATATIME line is no end of a log");
         const DataFileContents f =
-            parsed(file({payment, QStringLiteral("=="), detail, QStringLiteral("EOF but more")}), DataFileKind::ZLLogsBJ);
+            parsed(file({payment, QStringLiteral("=="), detail, QStringLiteral("EOF but more")}),
+                   DataFileKind::ZLLogsBJ);
         EXPECT_EQ(f.sections[1].size(), 1);
         EXPECT_TRUE(f.endSeen);
         EXPECT_FALSE(parsed(file({payment, end}), DataFileKind::ZLLogsHJ).endSeen);
     }
     {
         SCOPED_TRACE("unit transactions: a first line \"--\" is skipped");
-        const QString t = fixed({{QStringLiteral("10"), 2}, {QStringLiteral("887460931205"), 12}, {QStringLiteral("100"), 13},
-                                 {QStringLiteral("0.5"), 13}, {QStringLiteral("20240105"), 8}});
+        const QString t = fixed({{QStringLiteral("10"), 2},
+                                 {QStringLiteral("887460931205"), 12},
+                                 {QStringLiteral("100"), 13},
+                                 {QStringLiteral("0.5"), 13},
+                                 {QStringLiteral("20240105"), 8}});
         const DataFileContents with = parsed(file({QStringLiteral("--"), t, end}), DataFileKind::DWZHDetail);
         const DataFileContents without = parsed(file({t, end}), DataFileKind::DWZHDetail);
         ASSERT_EQ(with.sections[0].size(), 1);
@@ -230,9 +271,12 @@ TEST(DataFileReader, SectionsAndEndLines)
     }
     {
         SCOPED_TRACE("unit file without supplementary account: three lines; a blank line is no record");
-        const QString unit = fixed({{QStringLiteral("887460931205"), 12}, {QStringLiteral("明湖示例有限公司"), 255}});
-        const QString basic = fixed({{QStringLiteral("887460931205"), 12}, {QStringLiteral("01"), 4}, {QStringLiteral("25"), 6}});
-        const DataFileContents f = parsed(file({unit, basic, QStringLiteral("  "), end}), DataFileKind::DWZHNew);
+        const QString unit =
+            fixed({{QStringLiteral("887460931205"), 12}, {QStringLiteral("明湖示例有限公司"), 255}});
+        const QString basic = fixed(
+            {{QStringLiteral("887460931205"), 12}, {QStringLiteral("01"), 4}, {QStringLiteral("25"), 6}});
+        const DataFileContents f =
+            parsed(file({unit, basic, QStringLiteral("  "), end}), DataFileKind::DWZHNew);
         EXPECT_EQ(f.sections[0].size(), 1);
         EXPECT_EQ(f.sections[1].size(), 1);
         EXPECT_TRUE(f.endSeen);
@@ -246,15 +290,19 @@ TEST(DataFileReader, SectionsAndEndLines)
 TEST(DataFileReader, RefusesWhatIsNoDataFile)
 {
     const QString end = QStringLiteral("DATATIME20240630");
-    EXPECT_EQ(parseError(file({person(QStringLiteral("123456780205"), QStringLiteral("张三"), QStringLiteral("110"),
-                                      QStringLiteral("45OO.50")),
-                                end}),
+    EXPECT_EQ(parseError(file({person(QStringLiteral("123456780205"), QStringLiteral("张三"),
+                                      QStringLiteral("110"), QStringLiteral("45OO.50")),
+                               end}),
                          DataFileKind::ZGZH),
               QStringLiteral("第1行第6个字段（salary）不是数字：“45OO.50”"));
-    EXPECT_EQ(parseError(file({QStringLiteral("--"), account(QStringLiteral("123456780205"), QStringLiteral("1e3")), end}),
+    EXPECT_EQ(parseError(file({QStringLiteral("--"),
+                               account(QStringLiteral("123456780205"), QStringLiteral("1e3")), end}),
                          DataFileKind::ZGZH),
               QStringLiteral("第2行第4个字段（month_pay）不是数字：“1e3”"));
-    EXPECT_EQ(parseError(QByteArray("abc\n\xff\xfe" "def\n"), DataFileKind::ZLLogs), QStringLiteral("数据文件不是UTF-8文本（第2行）"));
+    EXPECT_EQ(parseError(QByteArray("abc\n\xff\xfe"
+                                    "def\n"),
+                         DataFileKind::ZLLogs),
+              QStringLiteral("数据文件不是UTF-8文本（第2行）"));
 
     DataFileContents out;
     QString error;
@@ -276,11 +324,16 @@ TEST(DataFileConversions, OneTable)
         QString got;
         QString want;
     } cases[] = {
-        {"sex 110", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "110"})->values[4].toString(), "1"},
-        {"sex 220", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "220"})->values[4].toString(), "0"},
-        {"sex other number", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "120"})->values[4].toString(), "9"},
-        {"sex not a number", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "M"})->values[4].toString(), ""},
-        {"sex empty", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", ""})->values[4].toString(), ""},
+        {"sex 110", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "110"})->values[4].toString(),
+         "1"},
+        {"sex 220", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "220"})->values[4].toString(),
+         "0"},
+        {"sex other number",
+         DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "120"})->values[4].toString(), "9"},
+        {"sex not a number",
+         DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", "M"})->values[4].toString(), ""},
+        {"sex empty", DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", ""})->values[4].toString(),
+         ""},
         {"account type 1", AccountTypeFromLog("1"), "10"},
         {"account type 2", AccountTypeFromLog("2"), "20"},
         {"account type empty", AccountTypeFromLog(""), "20"},
@@ -324,10 +377,10 @@ TEST(DataFileConversions, OneTable)
         const char* text;
         QVariant value;
     } numbers[] = {
-        {"", qint64(0)},       {"0", qint64(0)},         {"0012", qint64(12)},  {"12.00", qint64(12)},
-        {"-3", qint64(-3)},    {"12.5", 12.5},           {".5", 0.5},           {"5.", qint64(5)},
-        {"+7.25", 7.25},       {"1e3", QVariant()},      {"1.2.3", QVariant()}, {"-", QVariant()},
-        {".", QVariant()},     {"12 3", QVariant()},     {"０１", QVariant()},
+        {"", qint64(0)},    {"0", qint64(0)},     {"0012", qint64(12)},  {"12.00", qint64(12)},
+        {"-3", qint64(-3)}, {"12.5", 12.5},       {".5", 0.5},           {"5.", qint64(5)},
+        {"+7.25", 7.25},    {"1e3", QVariant()},  {"1.2.3", QVariant()}, {"-", QVariant()},
+        {".", QVariant()},  {"12 3", QVariant()}, {"０１", QVariant()},
     };
     for (const auto& n : numbers) {
         const QVariant v = NumberValue(QString::fromUtf8(n.text));
@@ -345,7 +398,8 @@ TEST(DataFileRows, DerivedValuesAndSkippedRecords)
         const auto row = DataRecordRow(k, s, i, f);
         return row ? row->values : QVariantList{QStringLiteral("<skipped>")};
     };
-    const QStringList acct = {"209123456781", QStringLiteral("张三"), "887460931205", "900", "1", "0", "202405"};
+    const QStringList acct = {"209123456781", QStringLiteral("张三"), "887460931205", "900", "1", "0",
+                              "202405"};
     // Section 2: a basic account keeps itself, any other is supplementary with its basic twin.
     EXPECT_EQ(values(DataFileKind::ZGZH, 1, 0, {"123456780205"}).mid(0, 3),
               (QVariantList{"10", "123456780205", "123456780205"}));
@@ -364,23 +418,30 @@ TEST(DataFileRows, DerivedValuesAndSkippedRecords)
     EXPECT_EQ(values(DataFileKind::DWZHNew, 1, 0, {"887460931205"}).first(), QVariant("10"));
     EXPECT_EQ(values(DataFileKind::DWZHNew, 1, 1, {"887460931205"}).first(), QVariant("20"));
     // Unit transactions: one amount.
-    EXPECT_EQ(values(DataFileKind::DWZHDetail, 0, 0, {"10", "887460931205", "100.00015", "0.5", "20240105", "B01", "汇缴"}),
+    EXPECT_EQ(values(DataFileKind::DWZHDetail, 0, 0,
+                     {"10", "887460931205", "100.00015", "0.5", "20240105", "B01", "汇缴"}),
               (QVariantList{"10", "887460931205", 100.5002, "20240105", "B01", QStringLiteral("汇缴")}));
     // Base-adjustment list: only the normal state.
-    const QStringList jstz = {"10", "123456780205", "123456780205", QStringLiteral("张三"), "110105194912310029", "x", "y", "010", "900"};
+    const QStringList jstz = {
+        "10", "123456780205", "123456780205", QStringLiteral("张三"), "110105194912310029", "x",
+        "y",  "010",          "900"};
     EXPECT_EQ(values(DataFileKind::JSTZList, 0, 0, jstz),
-              (QVariantList{"10", "123456780205", "123456780205", QStringLiteral("张三"), "110105194912310029", qint64(900)}));
+              (QVariantList{"10", "123456780205", "123456780205", QStringLiteral("张三"),
+                            "110105194912310029", qint64(900)}));
     QStringList stopped = jstz;
     stopped[7] = QStringLiteral("021");
     EXPECT_EQ(values(DataFileKind::JSTZList, 0, 0, stopped), QVariantList{"<skipped>"});
     // Supplementary-payment details: fields 1 to 9, the second period empty, the name last.
-    const auto detail = DataRecordRow(DataFileKind::ZLLogsBJ, 1, 0,
-                                      {"T1", "V1", "123456780205", "50", "202301", "202303", "2", "300", "600", QStringLiteral("张三")});
+    const auto detail = DataRecordRow(
+        DataFileKind::ZLLogsBJ, 1, 0,
+        {"T1", "V1", "123456780205", "50", "202301", "202303", "2", "300", "600", QStringLiteral("张三")});
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->columns, (QStringList{"operid", "voucher_num", "pri_account", "bjyy", "datefrom1", "dateto1", "jcbl1", "ybje1",
-                                            "bjhj1", "datefrom2", "dateto2", "jcbl2", "ybje2", "bjhj2", "bjhe", "remark", "name"}));
-    EXPECT_EQ(detail->values, (QVariantList{"T1", "V1", "123456780205", "1", "202301", "202303", "2", "300", "600", "", "",
-                                            "0", "0", "0", "600", "", QStringLiteral("张三")}));
+    EXPECT_EQ(detail->columns, (QStringList{"operid", "voucher_num", "pri_account", "bjyy", "datefrom1",
+                                            "dateto1", "jcbl1", "ybje1", "bjhj1", "datefrom2", "dateto2",
+                                            "jcbl2", "ybje2", "bjhj2", "bjhe", "remark", "name"}));
+    EXPECT_EQ(detail->values,
+              (QVariantList{"T1", "V1", "123456780205", "1", "202301", "202303", "2", "300", "600", "", "",
+                            "0", "0", "0", "600", "", QStringLiteral("张三")}));
     // Staff business log: 17 columns, the sending unit not stored.
     QStringList log(18);
     log[2] = "12801";
@@ -412,11 +473,27 @@ TEST(DataFileRows, DerivedValuesAndSkippedRecords)
 TEST(DataFileWriter, PadsCutsAndRoundTrips)
 {
     const DataLayout& unit = DataLayoutOf(DataLayoutId::UnitAccount);
-    const QStringList basic = {"887460931205", "01", "25", "24", "202405", "22500.5", "24", "20100301", "", "NJ0001",
-                               "2024", "12", "2010-03", "12", "1", "2024-05-10 10:00:00", "ignored extra value"};
+    const QStringList basic = {"887460931205",
+                               "01",
+                               "25",
+                               "24",
+                               "202405",
+                               "22500.5",
+                               "24",
+                               "20100301",
+                               "",
+                               "NJ0001",
+                               "2024",
+                               "12",
+                               "2010-03",
+                               "12",
+                               "1",
+                               "2024-05-10 10:00:00",
+                               "ignored extra value"};
     const QString line = FormatDataRecord(unit, basic);
     EXPECT_EQ(line.size(), 118);
-    EXPECT_EQ(line.left(22), QStringLiteral("887460931205") + QStringLiteral("01  ") + QStringLiteral("25    "));
+    EXPECT_EQ(line.left(22),
+              QStringLiteral("887460931205") + QStringLiteral("01  ") + QStringLiteral("25    "));
 
     // A value longer than its field is cut; a character beyond the basic plane is never split.
     const DataLayout& person = DataLayoutOf(DataLayoutId::StaffPerson);
@@ -424,7 +501,8 @@ TEST(DataFileWriter, PadsCutsAndRoundTrips)
     const QString cut = FormatDataRecord(person, {"123456780205", "", "", longName});
     EXPECT_EQ(cut.size(), 84);
     EXPECT_EQ(cut.mid(36, 20), longName.left(20));
-    const QString wide = QStringLiteral("一二三四五六七八九十一二三四五六七八九") + QString::fromUcs4(U"\U00020000");
+    const QString wide =
+        QStringLiteral("一二三四五六七八九十一二三四五六七八九") + QString::fromUcs4(U"\U00020000");
     ASSERT_EQ(wide.size(), 21);
     const QString noSplit = FormatDataRecord(person, {"123456780205", "", "", wide, "110"});
     EXPECT_EQ(noSplit.size(), 84);
@@ -435,7 +513,8 @@ TEST(DataFileWriter, PadsCutsAndRoundTrips)
 
     zkwtest::TempDir dir;
     const QString path = dir.file(QStringLiteral("9201_"));
-    const QStringList unitValues = {"887460931205", QStringLiteral("明湖示例有限公司"), QStringLiteral("明湖市 一路 1 号")};
+    const QStringList unitValues = {"887460931205", QStringLiteral("明湖示例有限公司"),
+                                    QStringLiteral("明湖市 一路 1 号")};
     QString error;
     ASSERT_TRUE(WriteDataFile(path,
                               {FormatDataRecord(DataLayoutOf(DataLayoutId::UnitBasic), unitValues), line,
@@ -444,7 +523,8 @@ TEST(DataFileWriter, PadsCutsAndRoundTrips)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" "887460931205"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"
+                                 "887460931205"));
     EXPECT_TRUE(bytes.endsWith("\r\nDATATIME20240630\r\n"));
 
     DataFileContents back;
