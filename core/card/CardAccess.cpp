@@ -58,12 +58,18 @@ void wipe(QString& text)
 
 QList<CardProvider> CardProviders()
 {
-    if (!g_providers)
-        g_providers = loadCardProviders(QDir(SysInfo.AppPath).filePath(QStringLiteral("CardProviders.ini")));
+    if (!g_providers) {
+        QString error;
+        g_providers = loadCardProviders(QDir(SysInfo.AppPath).filePath(QStringLiteral("CardProviders.ini")), &error);
+        if (!error.isEmpty())
+            ShowError(error);
+    }
     return *g_providers;
 }
 
 void SetCardProviders(const QList<CardProvider>& providers) { g_providers = providers; }
+
+void ForgetCardProviders() { g_providers.reset(); }
 
 QString CardNetworkFailureText()
 {
@@ -153,13 +159,15 @@ QString ReadCertBySafeEngine(const CardProvider& provider)
 
 void ReadCard()
 {
+    const QString previousId = KeyInfo.CardId;
+    const QString previousSn = KeyInfo.CardSn;
     SysInfo.WatchCardId.clear();
-    WipeKeyPin();
     g_card.reset();
     KeyInfo.CardId.clear();
     QList<CardProvider> providers = CardProviders();
     std::stable_sort(providers.begin(), providers.end(),
                      [](const CardProvider& a, const CardProvider& b) { return a.index < b.index; });
+    bool safeEngine = false;
     for (const CardProvider& p : providers) {
         if (p.kind == CardKind::CryptoApi) {
             KeyInfo.CardId = ReadCertByCryptoApi(p);
@@ -177,11 +185,22 @@ void ReadCard()
             KeyInfo.Cert = CA_Info.sCertificate;
             KeyInfo.Account = CA_Info.sKey_Account;
             KeyInfo.Unitname = CA_Info.sUnit_Name;
+            safeEngine = true;
         }
         KeyInfo.CardSn = QString::number(p.index);
-        return;
+        break;
     }
-    g_card.reset();
+    // The PIN belongs to the card it was given for: the same card read again keeps it; no card or
+    // another card loses it, and with it the old card's certificate and unit name.
+    if (KeyInfo.CardId.isEmpty() || KeyInfo.CardId != previousId || KeyInfo.CardSn != previousSn) {
+        WipeKeyPin();
+        if (!safeEngine) {
+            KeyInfo.Cert.clear();
+            KeyInfo.Unitname.clear();
+        }
+    }
+    if (KeyInfo.CardId.isEmpty())
+        g_card.reset();
 }
 
 QString SignWithCard(const QString& text, bool forcePin)

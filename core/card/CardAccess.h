@@ -12,6 +12,9 @@
 QList<zkw::card::CardProvider> CardProviders();
 // Replaces the list for this run (tests, the demo).
 void SetCardProviders(const QList<zkw::card::CardProvider>& providers);
+// The next CardProviders() reads the file again; a file that gives an index the wrong kind is refused
+// with an error message and the built-in list is used.
+void ForgetCardProviders();
 
 // The provider's token is present and holds at least one certificate.
 bool ProbeCsp(const zkw::card::CardProvider& provider);
@@ -19,7 +22,8 @@ bool ProbeCsp(const zkw::card::CardProvider& provider);
 QString ReadCertByCryptoApi(const zkw::card::CardProvider& provider);
 // Reads CA_Info from the token's certificate; returns the card id. Shows a message on each failing step.
 QString ReadCertBySafeEngine(const zkw::card::CardProvider& provider);
-// Tries the providers and fills KeyInfo. The cached PIN is wiped first: a re-read may find another card.
+// Tries the providers and fills KeyInfo. A read that finds no card or another card (id or provider
+// changed) wipes the cached PIN and drops the old card's certificate and unit name.
 void ReadCard();
 
 // Detached signature of the text (Base64 of the CMS DER, one line) made with the card ReadCard found;

@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -74,12 +75,28 @@ double StrToFloat(const QString& text)
 
 QStringList CutFixedWidth(const QString& line, const QStringList& widths)
 {
-    QStringList out;
-    qsizetype pos = 0;
+    QList<int> n;
+    n.reserve(widths.size());
     for (const QString& w : widths) {
-        const qint64 n = StrToInt64(w);
-        const qsizetype take = n > 0 ? qsizetype(n) : 0;
-        out << TrimBlanks(pos < line.size() ? line.mid(pos, take) : QString());
+        const qint64 v = StrToInt64(w);
+        n << int(qBound(qint64(0), v, qint64(std::numeric_limits<int>::max())));
+    }
+    return CutFixedWidth(QStringView(line), std::span<const int>(n.constData(), size_t(n.size())));
+}
+
+QStringList CutFixedWidth(QStringView line, std::span<const int> widths)
+{
+    QStringList out;
+    out.reserve(qsizetype(widths.size()));
+    qsizetype pos = 0;
+    for (const int w : widths) {
+        const qsizetype take = w > 0 ? w : 0;
+        QStringView piece = pos < line.size() ? line.mid(pos, take) : QStringView();
+        while (!piece.isEmpty() && isBlank(piece.front()))
+            piece = piece.sliced(1);
+        while (!piece.isEmpty() && isBlank(piece.back()))
+            piece.chop(1);
+        out << piece.toString();
         pos += take;
     }
     return out;

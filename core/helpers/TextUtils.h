@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 // The pieces between separators, each trimmed of blanks; an empty text gives one empty piece.
 QStringList SplitTrim(const QString& text, const QString& separator);
 // Fills list with the untrimmed pieces (the last one included). Nothing happens without a list.
@@ -14,6 +16,8 @@ void SplitToList(const QString& text, const QString& separator, QStringList* lis
 // One trimmed piece per width, taken from the left; throws std::invalid_argument for a width that is
 // not a whole number.
 QStringList CutFixedWidth(const QString& line, const QStringList& widths);
+// The same with whole-number widths (the data file layouts); a negative width takes nothing.
+QStringList CutFixedWidth(QStringView line, std::span<const int> widths);
 QString NthItem(const QString& text, int n, const QString& separator);
 int LastPosOf(const QString& ch, const QString& text);
 QString ParenText(const QString& text);

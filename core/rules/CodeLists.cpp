@@ -21,6 +21,26 @@ QStringList LoadCodeList(zkw::db::Query& q, const QString& sql, const QString& c
     return list;
 }
 
+QStringList LoadClearingBankList(zkw::db::Query& q)
+{
+    return LoadCodeList(q, QStringLiteral("select * from Dic_QingSuan order by rowid"), QStringLiteral("qs_account"),
+                        QStringLiteral("bankname"));
+}
+
+QStringList LoadManagementDeptList(zkw::db::Query& q)
+{
+    return LoadCodeList(q,
+                        QStringLiteral("select GLB_CODE, GLB_NAME from Dic_JCWD where STATUS = '1' "
+                                       "group by GLB_CODE, GLB_NAME order by min(rowid)"),
+                        QStringLiteral("GLB_CODE"), QStringLiteral("GLB_NAME"));
+}
+
+QStringList LoadDepositBranchList(zkw::db::Query& q)
+{
+    return LoadCodeList(q, QStringLiteral("select BRANCH_CODE, BRANCH_NAME from Dic_JCWD where STATUS = '1' order by rowid"),
+                        QStringLiteral("BRANCH_CODE"), QStringLiteral("BRANCH_NAME"));
+}
+
 QString CodeOf(const QString& item)
 {
     const int close = item.indexOf(u')');
@@ -107,8 +127,7 @@ void LoadCodeListsFrom(zkw::db::Query& q)
                                QStringLiteral("dm"), QStringLiteral("dmqz"));
     families({{&CodeList910, "910"}, {&CodeList109, "109"}, {&CodeList912, "912"}, {&CodeList913, "913"},
               {&CodeList211, "211"}});
-    ClearingBankList = LoadCodeList(q, QStringLiteral("select * from Dic_QingSuan order by rowid"),
-                                    QStringLiteral("qs_account"), QStringLiteral("bankname"));
+    ClearingBankList = LoadClearingBankList(q);
     families({{&CodeList212, "212"}, {&CodeList213, "213"}, {&CodeList214, "214"}, {&CodeList215, "215"}});
     CodeList216 = LoadCodeList(q,
                                QStringLiteral("select * from CodeTab where flm = '216' and dm in ('01A', '03I', '03J', "

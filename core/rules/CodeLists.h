@@ -25,6 +25,12 @@ QString CodeOfText(const QStringList& list, const QString& text);
 int IndexOfCode(const QStringList& list, const QString& code);
 int IndexOfText(const QStringList& list, const QString& text);
 
+// The dictionary lists: clearing banks (all rows), management departments (distinct, active) and deposit
+// branches (active).
+QStringList LoadClearingBankList(zkw::db::Query& q);
+QStringList LoadManagementDeptList(zkw::db::Query& q);
+QStringList LoadDepositBranchList(zkw::db::Query& q);
+
 // Rebuilds every list below (except those built by the screens) from the open database.
 void LoadCodeListsFrom(zkw::db::Query& q);
 

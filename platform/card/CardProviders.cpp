@@ -1,5 +1,6 @@
 #include "CardProviders.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -30,12 +31,15 @@ QList<CardProvider> defaultCardProviders()
     return list;
 }
 
-QList<CardProvider> loadCardProviders(const QString& iniPath, QList<CardProvider> base)
+CardKind cardKindOfIndex(int index) { return index <= 6 ? CardKind::CryptoApi : CardKind::SafeEngine; }
+
+QList<CardProvider> loadCardProviders(const QString& iniPath, QString* error, QList<CardProvider> base)
 {
     if (iniPath.isEmpty() || !QFileInfo::exists(iniPath))
         return base;
     QSettings ini(iniPath, QSettings::IniFormat);
-    for (CardProvider& p : base) {
+    QList<CardProvider> list = base;
+    for (CardProvider& p : list) {
         ini.beginGroup(QStringLiteral("Provider%1").arg(p.index));
         p.name = ini.value(QStringLiteral("Name"), p.name).toString();
         p.module = ini.value(QStringLiteral("Module"), p.module).toString();
@@ -46,8 +50,16 @@ QList<CardProvider> loadCardProviders(const QString& iniPath, QList<CardProvider
         else if (kind.compare(QLatin1String("CryptoApi"), Qt::CaseInsensitive) == 0)
             p.kind = CardKind::CryptoApi;
         ini.endGroup();
+        if (!kind.isEmpty() && p.kind != cardKindOfIndex(p.index)) {
+            if (error)
+                *error = QStringLiteral("读卡设置文件“%1”有误：Provider%2 的 Kind 不能是 %3，已改用内置的读卡设置。")
+                             .arg(QDir::toNativeSeparators(iniPath))
+                             .arg(p.index)
+                             .arg(kind);
+            return base;
+        }
     }
-    return base;
+    return list;
 }
 
 } // namespace zkw::card

@@ -23,7 +23,13 @@ struct CardProvider {
 QList<CardProvider> defaultCardProviders();
 
 // Applies the groups [Provider0]..[Provider9] of an INI file (keys Name, Module, Kind = CryptoApi |
-// SafeEngine, Token) over `base`. A missing file leaves `base` as it is.
-QList<CardProvider> loadCardProviders(const QString& iniPath, QList<CardProvider> base = defaultCardProviders());
+// SafeEngine, Token) over `base`. A missing file leaves `base` as it is. The index carries meaning
+// (0-6 read by subject OU, 7-9 by extensions): a file giving an index the other kind is refused whole,
+// `base` is returned and `error` names the file and the index.
+QList<CardProvider> loadCardProviders(const QString& iniPath, QString* error = nullptr,
+                                      QList<CardProvider> base = defaultCardProviders());
+
+// The kind an index must have.
+CardKind cardKindOfIndex(int index);
 
 } // namespace zkw::card

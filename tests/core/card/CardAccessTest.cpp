@@ -126,6 +126,90 @@ TEST_F(CardTest, NoCardLeavesTheIndexAsItWas)
     EXPECT_TRUE(SysInfo.WatchCardId.isEmpty());
 }
 
+TEST_F(CardTest, ReReadKeepsThePinOnlyForTheSameCard)
+{
+    // Tokens: P8 the unit's city-CA card, P18 another unit's, P3 a first-generation card; each step points
+    // the providers at the tokens "inserted" now.
+    token(8);
+    const QByteArray der = cert(8, safeEngineSpec());
+    token(18);
+    cert(18, zkwtest::safeEngineCardSpec(QStringLiteral("889999888205"), QStringLiteral("ENT889999888205"),
+                                         QStringLiteral("另一单位"), QDate::currentDate().addYears(1)));
+    token(3);
+    cert(3, cryptoApiSpec(QStringLiteral("003@AB881234567205")));
+    const auto insert = [](std::initializer_list<std::pair<int, int>> cards) {
+        QList<CardProvider> list = CardProviders();
+        for (CardProvider& p : list) {
+            p.tokenLabel = QStringLiteral("absent");
+            for (const auto& [provider, tokenIndex] : cards)
+                if (p.index == provider)
+                    p.tokenLabel = QStringLiteral("P%1").arg(tokenIndex);
+        }
+        SetCardProviders(list);
+    };
+    const struct {
+        const char* what;
+        std::initializer_list<std::pair<int, int>> inserted;
+        QString cardSn;
+        bool pinKept;
+        QString unitName;
+        bool cert;
+    } steps[] = {
+        {"first read", {{8, 8}}, QStringLiteral("8"), false, QStringLiteral("明湖示例有限公司"), true},
+        {"the same card again", {{8, 8}}, QStringLiteral("8"), true, QStringLiteral("明湖示例有限公司"), true},
+        {"another card of the same provider", {{8, 18}}, QStringLiteral("8"), false, QStringLiteral("另一单位"), true},
+        {"back to the first card", {{8, 8}}, QStringLiteral("8"), false, QStringLiteral("明湖示例有限公司"), true},
+        {"the same card id through another provider", {{9, 8}}, QStringLiteral("9"), false,
+         QStringLiteral("明湖示例有限公司"), true},
+        {"a card read by subject OU: no certificate or name of the old card", {{3, 3}}, QStringLiteral("3"), false,
+         QString(), false},
+        {"the same OU card again", {{3, 3}}, QStringLiteral("3"), true, QString(), false},
+        {"no card", {}, QStringLiteral("3"), false, QString(), false},
+    };
+    zkwtest::ScriptedUi ui;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        insert(s.inserted);
+        KeyInfo.PinWord = kPin;
+        ReadCard();
+        EXPECT_EQ(KeyInfo.CardSn, s.cardSn);
+        EXPECT_EQ(KeyInfo.PinWord, s.pinKept ? kPin : QString());
+        EXPECT_EQ(KeyInfo.Unitname, s.unitName);
+        EXPECT_EQ(!KeyInfo.Cert.isEmpty(), s.cert);
+    }
+    // After a re-read of the same card the kept PIN still signs, without a prompt.
+    insert({{8, 8}});
+    ReadCard();
+    ui.expectInput(kPin);
+    ASSERT_FALSE(SignWithCard(QStringLiteral("x"), false).isEmpty());
+    ReadCard();
+    const QString signature = SignWithCard(QStringLiteral("y"), false);
+    EXPECT_TRUE(verifyDetachedCms(QByteArray::fromBase64(signature.toLatin1()), "y", der));
+    EXPECT_EQ(ui.inputs().size(), 1);
+}
+
+TEST_F(CardTest, ProviderFileGivingAnIndexTheWrongKindIsRefused)
+{
+    token(8);
+    cert(8, safeEngineSpec());
+    const QString path = hsm.folder() + QStringLiteral("/CardProviders.ini");
+    QFile ini(path);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Provider8]\nKind=CryptoApi\nModule=" + zkwtest::SoftHsm::module().toUtf8() + "\nToken=P8\n");
+    ini.close();
+    ForgetCardProviders();
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage(QString(), zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+    ReadCard();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.contains(path));
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("Provider8 ")));
+    // The built-in list: no module installed, so no card.
+    EXPECT_TRUE(KeyInfo.CardId.isEmpty());
+    EXPECT_EQ(CardProviders()[8].kind, CardKind::SafeEngine);
+    EXPECT_TRUE(CardProviders()[8].module.isEmpty());
+}
+
 TEST_F(CardTest, SafeEngineCardFillsKeyInfoFromExtensions)
 {
     token(9);

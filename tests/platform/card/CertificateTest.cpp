@@ -3,7 +3,9 @@
 #include "TestCertificates.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -55,15 +57,49 @@ TEST(CardProviders, DefaultsInIndexOrderAndOverrideByIndex)
     }
 
     zkwtest::TempDir dir;
-    QFile ini(dir.file(QStringLiteral("CardProviders.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Provider2]\nModule=/opt/card/libx.so\nToken=UNIT\n[Provider8]\nKind=CryptoApi\n");
-    ini.close();
-    const auto list = loadCardProviders(ini.fileName());
+    const QString path = dir.file(QStringLiteral("CardProviders.ini"));
+    const auto write = [&path](const QByteArray& text) {
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(text);
+    };
+    write("[Provider2]\nModule=/opt/card/libx.so\nToken=UNIT\n[Provider8]\nKind=SafeEngine\nModule=/opt/b.so\n");
+    QString error;
+    const auto list = loadCardProviders(path, &error);
+    EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(list[2].module, QStringLiteral("/opt/card/libx.so"));
     EXPECT_EQ(list[2].tokenLabel, QStringLiteral("UNIT"));
     EXPECT_EQ(list[2].name, defaults[2].name);
-    EXPECT_EQ(list[8].kind, CardKind::CryptoApi);
+    EXPECT_EQ(list[8].kind, CardKind::SafeEngine);
+    EXPECT_EQ(list[8].module, QStringLiteral("/opt/b.so"));
     EXPECT_EQ(list[3].module, QString());
     EXPECT_EQ(loadCardProviders(dir.file(QStringLiteral("absent.ini"))).size(), 10);
+}
+
+TEST(CardProviders, AKindAgainstItsIndexRefusesTheFile)
+{
+    const struct {
+        int index;
+        const char* kind;
+    } cases[] = {{0, "SafeEngine"}, {6, "safeengine"}, {7, "CryptoApi"}, {9, "CRYPTOAPI"}};
+    zkwtest::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        // A file of its own per case: the settings reader keeps what it read of a path.
+        const QString path = dir.file(QStringLiteral("%1/CardProviders.ini").arg(c.index));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[Provider2]\nModule=/opt/a.so\n[Provider%1]\nKind=%2\n").arg(c.index).arg(c.kind).toUtf8());
+        ini.close();
+        QString error;
+        const auto list = loadCardProviders(path, &error);
+        // The built-in list, untouched by the rest of the file.
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(list[i].kind, i <= 6 ? CardKind::CryptoApi : CardKind::SafeEngine);
+            EXPECT_TRUE(list[i].module.isEmpty());
+        }
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Provider%1 ").arg(c.index))) << error.toStdString();
+    }
 }
