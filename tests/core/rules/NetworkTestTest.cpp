@@ -1,7 +1,6 @@
 // The network test: the card verdicts, the permission string, what the answer sets, and the guard.
 
 #include "BusinessRecords.h"
-#include "DataModule.h"
 #include "NetworkTest.h"
 #include "OnlineFixture.h"
 #include "SqlHelpers.h"
@@ -82,10 +81,7 @@ protected:
         SysInfo.IP = QStringLiteral("localhost");
         SysInfo.ZxIP = QStringLiteral("127.0.0.X");
         writeSettings("EnquiryTel=0591-12329\nCertHotline=400-000-1234\n");
-        MakeTemplateDb(dir.file(QStringLiteral("Zkw.mdb")));
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
-        dm->Conn.open(dir.file(QStringLiteral("Zkw.mdb")));
+        dm = std::make_unique<TemplateDataModule>(dir.path());
         NetworkTestForms().showStatus = [this] { ++statusForms; };
         NetworkTestForms().showAdvertising = [this](int iType) { advertising << iType; };
         WebConnInfo.sConnType = QStringLiteral("0");
@@ -93,7 +89,6 @@ protected:
     void TearDown() override
     {
         NetworkTestForms() = {};
-        DM = nullptr;
         dm.reset();
         OnlineTest::TearDown();
     }
@@ -111,7 +106,7 @@ protected:
     }
     QString workDateRow() { return SysParamValue(QStringLiteral("DATATIME")); }
 
-    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TemplateDataModule> dm;
     int statusForms = 0;
     QList<int> advertising;
 };

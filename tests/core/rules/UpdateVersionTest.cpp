@@ -1,6 +1,7 @@
 // The version the centre expects and the installer download: only a file whose signature verifies
 // against the publisher key beside the program is offered for opening.
 
+#include "Ed25519Publisher.h"
 #include "OnlineFixture.h"
 #include "UpdateVersion.h"
 
@@ -8,55 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-
-#include <memory>
 
 namespace {
 
 using zkw::fake::CannedReply;
 using zkw::ui::IDOK;
-
-// An Ed25519 key pair made for the test; the public half is written as the program's publisher key.
-class Publisher {
-public:
-    Publisher()
-    {
-        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(ctx);
-        EVP_PKEY_keygen(ctx, &key_);
-        EVP_PKEY_CTX_free(ctx);
-    }
-    ~Publisher() { EVP_PKEY_free(key_); }
-    Publisher(const Publisher&) = delete;
-    Publisher& operator=(const Publisher&) = delete;
-
-    QByteArray publicPem() const
-    {
-        BIO* bio = BIO_new(BIO_s_mem());
-        PEM_write_bio_PUBKEY(bio, key_);
-        char* data = nullptr;
-        const long n = BIO_get_mem_data(bio, &data);
-        QByteArray pem(data, int(n));
-        BIO_free(bio);
-        return pem;
-    }
-    QByteArray sign(const QByteArray& message) const
-    {
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        size_t n = 64;
-        QByteArray sig(64, '\0');
-        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key_);
-        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &n,
-                       reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()));
-        EVP_MD_CTX_free(ctx);
-        return sig.left(int(n));
-    }
-
-private:
-    EVP_PKEY* key_ = nullptr;
-};
 
 class Update : public OnlineTest {
 protected:
@@ -81,7 +38,7 @@ protected:
     }
     QStringList downloads() const { return QDir(dir.file(QStringLiteral("download"))).entryList(QDir::Files); }
 
-    Publisher publisher;
+    zkwtest::Publisher publisher;
 };
 
 TEST_F(Update, VersionsTheCentreNames)
