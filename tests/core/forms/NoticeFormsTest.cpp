@@ -4,8 +4,11 @@
 #include "Ed25519Publisher.h"
 #include "OnlineFixture.h"
 #include "SqlHelpers.h"
+#include "NoticeForms.h"
 #include "TFYHYD.h"
 #include "TemplateDb.h"
+#include "TfMsgFifteenIdCardTips.h"
+#include "TfMsgNoKey.h"
 #include "TfNotice.h"
 #include "TfPLDR_notice.h"
 #include "TfShuJuXiaZai.h"
@@ -314,6 +317,79 @@ TEST_F(Forms, NewUserGuideIsRemembered)
     EXPECT_EQ(SysParamValue(QStringLiteral("YHYD_FLAG")), QStringLiteral("clicked"));
     EXPECT_EQ(dm->conn().scalar(QStringLiteral("select ParamName from SysParam where ParamID = 'YHYD_FLAG'")).toString(),
               QStringLiteral("新用户引导"));
+}
+
+TEST_F(Forms, LinkMessagesOpenTheirAddresses)
+{
+    InstallNoticeForms(nullptr);
+    zkwtest::ScriptedUi ui;
+    ui.expectModal([](QDialog* d) {
+          auto* f = qobject_cast<TfMsgUrl*>(d);
+          EXPECT_NE(f, nullptr);
+          EXPECT_EQ(f->windowTitle(), QStringLiteral("标题"));
+          EXPECT_EQ(f->Label1->text(), QStringLiteral("第一行"));
+          EXPECT_TRUE(f->Label2->text().contains(QStringLiteral("常见问答")));
+          f->Label2Click();
+          f->Button1->click();
+          return d->result();
+      })
+        .expectOpenUrl();
+    ShowMsgUrl(QStringLiteral("标题"), QStringLiteral("第一行"), QStringLiteral("常见问答"), QStringLiteral("https://help.example/q"));
+    EXPECT_EQ(ui.openedUrls().value(0), QUrl(QStringLiteral("https://help.example/q")));
+
+    writeSettings("UnitAccountOpenPage=https://wsyw.example.cn/qolm_bs/unitAccountKH/doInit\n");
+    TfMsgNoKey noKey;
+    ui.expectOpenUrl();
+    noKey.Label3Click();
+    EXPECT_EQ(ui.openedUrls().value(1), QUrl(QStringLiteral("https://wsyw.example.cn/qolm_bs/unitAccountKH/doInit")));
+    SetMsgUrlForm({});
+}
+
+TEST_F(Forms, FifteenDigitListIsSavedWhereTheUserChose)
+{
+    SysInfo.Account = QStringLiteral("887460931205");
+    const QString target = dir.file(QStringLiteral("职工信息表.xlsx"));
+    const QString download = dir.file(QStringLiteral("download/887460931205_职工信息表.xlsx"));
+    QStringList calls;
+    ConnectionHooks().ftpDownloadFile = [&](const QString& servlet, const QString& params, const QString& local) {
+        calls << servlet + u' ' + params + u' ' + local;
+        QFile f(local);
+        FtpParams.isSuccess = f.open(QIODevice::WriteOnly) && f.write("PK new list") > 0 ? 1 : 0;
+        FtpParams.ErrorMsg = QStringLiteral("下载失败原因");
+    };
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    TfMsgFifteenIdCardTips f;
+    zkwtest::ScriptedUi ui;
+    // An existing file and Cancel: nothing is downloaded.
+    ui.expectFileDialog({target}, zkw::ui::FileDialogKind::Save).expectMessage(QStringLiteral("是否覆盖该文件？"), zkw::ui::IDCANCEL);
+    f.Button2->click();
+    EXPECT_TRUE(calls.isEmpty());
+    // The dialog cancelled: nothing either.
+    ui.expectFileDialog({});
+    f.Button2->click();
+    EXPECT_TRUE(calls.isEmpty());
+
+    ui.expectFileDialog({target}).expectMessage(QStringLiteral("是否覆盖该文件？"), IDOK).expectMessage(QStringLiteral("下载成功！"), IDOK, MsgIcon::Information);
+    f.Button2->click();
+    EXPECT_EQ(calls, QStringList{QStringLiteral("/DownloadUnitFifteenServler ? ") + download});
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "PK new list");
+    EXPECT_FALSE(QFile::exists(download));
+
+    // A failed download keeps the chosen file as it was.
+    ConnectionHooks().ftpDownloadFile = [](const QString&, const QString&, const QString&) {
+        FtpParams.isSuccess = 0;
+        FtpParams.ErrorMsg = QStringLiteral("下载失败原因");
+    };
+    const QString fresh = dir.file(QStringLiteral("新的.xlsx"));
+    ui.expectFileDialog({fresh}).expectMessage(QStringLiteral("下载失败原因"), IDOK, MsgIcon::Error);
+    f.Button2->click();
+    EXPECT_FALSE(QFile::exists(fresh));
 }
 
 class UpdateForm : public Forms {
