@@ -485,4 +485,14 @@ TEST_F(OnlineTest, OldCardReceiptStartsFromAClearedRecord)
     EXPECT_TRUE(OldCardPopRead.msg.isEmpty());
 }
 
+TEST_F(OnlineTest, AnOversizedReplyIsNoAnswer)
+{
+    WebConnInfo.sConnType = QStringLiteral("1");
+    centre->script(root(QStringLiteral("/FL_WTKKSQServlet")), QByteArray("0;") + QByteArray(kMaxReplyBytes, 'x'));
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("获取信息失败！"), IDOK, MsgIcon::Error);
+    EXPECT_FALSE(WebWTKKSQ());
+    EXPECT_FALSE(WTKKSQ.bSucceed);
+}
+
 } // namespace
