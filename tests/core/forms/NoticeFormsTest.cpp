@@ -14,6 +14,7 @@
 #include "TfShuJuXiaZai.h"
 #include "TfUpdate.h"
 #include "TpopScreenForm.h"
+#include "TunitInfoNeedChangeTipsForm.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -209,6 +210,23 @@ TEST(ImportNotice, ThreeAnswers)
         EXPECT_EQ(ok, !c.abandoned);
         EXPECT_EQ(finished, !c.abandoned);
     }
+}
+
+TEST(UnitInfoPrompt, AnswersOneOrZero)
+{
+    SysInfo.newUnitInfo = QStringLiteral("请核实联系人");
+    for (const bool change : {true, false}) {
+        TunitInfoNeedChangeTipsForm f;
+        f.show();
+        EXPECT_EQ(f.tipContent->text(), QStringLiteral("      请核实联系人"));
+        (change ? f.Button1 : f.Button2)->click();
+        EXPECT_EQ(f.doInfoUpdate, change ? 1 : 0);
+        EXPECT_FALSE(f.isVisible());
+    }
+    TunitInfoNeedChangeTipsForm closed;
+    closed.show();
+    closed.close();
+    EXPECT_EQ(closed.doInfoUpdate, 0);
 }
 
 TEST(StatusForm, TimeLabels)
