@@ -13,9 +13,48 @@ struct TUnitInfo {
     QString mobile;
     QString manager;
 };
-struct TLegalUnitInfo {};
-struct TUnitInfoModify {};
-struct TRptInfo {};
+struct TLegalUnitInfo {
+    QString creditCode;
+    QString Unitname;
+    QString address;
+    QString Postalcode;
+    QString principalname;
+    QString Principalcetfno;
+    QString Organcode;
+    QString Tel;
+    QString Unitaddress;
+    QString IndustryCode;
+    QString StrCompanyEconomicList;
+    QString StrCompanyPropertyList;
+    QString StrFrzjlxList;
+    QString CompanyEconomicCode;
+    QString GbLegalPersonTypeCode;
+    QString GbLegalPersonTypeName;
+    QString LegalPersonTypeCode;
+    QString companyPropertyResult;
+    QString PersonCertType;
+};
+struct TUnitInfoModify {
+    QString unit_name;
+    QString address;
+    QString tele_no;
+    QString zip_code;
+    QString connector;
+    QString unitatrcode1;
+    QString unitatrcode2;
+    QString contactTelePhone;
+    QString GbLegalPersonTypeCode;
+    QString LegalPersonTypeCode;
+    QString companyPropertyResult;
+    QString principalname;
+    QString Principalcetfno;
+    QString principalcetftype;
+    QString companyIndustriesCode;
+    QString ywlx;
+};
+struct TRptInfo {
+    QString JSTZResult;
+};
 struct TOut {};
 struct TPrtRpt {
     QString Seq;
@@ -78,14 +117,99 @@ struct TRC_JSTZ {
     int iError = 0;
     QString sZHLX;
 };
-struct TDWJCWDBG {};
-struct TDWZHXH {};
-struct TDWBCZHKH {};
-struct TWTKKSQ {};
-struct TWTKKCX {};
-struct TWTKKXG {};
-struct TWTKKJY {};
-struct TBLTZ {};
+struct TDWJCWDBG {
+    QString unit_code;
+    QString new_area;
+    QString new_branch;
+    QString operid;
+    bool bSucceed = false;
+    QString retMsg;
+};
+struct TDWZHXH {
+    QString unit_code;
+    QString reason;
+    QString operid;
+    bool bSucceed = false;
+    QString retMsg;
+};
+struct TDWBCZHKH {
+    QString unit_code;
+    QString unit_code_bc;
+    QString operid;
+    bool bSucceed = false;
+    QString retMsg;
+    QString unitgrade;
+    QString prigrade;
+    QString unit_name;
+    QString address;
+    QString tele_no;
+    QString zip_code;
+    QString payday;
+    QString connector;
+    QString unitatrcode1;
+    QString unitatrcode2;
+    QString unitatrcode3;
+    QString unitatrcode4;
+    QString paygradeflag;
+    QString gbLegalPersonName;
+    QString contactMobilePhone;
+    QString startpaymentdate;
+    QString branchcode;
+    QString org_code;
+    QString Credit_Code;
+    QString total_amountday;
+};
+struct TWTKKSQ {
+    QString unit_code;
+    QString fkyhzh;
+    QString fkyhzhmc;
+    QString lxdh;
+    QString lxr;
+    QString qxxx;
+    bool bSucceed = false;
+    QString retMsg;
+};
+struct TWTKKCX {
+    QString unit_code;
+    QString fkyhzh;
+    QString fkyhzhmc;
+    QString lxdh;
+    QString lxr;
+    QString qxxx;
+    QString dwdz;
+    QString dwyb;
+    QString hdfs;
+    QString qyrq;
+    bool bSucceed = false;
+    QString retMsg;
+};
+struct TWTKKXG {
+    QString unit_code;
+    QString fkyhzh;
+    QString fkyhzhmc;
+    QString lxdh;
+    QString lxr;
+    QString dwdz;
+    QString dwyb;
+    bool bSucceed = false;
+    QString retMsg;
+};
+struct TWTKKJY {
+    QString unit_code;
+    QString fkyhzh;
+    QString fkyhzhmc;
+    QString lxdh;
+    QString lxr;
+    bool bSucceed = false;
+    QString retMsg;
+};
+struct TBLTZ {
+    QString ZHLX;
+    QString rate;
+    QString operid;
+    bool bSucceed = false;
+    QString retMsg;
+};
 struct TZHBG {};
 struct TXH {};
 struct TDWZHBG {};
@@ -126,11 +250,28 @@ struct TCA_Info {
     bool bYZT = false;
 };
 struct TMobileMsgInfo {};
-struct TShuJuBaoBiao {};
-struct TWTFK {};
+struct TShuJuBaoBiao {
+    QString ZHLX;
+    QString year;
+};
+struct TWTFK {
+    QString service_guide_place;
+    QString convenient_process;
+    QString syst_oper_smooth;
+    QString biz_processing_failed;
+    QString process_complicated;
+    QString sys_unstable;
+    QString nevg_other;
+    QString other_content;
+    QString question_content;
+    QString question_file;
+};
 struct TSalaryJSTZInfo {};
 struct TZGFCQuery {};
-struct TOldCardPopRead {};
+struct TOldCardPopRead {
+    QString retcode;
+    QString msg;
+};
 
 // The instances, each named as its type without the leading T.
 #define ZKW_BUSINESS_RECORDS(X)                                                                            \

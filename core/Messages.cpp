@@ -6,6 +6,12 @@ using namespace zkw::ui;
 
 namespace {
 
+MsgUrlForm& msgUrlForm()
+{
+    static MsgUrlForm form;
+    return form;
+}
+
 int ask(const QString& text, MsgIcon icon, MsgButtons buttons)
 {
     return interaction().message({SysInfo.AppName, text, icon, buttons});
@@ -27,4 +33,15 @@ void InputTextDialog(const QString& caption, const QString& prompt, const QStrin
         text = answer->left(16);
         answer->fill(QChar(u'\0')); // it may be a PIN: no copy left behind
     }
+}
+
+void SetMsgUrlForm(MsgUrlForm form) { msgUrlForm() = std::move(form); }
+
+void ShowMsgUrl(const QString& caption, const QString& line1, const QString& line2, const QString& url)
+{
+    if (msgUrlForm())
+        msgUrlForm()(caption, line1, line2, url);
+    else
+        interaction().message({caption, line1 + u'\n' + line2 + QStringLiteral("：") + url, MsgIcon::Information,
+                               MsgButtons::Ok});
 }

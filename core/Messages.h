@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 using zkw::ui::IDCANCEL;
 using zkw::ui::IDNO;
 using zkw::ui::IDOK;
@@ -21,3 +23,10 @@ int AskInfoOkCancel(const QString& text);
 // on "确定". maskChar null = plain input.
 void InputTextDialog(const QString& caption, const QString& prompt, const QString& initialText, QString& text,
                      QChar maskChar = QChar());
+
+// The message with a link (caption, two lines, the second opening url). The forms library installs its
+// form; until then the lines and the address go out in an information box.
+using MsgUrlForm = std::function<void(const QString& caption, const QString& line1, const QString& line2,
+                                      const QString& url)>;
+void SetMsgUrlForm(MsgUrlForm form);
+void ShowMsgUrl(const QString& caption, const QString& line1, const QString& line2, const QString& url);

@@ -15,13 +15,14 @@ TransportReply pageText(const Reply& r)
             NetError::None, QString()};
 }
 
-// As a browser sends a typed address: blanks, controls and non-ASCII bytes escaped, the rest as it is.
+// As a browser sends a typed address: blanks, controls, "#" (it would start a fragment) and non-ASCII
+// bytes escaped, the rest as it is.
 QString browserUrl(const QString& url)
 {
     QString out;
     for (const char byte : url.toUtf8()) {
         const auto b = static_cast<unsigned char>(byte);
-        if (b <= 0x20 || b >= 0x7F)
+        if (b <= 0x20 || b >= 0x7F || b == '#')
             out += QStringLiteral("%%1").arg(b, 2, 16, QChar(u'0')).toUpper();
         else
             out += QChar(b);
@@ -40,11 +41,14 @@ HttpClient& TfWeb::client()
     return shared;
 }
 
-TransportReply TfWeb::Navigate(const QString& url) { return pageText(client().get(browserUrl(url), kBrowserHeaders)); }
+TransportReply TfWeb::Navigate(const QString& url)
+{
+    return pageText(client().get(browserUrl(url), kBrowserHeaders, kMaxReplyBytes));
+}
 
 TransportReply TfWeb::NavigatePost(const QString& url, const QString& body)
 {
     Headers h = kBrowserHeaders;
     h.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
-    return pageText(client().post(browserUrl(url), body.toLatin1(), h));
+    return pageText(client().post(browserUrl(url), body.toUtf8(), h, kMaxReplyBytes));
 }

@@ -19,6 +19,8 @@ TransportReply replyOf(const Reply& r, const QString& text)
 
 } // namespace
 
+TfWeb2* fWeb2 = nullptr;
+
 TfWeb2::TfWeb2(const ClientOptions& options) : IdHTTP1(options) {}
 
 Headers TfWeb2::headers(bool pageHeaders) const
@@ -33,7 +35,7 @@ Headers TfWeb2::headers(bool pageHeaders) const
 
 TransportReply TfWeb2::PostForm(const QString& url, const QString& body)
 {
-    const Reply r = IdHTTP1.post(url, body.toUtf8(), headers());
+    const Reply r = IdHTTP1.post(url, body.toUtf8(), headers(), kMaxReplyBytes);
     return replyOf(r, QString::fromUtf8(r.body));
 }
 
@@ -42,12 +44,14 @@ TransportReply TfWeb2::PostSigned(const QString& servlet, const QString& keyList
     const auto body = SignRequestParams(keyList);
     if (!body)
         return {SendOutcome::NotSent, QString(), NetError::None, QString()};
-    return PostForm(SysInfo.UploadURL + u'/' + servlet + u'?', *body);
+    const QString url = servlet.startsWith(u'/') ? SysInfo.UploadURL + servlet
+                                                 : SysInfo.UploadURL + u'/' + servlet + u'?';
+    return PostForm(url, *body);
 }
 
 TransportReply TfWeb2::GetPageBodyText(const QString& url)
 {
-    const Reply r = IdHTTP1.get(url, headers(true));
+    const Reply r = IdHTTP1.get(url, headers(true), kMaxReplyBytes);
     if (!r.ok())
         return replyOf(r, QString());
     QString page = QStringDecoder("GB18030").decode(r.body);
@@ -68,9 +72,9 @@ bool TfWeb2::DownLoadFile(const QString& url, const QString& params, const QStri
     return IdHTTP1.postToFile(url, params.toUtf8(), headers(), fileName, kMaxDownloadBytes).ok();
 }
 
-bool TfWeb2::DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error)
+bool TfWeb2::DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error, qint64 maxBytes)
 {
-    const Reply r = IdHTTP1.getToFile(url, headers(), fileName, kMaxDownloadBytes);
+    const Reply r = IdHTTP1.getToFile(url, headers(), fileName, maxBytes);
     if (error)
         *error = r.message;
     return r.ok();

@@ -19,8 +19,9 @@ public:
 
     // POST of the UTF-8 body with the form content type; the reply decoded as UTF-8.
     TransportReply PostForm(const QString& url, const QString& body);
-    // Signs the key list and posts it to SysInfo.UploadURL + "/" + servlet + "?". Nothing is sent when
-    // the card gave no signature.
+    // Signs the key list and posts it to SysInfo.UploadURL + "/" + servlet + "?", or to
+    // SysInfo.UploadURL + servlet when the servlet is a catalogue path beginning with "/" (its "?" and
+    // fixed keys as they stand). Nothing is sent when the card gave no signature.
     TransportReply PostSigned(const QString& servlet, const QString& keyList);
     // GET; the reply read as GB18030, CR LF pairs removed, then the text of the page's own body element,
     // "[]" when it has none.
@@ -29,8 +30,9 @@ public:
     std::optional<QByteArray> loadStreamFromUrl(const QString& url);
     // POST of the parameters; the reply saved as the file (replaced only when complete).
     bool DownLoadFile(const QString& url, const QString& params, const QString& fileName);
-    // GET into the file; false with the reason in `error` on failure.
-    bool DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error = nullptr);
+    // GET into the file (at most maxBytes); false with the reason in `error` on failure.
+    bool DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error = nullptr,
+                           qint64 maxBytes = kMaxDownloadBytes);
 
     // Largest reply body saved to a file.
     static constexpr qint64 kMaxDownloadBytes = 512LL * 1024 * 1024;
@@ -39,3 +41,6 @@ private:
     zkw::net::Headers headers(bool pageHeaders = false) const;
     zkw::net::HttpClient IdHTTP1;
 };
+
+// The signed transport of the run, created with the main window (tests make their own).
+extern TfWeb2* fWeb2;

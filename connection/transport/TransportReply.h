@@ -20,6 +20,9 @@ struct TransportReply {
     bool answered() const { return outcome == SendOutcome::Answered; }
 };
 
+// Largest reply held in memory: the centre's answers are short texts and small JSON documents.
+constexpr qint64 kMaxReplyBytes = 16LL * 1024 * 1024;
+
 // The message a reader shows for a transport error: the time-out one after a time-out (the centre may
 // have acted: nothing is resent), `connectionFailed` for every other failure.
 QString TransportErrorText(const TransportReply& reply, const QString& connectionFailed = QStringLiteral("网络连接失败！"));

@@ -31,12 +31,6 @@ std::optional<FoundCard> g_card;
 // The built-in test card signs in as this unit.
 const QString kTestCardAccount = QStringLiteral("887460931205");
 
-QString helpPage()
-{
-    return ReadServerIniValue(QStringLiteral("ZLHelpPage"),
-                              SysInfo.WebAddress + QStringLiteral("/html/dwhyn/bzwd/zlywwd/61366.html"));
-}
-
 QString renewalPage() { return ReadServerIniValue(QStringLiteral("CertRenewPage")); }
 
 // The certificates of the provider's token, or nothing when it cannot be read.
@@ -73,7 +67,7 @@ void ForgetCardProviders() { g_providers.reset(); }
 
 QString CardNetworkFailureText()
 {
-    return QStringLiteral("网络连接失败。请访问") + helpPage() + QStringLiteral(",如需帮助详询12329热线。");
+    return QStringLiteral("网络连接失败。请访问") + ZLHelpPage() + QStringLiteral(",如需帮助详询12329热线。");
 }
 
 bool ProbeCsp(const CardProvider& provider)

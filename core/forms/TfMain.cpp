@@ -5,6 +5,8 @@
 #include "FormBase.h"
 #include "FormRegistry.h"
 #include "Messages.h"
+#include "NetworkTest.h"
+#include "NoticeForms.h"
 #include "SqlHelpers.h"
 #include "TfWeb.h"
 #include "TfWeb2.h"
@@ -25,9 +27,6 @@
 #include <QVBoxLayout>
 
 TfMain* fMain = nullptr;
-TfWeb2* fWeb2 = nullptr;
-QList<TJSTZNoticeInfo> JSTZNoticeList;
-QList<TADVTInfo> ADVTInfoList;
 
 TMainSteps& MainSteps()
 {
@@ -173,7 +172,17 @@ void TfMain::FormCreate()
     loadPicture(GIFAdvertising2, QStringLiteral("image/czzd.gif"), true);
     loadPicture(GIFLoading, QStringLiteral("image/loading.gif"), true);
     listenForRestore();
+    InstallNoticeForms(this);
 }
+
+bool TfMain::WLCSExecute() { return ::WLCSExecute(); }
+bool TfMain::GetInfoWLCS(TInfo_WLCS& info) { return ::GetInfoWLCS(info); }
+bool TfMain::CheckInfoWLCS(const TInfo_WLCS& info) { return ::CheckInfoWLCS(info); }
+void TfMain::SetSystemByWLCS(const TInfo_WLCS& info) { ::SetSystemByWLCS(info); }
+bool TfMain::SetZLRights(const QString& rights) { return ::SetZLRights(rights); }
+bool TfMain::CheckJY() { return ::CheckJY(); }
+void TfMain::WarnNoZLRight() { ::WarnNoZLRight(); }
+void TfMain::TBMYExecute() { ::TBMYExecute(); }
 
 void TfMain::startSignIn() { Timer1->start(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JsonReplies.h"
 #include "Records.h"
 
 #include <QList>
@@ -14,20 +15,6 @@ class QTextBrowser;
 class QTimer;
 class QToolBox;
 class QWidget;
-
-struct TJSTZNoticeInfo {
-    QString componentName;
-    QString formName;
-    QString msg;
-    QString status;
-};
-struct TADVTInfo {
-    QString msg;
-    QString img;
-    QString Url;
-};
-extern QList<TJSTZNoticeInfo> JSTZNoticeList;
-extern QList<TADVTInfo> ADVTInfoList;
 
 class TfMain;
 class TfWeb2;
@@ -61,6 +48,16 @@ public:
     void RestoreRequest();
     // Starts the one-shot sign-in timer (the end of creation).
     void startSignIn();
+
+    // The network test and the guard of every online business (rules in NetworkTest.h).
+    bool WLCSExecute();
+    bool GetInfoWLCS(TInfo_WLCS& info);
+    bool CheckInfoWLCS(const TInfo_WLCS& info);
+    void SetSystemByWLCS(const TInfo_WLCS& info);
+    bool SetZLRights(const QString& rights);
+    bool CheckJY();
+    void WarnNoZLRight();
+    void TBMYExecute();
 
     QWidget* Pnl_Top;
     QLabel* Image3;

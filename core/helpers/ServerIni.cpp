@@ -38,6 +38,13 @@ bool WriteServerIniValue(const QString& key, const QString& value)
     return ini.writeString(kSection, key, value);
 }
 
+QString ZLHelpPage()
+{
+    return ReadServerIniValue(QStringLiteral("ZLHelpPage"), WebSitePage(QStringLiteral("/html/dwhyn/bzwd/zlywwd/61366.html")));
+}
+
+QString WebSitePage(const QString& path) { return SysInfo.WebAddress + path; }
+
 QString DefaultColumnMask(const QString& key)
 {
     if (key == QLatin1String("ZGXX"))

@@ -19,6 +19,11 @@ QString ReadServerIniValue(const QString& key, const QString& def = {});
 // Writes one key of section SvrInf; false when the file could not be written.
 bool WriteServerIniValue(const QString& key, const QString& value);
 
+// The centre's page of common questions: ZLHelpPage, else the help page of its public web site.
+QString ZLHelpPage();
+// A page of the centre's public web site: SysInfo.WebAddress + path.
+QString WebSitePage(const QString& path);
+
 // Column visibility of the staff information grid (ZGXX) and the staff account detail grid (ZGZKW).
 extern std::array<bool, 19> ZGXXColumnFlags;
 extern std::array<bool, 14> ZGZKWColumnFlags;

@@ -112,11 +112,14 @@ ClientOptions HttpClient::options() const
     return d->options;
 }
 
-Reply HttpClient::get(const QString& url, const Headers& headers) { return perform({url, false, {}, headers, {}, -1}); }
-
-Reply HttpClient::post(const QString& url, const QByteArray& body, const Headers& headers)
+Reply HttpClient::get(const QString& url, const Headers& headers, qint64 maxBytes)
 {
-    return perform({url, true, body, headers, {}, -1});
+    return perform({url, false, {}, headers, {}, maxBytes});
+}
+
+Reply HttpClient::post(const QString& url, const QByteArray& body, const Headers& headers, qint64 maxBytes)
+{
+    return perform({url, true, body, headers, {}, maxBytes});
 }
 
 Reply HttpClient::getToFile(const QString& url, const Headers& headers, const QString& path, qint64 maxBytes)

@@ -46,8 +46,9 @@ public:
     void setOptions(const ClientOptions& options);
     ClientOptions options() const;
 
-    Reply get(const QString& url, const Headers& headers = {});
-    Reply post(const QString& url, const QByteArray& body, const Headers& headers = {});
+    // maxBytes < 0: no limit on the reply held in memory.
+    Reply get(const QString& url, const Headers& headers = {}, qint64 maxBytes = -1);
+    Reply post(const QString& url, const QByteArray& body, const Headers& headers = {}, qint64 maxBytes = -1);
     // The reply body goes to a temporary file beside `path`, renamed over `path` only when complete and
     // at most maxBytes long; on any failure `path` is left as it was.
     Reply getToFile(const QString& url, const Headers& headers, const QString& path, qint64 maxBytes);

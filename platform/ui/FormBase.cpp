@@ -28,6 +28,7 @@ bool guarded(const std::function<void()>& work)
     try {
         work();
         return true;
+    } catch (const SilentAbort&) {
     } catch (const std::exception& e) {
         reporter()(QString::fromUtf8(e.what()));
     } catch (...) {

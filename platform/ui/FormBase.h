@@ -10,7 +10,11 @@
 
 namespace zkw::ui {
 
-// Runs `work`; an exception is shown to the user instead of crossing the event loop. False when it threw.
+// Thrown to abandon what the user is doing without a message (the user chose to go back).
+struct SilentAbort {};
+
+// Runs `work`; an exception is shown to the user instead of crossing the event loop (a SilentAbort is
+// not). False when it threw.
 bool guarded(const std::function<void()>& work);
 // How guarded() reports a failure; the program points it at its error box.
 void setErrorReporter(std::function<void(const QString&)> reporter);

@@ -1,0 +1,86 @@
+#include "Catalogue.h"
+
+#include "Records.h"
+#include "RequestSigning.h"
+#include "TfWeb.h"
+#include "TfWeb2.h"
+#include "WebUtils.h"
+
+#include <stdexcept>
+
+namespace {
+
+QString withoutQuestionMark(const QString& path) { return path.endsWith(u'?') ? path.chopped(1) : path; }
+
+TransportReply send(const TOperation& op, Transport via)
+{
+    const QString path = op.pathOf ? op.pathOf() : QString::fromUtf16(op.path);
+    const QString keys = op.keys ? op.keys() : QString();
+    if (via == Transport::Signed)
+        return SignedTransport().PostSigned(path, keys);
+    if (op.flags & BrowserPost)
+        return TfWeb::NavigatePost(SysInfo.BaseURL + withoutQuestionMark(path), keys);
+    if (op.flags & BrowserNoQuery)
+        return TfWeb::Navigate(SysInfo.BaseURL + withoutQuestionMark(path));
+    return TfWeb::Navigate(SysInfo.BaseURL + path + keys);
+}
+
+} // namespace
+
+const TOperation* FindOperation(const QString& name)
+{
+    for (const auto family : {UnitAccountOperations(), DebitAndDictionaryOperations()}) {
+        for (const TOperation& op : family) {
+            if (name == QString::fromUtf16(op.name))
+                return &op;
+        }
+    }
+    return nullptr;
+}
+
+bool UsesSignedTransport() { return WebConnInfo.sConnType == QLatin1String("1"); }
+
+TfWeb2& SignedTransport()
+{
+    if (!fWeb2)
+        throw std::logic_error("the signed transport has not been created");
+    return *fWeb2;
+}
+
+bool RunCurrentOperation()
+{
+    const TOperation* op = FindOperation(SysInfo.Op);
+    if (!op)
+        return false;
+    const Transport via = UsesSignedTransport() ? Transport::Signed : Transport::Browser;
+    const TransportReply reply = send(*op, via);
+    if (reply.outcome == SendOutcome::NotSent)
+        return false;
+    return op->reader(reply, via);
+}
+
+TKeyList& TKeyList::raw(const QString& key, const QString& value)
+{
+    text_ += key + EscapeRawValue(value);
+    return *this;
+}
+
+TKeyList& TKeyList::enc(const QString& key, const QString& value)
+{
+    text_ += key + UrlEncodeUtf8(value);
+    return *this;
+}
+
+TKeyList& TKeyList::fixed(const QString& text)
+{
+    text_ += text;
+    return *this;
+}
+
+TKeyList& TKeyList::code(const QString& key) { return raw(key, SysInfo.Account); }
+
+TConnectionHooks& ConnectionHooks()
+{
+    static TConnectionHooks hooks;
+    return hooks;
+}

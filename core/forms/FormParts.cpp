@@ -1,0 +1,57 @@
+#include "FormParts.h"
+
+#include "Records.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QStyle>
+
+QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* l = MakeLabel(name, QString(), parent);
+    l->setTextFormat(Qt::RichText);
+    SetLinkText(l, text);
+    l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+void SetLinkText(QLabel* label, const QString& text)
+{
+    label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0645ad\">%1</a>").arg(text.toHtmlEscaped()));
+}
+
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setMinimumWidth(88);
+    return b;
+}
+
+QLabel* MakeInformationIcon(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Image1"));
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    l->setPixmap(icon.pixmap(32, 32));
+    l->setAlignment(Qt::AlignTop);
+    return l;
+}
+
+bool LoadAppPicture(QLabel* label, const QString& file)
+{
+    const QString path = SysInfo.AppPath + file;
+    if (!QFileInfo::exists(path))
+        return false;
+    const QPixmap picture(path);
+    label->setPixmap(picture);
+    return !picture.isNull();
+}

@@ -1,0 +1,24 @@
+// Every reply reader of the catalogue on both transports, over any reply text.
+
+#include "Catalogue.h"
+#include "OnlineFuzzSupport.h"
+#include "Records.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    installSilentInteraction();
+    ConnectionHooks().importDepositBranches = [](const QString& json) { return json.size() % 2 == 0; };
+    ConnectionHooks().importClearingBanks = ConnectionHooks().importDepositBranches;
+    TransportReply reply;
+    reply.outcome = SendOutcome::Answered;
+    reply.text = inputText(data, size);
+    for (const auto family : {UnitAccountOperations(), DebitAndDictionaryOperations()}) {
+        for (const TOperation& op : family) {
+            for (const Transport via : {Transport::Signed, Transport::Browser}) {
+                ResetGlobalRecords();
+                op.reader(reply, via);
+            }
+        }
+    }
+    return 0;
+}
