@@ -92,8 +92,11 @@ void BM_ReadXlsFreexl(benchmark::State& state)
         unsigned int rows = 0;
         unsigned short cols = 0;
         if (freexl_open(name.constData(), &handle) != FREEXL_OK || freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-            freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK || rows != kRows + 1)
+            freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK || rows != kRows + 1) {
             state.SkipWithError("freexl cannot read the input");
+            freexl_close(handle);
+            break;
+        }
         size_t filled = 0;
         for (unsigned int r = 0; r < rows; ++r)
             for (unsigned short c = 0; c < cols; ++c) {

@@ -287,15 +287,15 @@ void Sheet::setStyle(int row, int col, const CellStyle& style)
 void Sheet::setStyle(const CellRange& range, const CellStyle& style)
 {
     const int index = styleIndex(style);
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        for (int c = range.firstCol; c <= range.lastCol; ++c)
+    for (int r = std::max(range.firstRow, 0); r <= std::min(range.lastRow, kSheetMaxRows - 1); ++r)
+        for (int c = std::max(range.firstCol, 0); c <= std::min(range.lastCol, kSheetMaxColumns - 1); ++c)
             at(r, c).style = index;
 }
 
 void Sheet::setNumberFormat(const CellRange& range, const QString& format)
 {
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        for (int c = range.firstCol; c <= range.lastCol; ++c) {
+    for (int r = std::max(range.firstRow, 0); r <= std::min(range.lastRow, kSheetMaxRows - 1); ++r)
+        for (int c = std::max(range.firstCol, 0); c <= std::min(range.lastCol, kSheetMaxColumns - 1); ++c) {
             CellStyle s = style(r, c);
             s.numberFormat = format;
             setStyle(r, c, s);

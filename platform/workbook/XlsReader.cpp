@@ -313,8 +313,12 @@ private:
         quint16 type;
         if (!next(&type) || type != kBof || size_ < 4 || u16(data_ + 2) != kWorksheetBof)
             return fail(QStringLiteral("the first sheet does not begin where the workbook says"));
-        while (next(&type) && type != kEof) {
-            if (!readSheetRecord(type))
+        // A chart drawn on the sheet is a substream of its own inside the sheet's: skipped whole.
+        int nested = 0;
+        while (next(&type) && (type != kEof || nested > 0)) {
+            if (type == kBof || type == kEof)
+                nested += type == kBof ? 1 : -1;
+            else if (nested == 0 && !readSheetRecord(type))
                 return false;
         }
         if (!error_.isEmpty())

@@ -112,7 +112,8 @@ TEST_F(ReaderCases, CellRecordsAndFormulaResults)
     EXPECT_EQ(s.cell(2, 0).kind, CellKind::Boolean);
     EXPECT_EQ(s.cell(3, 0).kind, CellKind::Error);
     EXPECT_TRUE(s.isDate(7, 0));
-    EXPECT_EQ(s.lastRow(), 9); // the DIMENSIONS record said nothing was there
+    EXPECT_EQ(s.lastRow(), 9); // the DIMENSIONS record said nothing was there, the chart's record is not a cell
+    EXPECT_EQ(s.merges(), QList<CellRange>{(CellRange{10, 0, 11, 2})});
     EXPECT_EQ(read("date1904.xls").text(0, 0), "2023-05-06");
 }
 

@@ -211,6 +211,8 @@ def xls_cases(out):
         rec(0x0205, cell(8, 1, 0) + struct.pack("<BB", 0x2A, 1)),
         rec(0x0204, cell(9, 0, 0) + unicode_string("旧式文字")),
         rec(0x0200, b"\0" * 14),  # DIMENSIONS claiming nothing: not trusted
+        bof(0x0020) + rec(0x0203, cell(20, 0, 0) + struct.pack("<d", 1)) + rec(0x000A, b""),  # a chart on the sheet
+        rec(0x00E5, struct.pack("<HHHHH", 1, 10, 11, 0, 2)),  # merged A11:C12, after the chart
     ]
     stream = workbook_stream(records, formats=[(164, "yyyy-mm-dd"), (165, "000000000000")], xf_formats=(0, 164, 165))
     save(out, "cells.xls", compound({"Workbook": stream})[0])
