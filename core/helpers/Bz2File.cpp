@@ -8,12 +8,22 @@
 
 #include <bzlib.h>
 
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
 constexpr qint64 kBufferSize = 1 << 20;
+
+// A 1 MiB buffer left uninitialised: its pages are touched only as far as data goes through it.
+class Buffer {
+public:
+    char* data() { return bytes_.get(); }
+    static constexpr qint64 size() { return kBufferSize; }
+
+private:
+    std::unique_ptr<char[]> bytes_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+};
 
 [[noreturn]] void fileError(const QString& what, const QString& file)
 {
@@ -34,8 +44,7 @@ void CompressBz2(const QString& file)
     bz_stream strm{};
     if (BZ2_bzCompressInit(&strm, 9, 0, 0) != BZ_OK)
         throw std::runtime_error("bzip2: out of memory");
-    std::vector<char> inBuf(kBufferSize);
-    std::vector<char> outBuf(kBufferSize);
+    Buffer inBuf, outBuf;
     int rc = BZ_RUN_OK;
     bool eof = false;
     while (rc != BZ_STREAM_END) {
@@ -84,8 +93,7 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
     auto tooLarge = [&] {
         return QStringLiteral("%1 unpacks to more than %2 MB").arg(source).arg(maxBytes / (1024 * 1024));
     };
-    std::vector<char> inBuf(kBufferSize);
-    std::vector<char> outBuf(kBufferSize);
+    Buffer inBuf, outBuf;
     bz_stream strm{};
     qint64 written = 0;
     bool inStream = false; // a stream has begun and not yet ended

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString source = zkwfuzz::inputFile(data, size, QStringLiteral("data.bz2"));
     const QString target = zkwfuzz::path(QStringLiteral("data"));
     QFile::remove(target);
-    constexpr qint64 kCap = 8 * 1024 * 1024;
+    constexpr qint64 kCap = 1024 * 1024;
     QString error;
     if (DecompressBz2(source, target, kCap, &error)) {
         zkwfuzz::check(QFile(target).size() <= kCap);

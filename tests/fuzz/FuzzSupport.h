@@ -18,9 +18,11 @@ inline QByteArray bytes(const uint8_t* data, size_t size)
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }
 
+// In memory where the machine has a memory file system: the readers write safely, with a sync per file.
 inline QString path(const QString& name)
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/zkw-fuzz-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/zkw-fuzz-XXXXXX"));
     return QDir(dir.path()).filePath(name);
 }
 
