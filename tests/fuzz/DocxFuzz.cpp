@@ -1,11 +1,16 @@
-// A Word template of any bytes: opened or refused with a reason, then filled and saved without a crash.
+// A Word template of any bytes: opened or refused with a reason, then filled and saved without a crash. An
+// input in parts mode (FuzzSupport.h) gives the document part of a stored package.
 
 #include "DocxTemplate.h"
 #include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString file = zkwfuzz::inputFile(data, size, QStringLiteral("template.docx"));
+    QByteArray input = zkwfuzz::bytes(data, size);
+    if (const auto parts = zkwfuzz::partsOf(input))
+        input = zkwfuzz::storedZip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", parts->value(0)}});
+    const QString file = zkwfuzz::inputFile(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()),
+                                            QStringLiteral("template.docx"));
     QString error;
     auto doc = zkw::office::DocxDocument::open(file, &error);
     zkwfuzz::check(doc.has_value() != !error.isEmpty());

@@ -19,8 +19,8 @@ zkw_fuzz_library(fuzz_net SOURCES platform/net/HtmlText.cpp INCLUDES platform/ne
 zkw_fuzz_library(fuzz_report SOURCES platform/report/ReportTemplate.cpp INCLUDES platform/report)
 
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)
-zkw_fuzz_driver(NAME xlsx SOURCES XlsxFuzz.cpp LIBS fuzz_workbook SEEDS xlsx)
-zkw_fuzz_driver(NAME docx SOURCES DocxFuzz.cpp LIBS fuzz_office SEEDS docx)
+zkw_fuzz_driver(NAME xlsx SOURCES XlsxFuzz.cpp LIBS fuzz_workbook PkgConfig::LIBZIP SEEDS xlsx)
+zkw_fuzz_driver(NAME docx SOURCES DocxFuzz.cpp LIBS fuzz_office PkgConfig::LIBZIP SEEDS docx)
 zkw_fuzz_driver(NAME sheet_template SOURCES SheetTemplateFuzz.cpp LIBS fuzz_office SEEDS sheet_template)
 zkw_fuzz_driver(NAME bz2 SOURCES Bz2Fuzz.cpp LIBS fuzz_helpers SEEDS bz2)
 zkw_fuzz_driver(NAME settings SOURCES SettingsFuzz.cpp LIBS fuzz_helpers SEEDS settings)

@@ -6,7 +6,6 @@ from the project's own templates; none is written by the code under test. A new 
 KINDS.
 """
 import bz2
-import io
 import os
 import sys
 import zipfile
@@ -36,6 +35,18 @@ def workbook_seeds(out, ext):
         f.rows_xlsx(os.path.join(out, "rows.xlsx"), 30)
         f.hand_xlsx(os.path.join(out, "hand.xlsx"))
         f.date1904_xlsx(os.path.join(out, "date1904.xlsx"))
+        # The same packages in parts mode: sheet, shared strings, styles (an empty part is a missing one).
+        for name, sheet in (("people", "xl/worksheets/sheet1.xml"), ("hand", "xl/data/first.xml")):
+            with zipfile.ZipFile(os.path.join(out, name + ".xlsx")) as z:
+                names = z.namelist()
+                parts = [z.read(n) if n in names else b"" for n in (sheet, "xl/sharedStrings.xml", "xl/styles.xml")]
+            parts_input(out, name + ".parts", parts)
+
+
+def parts_input(out, name, parts):
+    """An input in the drivers' parts mode: 'P', then the parts separated by lines "--part--"."""
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(b"P" + b"\n--part--\n".join(parts))
 
 
 def zip_folder(folder, target):
@@ -55,6 +66,11 @@ def docx_seeds(out):
             '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
             '<w:p><w:r><w:t>{name}</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:rPr><w:b/></w:rPr>'
             '<w:t>{a}</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:sectPr/></w:body></w:document>')
+    parts_input(out, "small.parts", [body.encode()])
+    for name in sorted(os.listdir(interface)):
+        if name.endswith(".docx.d"):
+            with open(os.path.join(interface, name, "word", "document.xml"), "rb") as f:
+                parts_input(out, name + ".parts", [f.read()])
     with zipfile.ZipFile(os.path.join(out, "small.docx"), "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
         z.writestr("word/document.xml", body)
