@@ -6,16 +6,14 @@
 #include "TextUtils.h"
 
 #include <QDir>
-#include <QFile>
 #include <QThread>
 #include <QUrl>
-
 
 bool DecompressBz2(const QString& source, const QString& target, QString* error)
 {
     bool ok = false;
     const qint64 mb = ReadServerIniValue(QStringLiteral("MaxUnpackedMB"), QStringLiteral("1024")).toLongLong(&ok);
-    return DecompressBz2(source, target, (ok && mb > 0 ? mb : 1024) * 1024 * 1024, error);
+    return DecompressBz2(source, target, (ok && mb > 0 && mb <= 1024 * 1024 ? mb : 1024) * 1024 * 1024, error);
 }
 
 bool IsBz2Name(const QString& name) { return TrimBlanks(name).right(4).toUpper() == QLatin1String(".BZ2"); }
