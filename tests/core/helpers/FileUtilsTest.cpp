@@ -141,7 +141,11 @@ TEST(Bz2, UnpackingStopsAtTheCapAndLeavesNoFile)
     ASSERT_LT(readAll(dir.file("zeros.bz2")).size(), 1000);
 
     QString error;
+    const bool measured = zkwtest::resetPeakResident();
     EXPECT_FALSE(DecompressBz2(dir.file("zeros.bz2"), dir.file("out"), 1024 * 1024, &error));
+    if (measured) {
+        EXPECT_LT(zkwtest::peakResidentMb(), 300);
+    }
     EXPECT_TRUE(error.contains("more than 1 MB")) << error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.file("out")));
 

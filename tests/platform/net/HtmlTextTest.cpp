@@ -1,4 +1,5 @@
 #include "HtmlText.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,13 @@ TEST(HtmlText, DeepOrHugeRepliesAreNoPage)
                                        QStringLiteral("</script></body>"), true},
         {"larger than the cap", QString(zkw::net::kMaxPageChars + 1, u'x'), false},
     };
+    const bool measured = zkwtest::resetPeakResident();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(htmlBodyText(c.html, BodyRule::AsBrowser).has_value(), c.page);
+    }
+    if (measured) {
+        EXPECT_LT(zkwtest::peakResidentMb(), 300);
     }
     EXPECT_EQ(htmlBodyText(nested("<div><span>", "</span></div>", 250), BodyRule::Written), QStringLiteral("t"));
 }

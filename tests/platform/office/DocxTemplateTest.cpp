@@ -204,8 +204,12 @@ TEST(DocxTemplate, DamagedTemplatesFailWithoutCrashOrFile)
 
     // A part that claims to unpack to almost 2 GB is read as far as it goes, not allocated as claimed.
     error.clear();
+    const bool measured = zkwtest::resetPeakResident();
     const auto huge = DocxDocument::open(dir.file(QStringLiteral("huge_declared.docx")), &error);
     EXPECT_EQ(huge.has_value(), error.isEmpty()) << error.toStdString();
+    if (measured) {
+        EXPECT_LT(zkwtest::peakResidentMb(), 300);
+    }
 }
 
 TEST(DocxTemplate, OpensWithTheDefaultProgram)

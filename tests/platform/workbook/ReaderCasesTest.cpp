@@ -18,24 +18,6 @@ public:
     static constexpr const char* kScript = "reader_cases.py";
 };
 
-// The peak resident size of this process since the last reset, in MB.
-qint64 peakResidentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
-}
-
-bool resetPeakResident()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
 QString longText()
 {
     QString text;
@@ -137,12 +119,12 @@ TEST_F(ReaderCases, LargeAndSparseSheets)
 
 TEST_F(ReaderCases, EveryCaseReadsInBoundedMemory)
 {
-    if (!resetPeakResident())
+    if (!zkwtest::resetPeakResident())
         GTEST_SKIP() << "the peak resident size cannot be reset here";
     for (const char* name : {"sheet100mb.xlsx", "rows65536.xls", "far_column.xlsx", "long_text.xls", "cell_far.xlsx",
                              "chain_loop.xls", "entry_size_beyond.xls", "row_huge.xlsx", "sst_truncated.xlsx"})
         (void)readWorkbook(file(QString::fromUtf8(name)));
-    const qint64 peak = peakResidentMb();
+    const qint64 peak = zkwtest::peakResidentMb();
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, 300);
 }
