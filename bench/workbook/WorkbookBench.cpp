@@ -1,11 +1,18 @@
-// Reading and writing a staff list of 1000 rows and 15 columns in each format.
+// Reading and writing a staff list of 1000 rows and 15 columns in each format, and our .xls read against
+// freexl reading the same cells; the last line gives the ratio of the two (the goal: 1.0 or less).
 
 #include "Workbook.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <freexl.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
 
 using namespace zkw::workbook;
 
@@ -71,6 +78,51 @@ void readBench(benchmark::State& state, const char* ext)
     state.counters["cells"] = benchmark::Counter(kRows * kColumns, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// freexl opens the file and gives every cell of the first sheet, as an importer would take them.
+void BM_ReadXlsFreexl(benchmark::State& state)
+{
+    const QString file = QDir(benchDir()).filePath(QStringLiteral("read.xls"));
+    if (!writeWorkbook(staffSheet(), file)) {
+        state.SkipWithError("cannot write the input");
+        return;
+    }
+    const QByteArray name = QFile::encodeName(file);
+    for (auto _ : state) {
+        const void* handle = nullptr;
+        unsigned int rows = 0;
+        unsigned short cols = 0;
+        if (freexl_open(name.constData(), &handle) != FREEXL_OK || freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK || rows != kRows + 1) {
+            state.SkipWithError("freexl cannot read the input");
+            freexl_close(handle);
+            break;
+        }
+        size_t filled = 0;
+        for (unsigned int r = 0; r < rows; ++r)
+            for (unsigned short c = 0; c < cols; ++c) {
+                FreeXL_CellValue value;
+                if (freexl_get_cell_value(handle, r, c, &value) == FREEXL_OK && value.type != FREEXL_CELL_NULL)
+                    ++filled;
+            }
+        benchmark::DoNotOptimize(filled);
+        freexl_close(handle);
+    }
+    state.counters["cells"] = benchmark::Counter(kRows * kColumns, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Keeps the time per iteration of each benchmark for the ratio line.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
 void BM_WriteXls(benchmark::State& state) { writeBench(state, "xls"); }
 void BM_WriteXlsx(benchmark::State& state) { writeBench(state, "xlsx"); }
 void BM_ReadXls(benchmark::State& state) { readBench(state, "xls"); }
@@ -82,5 +134,17 @@ BENCHMARK(BM_WriteXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadXlsFreexl)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ours = reporter.seconds.find("BM_ReadXls"), theirs = reporter.seconds.find("BM_ReadXlsFreexl");
+    if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && theirs->second > 0)
+        std::printf("ratio of our .xls read to freexl's on the same %d cells: %.3f (goal: at most 1.0)\n",
+                    kRows * kColumns, ours->second / theirs->second);
+    return 0;
+}

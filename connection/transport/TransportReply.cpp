@@ -1,10 +1,10 @@
 #include "TransportReply.h"
 
+#include "HtmlText.h"
 #include "Records.h"
 #include "ServerIni.h"
 
 #include <QDir>
-#include <QStringDecoder>
 
 QString TransportErrorText(const TransportReply& reply, const QString& connectionFailed)
 {
@@ -31,13 +31,5 @@ zkw::net::ClientOptions TransportOptionsFromSettings()
 
 QString DecodeReply(const QByteArray& body, const QByteArray& contentType)
 {
-    const int at = contentType.toLower().indexOf("charset=");
-    if (at >= 0) {
-        QByteArray name = contentType.mid(at + 8).trimmed();
-        name = name.left(name.indexOf(';') < 0 ? name.size() : name.indexOf(';')).replace('"', "");
-        QStringDecoder decoder(name.constData());
-        if (decoder.isValid())
-            return decoder.decode(body);
-    }
-    return QString::fromUtf8(body);
+    return zkw::net::decodeReplyBody(body, contentType);
 }

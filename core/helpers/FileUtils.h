@@ -10,8 +10,10 @@ class QThread;
 // a file cannot be read or written.
 void CompressBz2(const QString& file);
 // Unpacks a bzip2 file (one stream or several in a row) into target, streaming. A 0-byte source gives an
-// empty target. False with a reason in *error for an unreadable or corrupt source; target is then not
-// created or left as it was.
+// empty target. False with a reason in *error for an unreadable or corrupt source, or one that unpacks to
+// more than maxBytes; target is then not created or left as it was.
+bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes, QString* error = nullptr);
+// The same with the cap of the setting MaxUnpackedMB (1024 when not set).
 bool DecompressBz2(const QString& source, const QString& target, QString* error = nullptr);
 
 bool IsBz2Name(const QString& name);

@@ -38,50 +38,105 @@ IniFile::IniFile(QString fileName) : fileName_(std::move(fileName)) { load(); }
 void IniFile::load()
 {
     QFile f(fileName_);
+    if (!f.exists())
+        return;
+    // A file that is there but cannot be read must not be replaced by the one key written next.
+    unreadable_ = true;
     if (!f.open(QIODevice::ReadOnly)) {
-        // A file that is there but cannot be read must not be replaced by the one key written next.
-        unreadable_ = f.exists();
+        error_ = f.errorString();
         return;
     }
-    QByteArray bytes = f.readAll();
+    if (f.size() > kMaxBytes) {
+        error_ = QStringLiteral("the settings file is larger than 4 MB");
+        return;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error_ = f.errorString();
+        return;
+    }
+    unreadable_ = false;
+
+    QStringDecoder::Encoding decoderEncoding = QStringDecoder::Utf8;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bom_ = true;
-        bytes.remove(0, 3);
+        bom_ = bytes.left(3);
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        bom_ = bytes.left(2);
+        encoding_ = Encoding::Utf16LE;
+        decoderEncoding = QStringDecoder::Utf16LE;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        bom_ = bytes.left(2);
+        encoding_ = Encoding::Utf16BE;
+        decoderEncoding = QStringDecoder::Utf16BE;
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString whole = utf8.decode(bytes); // decoding happens when the result is taken
+        if (utf8.hasError())
+            encoding_ = Encoding::Gb18030;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder gb("GB18030");
-        text = gb.decode(bytes);
-        gb18030_ = true;
+    const bool wide = encoding_ == Encoding::Utf16LE || encoding_ == Encoding::Utf16BE;
+    const int unit = wide ? 2 : 1;
+    // The code unit of a line feed, and of a carriage return before it.
+    auto unitIs = [&](qsizetype at, char c) {
+        if (!wide)
+            return bytes.at(at) == c;
+        return encoding_ == Encoding::Utf16LE ? bytes.at(at) == c && bytes.at(at + 1) == 0
+                                              : bytes.at(at) == 0 && bytes.at(at + 1) == c;
+    };
+    bool eolSeen = false;
+    qsizetype start = bom_.size();
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end + unit <= bytes.size() && !unitIs(end, '\n'))
+            end += unit;
+        const bool hasEol = end + unit <= bytes.size();
+        qsizetype textEnd = end;
+        if (hasEol && textEnd - unit >= start && unitIs(textEnd - unit, '\r'))
+            textEnd -= unit;
+        if (hasEol && !eolSeen) {
+            eol_ = textEnd < end ? QStringLiteral("\r\n") : QStringLiteral("\n");
+            eolSeen = true;
+        }
+        const qsizetype next = hasEol ? end + unit : bytes.size();
+        const QByteArray content = bytes.mid(start, textEnd - start);
+        QString text;
+        if (encoding_ == Encoding::Gb18030) {
+            QStringDecoder gb("GB18030");
+            text = gb.decode(content);
+        } else {
+            QStringDecoder decoder(decoderEncoding, QStringDecoder::Flag::Stateless);
+            text = decoder.decode(content);
+        }
+        lines_.append({text, bytes.mid(start, next - start)});
+        start = next;
     }
-    crlf_ = text.contains(QStringLiteral("\r\n"));
-    lines_ = text.split(u'\n');
-    for (QString& l : lines_)
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-    // A final line ending leaves one empty piece behind; it is written back by the join.
-    if (!lines_.isEmpty() && lines_.back().isEmpty())
-        lines_.removeLast();
+}
+
+QByteArray IniFile::encode(const QString& text) const
+{
+    switch (encoding_) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Gb18030: {
+        QStringEncoder gb("GB18030");
+        return gb.encode(text);
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        QStringEncoder utf16(encoding_ == Encoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        return utf16.encode(text);
+    }
+    }
+    return {};
 }
 
 bool IniFile::save() const
 {
     if (unreadable_)
         return false;
-    const QString eol = crlf_ ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text = lines_.join(eol);
-    if (!lines_.isEmpty())
-        text += eol;
-    QByteArray bytes;
-    if (gb18030_) {
-        QStringEncoder gb("GB18030");
-        bytes = gb.encode(text);
-    } else {
-        bytes = text.toUtf8();
-        if (bom_)
-            bytes.prepend("\xEF\xBB\xBF");
-    }
+    QByteArray bytes = bom_;
+    for (const Line& line : lines_)
+        bytes += line.raw.isEmpty() ? encode(line.text + eol_) : line.raw;
     QSaveFile f(fileName_);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -90,10 +145,26 @@ bool IniFile::save() const
     return f.commit();
 }
 
+// A new line at `at`; a last line without a line ending gets one first (in UTF-16 after its last byte
+// is made a whole code unit, so that what follows stays aligned).
+void IniFile::insertLine(int at, const QString& text)
+{
+    if (at > 0) {
+        QByteArray& before = lines_[at - 1].raw;
+        const QByteArray lf = encode(QStringLiteral("\n"));
+        if (!before.isEmpty() && (!before.endsWith(lf) || before.size() % lf.size() != 0)) {
+            if (before.size() % lf.size() != 0)
+                before += '\0';
+            before += encode(eol_);
+        }
+    }
+    lines_.insert(at, {text, {}});
+}
+
 int IniFile::sectionLine(const QString& section) const
 {
     for (int i = 0; i < lines_.size(); ++i) {
-        const QString t = lines_[i].trimmed();
+        const QString t = lines_[i].text.trimmed();
         if (isSectionHeader(t) && sameName(sectionName(t), section))
             return i;
     }
@@ -106,11 +177,11 @@ int IniFile::keyLine(const QString& section, const QString& key) const
     if (start < 0)
         return -1;
     for (int i = start + 1; i < lines_.size(); ++i) {
-        const QString t = lines_[i].trimmed();
+        const QString t = lines_[i].text.trimmed();
         if (isSectionHeader(t))
             break;
         QString k, v;
-        if (splitKeyLine(lines_[i], k, v) && sameName(k, key))
+        if (splitKeyLine(lines_[i].text, k, v) && sameName(k, key))
             return i;
     }
     return -1;
@@ -126,7 +197,7 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     if (i < 0)
         return def;
     QString k, v;
-    splitKeyLine(lines_[i], k, v);
+    splitKeyLine(lines_[i].text, k, v);
     return v;
 }
 
@@ -134,26 +205,35 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
 {
     const int existing = keyLine(section, key);
     if (existing >= 0) {
+        Line& line = lines_[existing];
         QString k, v;
-        splitKeyLine(lines_[existing], k, v);
-        lines_[existing] = k + u'=' + value;
+        splitKeyLine(line.text, k, v);
+        // The line keeps its own ending.
+        QByteArray ending;
+        for (const QString& e : {QStringLiteral("\r\n"), QStringLiteral("\n")})
+            if (ending.isEmpty() && line.raw.endsWith(encode(e)))
+                ending = encode(e);
+        line.text = k + u'=' + value;
+        if (!line.raw.isEmpty())
+            line.raw = encode(line.text) + ending;
         return save();
     }
     const int start = sectionLine(section);
     if (start < 0) {
-        lines_ << u'[' + section + u']' << key + u'=' + value;
+        insertLine(int(lines_.size()), u'[' + section + u']');
+        insertLine(int(lines_.size()), key + u'=' + value);
         return save();
     }
     // After the section's last non-blank line, so that a blank line before the next section stays.
     int last = start;
     for (int i = start + 1; i < lines_.size(); ++i) {
-        const QString t = lines_[i].trimmed();
+        const QString t = lines_[i].text.trimmed();
         if (isSectionHeader(t))
             break;
         if (!t.isEmpty())
             last = i;
     }
-    lines_.insert(last + 1, key + u'=' + value);
+    insertLine(last + 1, key + u'=' + value);
     return save();
 }
 

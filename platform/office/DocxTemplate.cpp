@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include <zip.h>
 
@@ -14,6 +15,9 @@ namespace zkw::office {
 namespace {
 
 const char kMainPart[] = "word/document.xml";
+constexpr qint64 kMaxPackageBytes = 64ll * 1024 * 1024;
+constexpr qsizetype kMaxPartBytes = 64 * 1024 * 1024;
+constexpr int kMaxDepth = 256;
 
 void setError(QString* error, const QString& text)
 {
@@ -101,31 +105,81 @@ void setFontSize(QDomDocument& doc, QDomElement& rPr, double points)
     }
 }
 
+// The package's main part, read up to the cap whatever size the archive declares.
+std::optional<QByteArray> mainPart(const QByteArray& package, QString* why)
+{
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* source = zip_source_buffer_create(package.constData(), zip_uint64_t(package.size()), 0, &ze);
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &ze) : nullptr;
+    zip_error_fini(&ze);
+    if (!zip) {
+        if (source)
+            zip_source_free(source);
+        *why = QStringLiteral("not a zip package");
+        return std::nullopt;
+    }
+    QByteArray xml;
+    zip_file_t* f = zip_fopen(zip, kMainPart, 0);
+    bool ok = f;
+    while (ok) {
+        const qsizetype had = xml.size();
+        xml.resize(had + (1 << 16));
+        const zip_int64_t got = zip_fread(f, xml.data() + had, 1 << 16);
+        xml.resize(had + std::max<qsizetype>(0, qsizetype(got)));
+        if (got < 0 || xml.size() > kMaxPartBytes) {
+            *why = got < 0 ? QStringLiteral("the document part is damaged") : QStringLiteral("the document part is larger than 64 MB");
+            ok = false;
+        } else if (got == 0) {
+            break;
+        }
+    }
+    if (f)
+        zip_fclose(f);
+    zip_discard(zip);
+    if (!ok)
+        return std::nullopt;
+    return xml;
+}
+
+// Well-formed and no deeper than a Word document goes (the DOM frees deep trees recursively).
+bool wellNested(const QByteArray& xml, QString* why)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth) {
+            *why = QStringLiteral("elements nested deeper than %1").arg(kMaxDepth);
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        *why = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<DocxDocument> DocxDocument::open(const QString& templateFile, QString* error)
 {
-    int zipError = 0;
-    zip_t* zip = zip_open(QFile::encodeName(templateFile).constData(), ZIP_RDONLY, &zipError);
-    if (!zip) {
-        setError(error, QStringLiteral("cannot open the template"));
+    QFile file(templateFile);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPackageBytes) {
+        setError(error, file.isOpen() ? QStringLiteral("the template is larger than 64 MB")
+                                      : QStringLiteral("cannot open the template"));
         return std::nullopt;
     }
-    QByteArray xml;
-    zip_stat_t st;
-    if (zip_stat(zip, kMainPart, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        if (zip_file_t* f = zip_fopen(zip, kMainPart, 0)) {
-            xml.resize(qsizetype(st.size));
-            if (zip_fread(f, xml.data(), st.size) != zip_int64_t(st.size))
-                xml.clear();
-            zip_fclose(f);
-        }
-    }
-    zip_discard(zip);
+    QString why;
+    const auto xml = mainPart(file.readAll(), &why);
     DocxDocument doc;
     doc.templateFile_ = templateFile;
-    if (xml.isEmpty() || !doc.doc_.setContent(xml)) {
-        setError(error, QStringLiteral("the template has no readable document part"));
+    if (!xml || !wellNested(*xml, &why) || !doc.doc_.setContent(*xml)) {
+        setError(error, QStringLiteral("the template has no readable document part") +
+                            (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return std::nullopt;
     }
     return doc;
@@ -256,7 +310,7 @@ bool DocxDocument::saveAs(const QString& fileName, QString* error) const
 {
     QFile in(templateFile_);
     QSaveFile out(fileName);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxPackageBytes || !out.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("cannot write the document"));
         return false;
     }
@@ -268,20 +322,23 @@ bool DocxDocument::saveAs(const QString& fileName, QString* error) const
     bool ok = false;
     QByteArray written;
     if (source) {
-        zip_source_keep(source); // zip_close writes the new package into it
         if (zip_t* zip = zip_open_from_source(source, 0, &ze)) {
+            zip_source_keep(source); // the archive holds it now; zip_close writes the new package into it
             const QByteArray xml = doc_.toByteArray(-1);
-            char* buffer = static_cast<char*>(std::malloc(size_t(xml.size())));
+            char* buffer = static_cast<char*>(std::malloc(size_t(xml.size()) + 1));
             std::memcpy(buffer, xml.constData(), size_t(xml.size()));
             zip_source_t* part = zip_source_buffer(zip, buffer, zip_uint64_t(xml.size()), 1);
+            if (!part)
+                std::free(buffer);
             const zip_int64_t index = zip_name_locate(zip, kMainPart, 0);
-            if (part && index >= 0 && zip_file_replace(zip, zip_uint64_t(index), part, 0) == 0 && zip_close(zip) == 0) {
+            // Once replaced, the part belongs to the archive: a failing close must not free it again.
+            const bool replaced = part && index >= 0 && zip_file_replace(zip, zip_uint64_t(index), part, 0) == 0;
+            if (!replaced && part)
+                zip_source_free(part);
+            if (replaced && zip_close(zip) == 0)
                 ok = true;
-            } else {
-                if (part)
-                    zip_source_free(part);
+            else
                 zip_discard(zip);
-            }
         }
         zip_stat_t st;
         if (ok && zip_source_stat(source, &st) == 0 && zip_source_open(source) == 0) {

@@ -68,14 +68,21 @@ std::optional<CellStyle> styleOf(const QJsonObject& o, QString* why)
     return s;
 }
 
+// A template lays out a form: more styled cells than this is a damaged file, not a form.
+constexpr qint64 kMaxStyledCells = 100000;
+constexpr qint64 kMaxTemplateBytes = 4 * 1024 * 1024;
+
 bool applyCells(workbook::Sheet& sheet, const QJsonArray& cells, const QHash<QString, CellStyle>& styles,
                 QString* why)
 {
+    qint64 styled = 0;
     for (const QJsonValue& v : cells) {
         const QJsonObject c = v.toObject();
         const auto range = workbook::parseRangeRef(c["ref"].toString());
         const QString styleName = c["style"].toString();
-        if (!range || (!styleName.isEmpty() && !styles.contains(styleName))) {
+        if (range && !styleName.isEmpty())
+            styled += qint64(range->lastRow - range->firstRow + 1) * (range->lastCol - range->firstCol + 1);
+        if (!range || (!styleName.isEmpty() && !styles.contains(styleName)) || styled > kMaxStyledCells) {
             *why = QStringLiteral("bad cell %1").arg(c["ref"].toString());
             return false;
         }
@@ -105,8 +112,8 @@ std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QStrin
         return std::nullopt;
     };
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateBytes) {
+        why = file.isOpen() ? QStringLiteral("larger than 4 MB") : file.errorString();
         return fail();
     }
     QJsonParseError parseError;
@@ -130,14 +137,22 @@ std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QStrin
         const QJsonObject c = v.toObject();
         const int from = workbook::columnIndex(c["from"].toString());
         const int to = c.contains("to") ? workbook::columnIndex(c["to"].toString()) : from;
-        if (from < 0 || to < from) {
+        const int width = c["width"].toInt(-1);
+        if (from < 0 || to < from || to >= workbook::kSheetMaxColumns || width < 0 || width > 65535) {
             why = QStringLiteral("bad column %1").arg(c["from"].toString());
             return fail();
         }
-        sheet.setColumnWidths(from, to, c["width"].toInt());
+        sheet.setColumnWidths(from, to, width);
     }
-    for (const QJsonValue& v : root["rows"].toArray())
-        sheet.setRowHeight(v.toObject()["row"].toInt() - 1, v.toObject()["height"].toDouble());
+    for (const QJsonValue& v : root["rows"].toArray()) {
+        const int row = v.toObject()["row"].toInt();
+        const double height = v.toObject()["height"].toDouble(-1);
+        if (row < 1 || row > workbook::kSheetMaxRows || !(height >= 0 && height <= 409)) {
+            why = QStringLiteral("bad row %1").arg(row);
+            return fail();
+        }
+        sheet.setRowHeight(row - 1, height);
+    }
     if (!applyCells(sheet, root["cells"].toArray(), styles, &why))
         return fail();
     for (const QJsonValue& v : root["merges"].toArray()) {

@@ -8,6 +8,16 @@ namespace zkw::report {
 
 namespace {
 
+// What a template may ask for: sizes in millimetres and points, counts of rows, columns and boxes.
+constexpr double kMaxMm = 2000;
+constexpr double kMinPaperMm = 10;
+constexpr double kMinFontPt = 1;
+constexpr double kMaxFontPt = 200;
+constexpr double kMaxLineMm = 10;
+constexpr double kMaxRowsPerPage = 1000;
+constexpr double kMaxColumns = 100;
+constexpr double kMaxBoxes = 200;
+
 const QString kSongFamily = QStringLiteral("AR PL UMing CN");
 const QString kSansFamily = QStringLiteral("WenQuanYi Zen Hei");
 
@@ -140,17 +150,26 @@ private:
         const QXmlStreamAttributes a = r_.attributes();
         return a.hasAttribute(QLatin1String(name)) ? a.value(QLatin1String(name)).toString() : fallback;
     }
-    double number(const char* name, double fallback = 0)
+    // A number given inside [low, high], or the fallback when the attribute is not given.
+    double number(const char* name, double fallback, double low, double high)
     {
         const QString v = attr(name);
         if (v.isEmpty())
             return fallback;
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok)
+        if (!ok) {
             fail(QStringLiteral("attribute %1=\"%2\" is not a number").arg(QLatin1String(name), v));
+            return fallback;
+        }
+        if (!(d >= low && d <= high)) {
+            fail(QStringLiteral("attribute %1=\"%2\" is outside %3 to %4").arg(QLatin1String(name), v).arg(low).arg(high));
+            return fallback;
+        }
         return d;
     }
+    double measure(const char* name, double fallback = 0) { return number(name, fallback, -kMaxMm, kMaxMm); }
+    double extent(const char* name) { return number(name, 0, 0, kMaxMm); }
     bool flag(const char* name, bool fallback = false)
     {
         const QString v = attr(name);
@@ -171,7 +190,7 @@ private:
         else if (t_.paperName == QLatin1String("A3"))
             size = {297, 420};
         else if (t_.paperName == QLatin1String("custom"))
-            size = {number("width"), number("height")};
+            size = {number("width", 0, kMinPaperMm, kMaxMm), number("height", 0, kMinPaperMm, kMaxMm)};
         else
             fail(QStringLiteral("unknown paper \"%1\"").arg(t_.paperName));
         const QString orientation = attr("orientation", QStringLiteral("portrait"));
@@ -186,8 +205,8 @@ private:
         for (const QString& part : m) {
             bool ok = false;
             mm.append(part.trimmed().toDouble(&ok));
-            if (!ok)
-                fail(QStringLiteral("margin \"%1\" is not a list of numbers").arg(attr("margin")));
+            if (!ok || !(mm.back() >= 0 && mm.back() <= kMaxMm))
+                fail(QStringLiteral("margin \"%1\" is not a list of numbers from 0 to %2").arg(attr("margin")).arg(kMaxMm));
         }
         if (mm.size() == 1)
             t_.marginsMm = {mm[0], mm[0], mm[0], mm[0]};
@@ -195,8 +214,11 @@ private:
             t_.marginsMm = {mm[0], mm[1], mm[2], mm[3]}; // left, top, right, bottom
         else
             fail(QStringLiteral("margin takes one or four numbers"));
+        if (t_.marginsMm.left() + t_.marginsMm.right() >= t_.paperMm.width() ||
+            t_.marginsMm.top() + t_.marginsMm.bottom() >= t_.paperMm.height())
+            fail(QStringLiteral("the margins leave no room on the paper"));
         base_.family = familyOf(attr("font"));
-        base_.sizePt = number("size", 10.5);
+        base_.sizePt = number("size", 10.5, kMinFontPt, kMaxFontPt);
 
         static const QMap<QString, Band::Kind> kinds = {
             {QStringLiteral("title"), Band::Title},
@@ -243,14 +265,14 @@ private:
             checkAttributes({"height", "source"});
         else
             checkAttributes({"height"});
-        b.height = number("height");
+        b.height = extent("height");
         if (b.height <= 0)
             fail(QStringLiteral("<%1> needs a height").arg(r_.name().toString()));
         b.source = attr("source");
-        b.rowsPerPage = int(number("rows-per-page"));
+        b.rowsPerPage = int(number("rows-per-page", 0, 0, kMaxRowsPerPage));
         b.fill = flag("fill");
-        b.columns = int(number("columns", 1));
-        b.columnWidth = number("column-width");
+        b.columns = int(number("columns", 1, 1, kMaxColumns));
+        b.columnWidth = extent("column-width");
         b.link = attr("link");
         b.masterLink = attr("master-link", b.link);
         if (b.columns < 1 || b.rowsPerPage < 0)
@@ -271,7 +293,7 @@ private:
         *s = base_;
         if (!attr("font").isEmpty())
             s->family = familyOf(attr("font"));
-        s->sizePt = number("size", base_.sizePt);
+        s->sizePt = number("size", base_.sizePt, kMinFontPt, kMaxFontPt);
         s->bold = flag("bold");
         const QString align = attr("align", QStringLiteral("left"));
         const QString valign = attr("valign", QStringLiteral("middle"));
@@ -291,7 +313,7 @@ private:
             fail(QStringLiteral("unknown fit \"%1\"").arg(fit));
         s->fit = fits.value(fit);
         s->frame = frameOf(attr("frame"));
-        s->lineWidth = number("line-width", 0.2);
+        s->lineWidth = number("line-width", 0.2, 0, kMaxLineMm);
     }
 
     int frameOf(const QString& text)
@@ -329,7 +351,7 @@ private:
         TemplateItem it;
         const QString tag = r_.name().toString();
         it.name = attr("name");
-        auto box = [&] { it.rect = QRectF(number("x"), number("y"), number("w"), number("h")); };
+        auto box = [&] { it.rect = QRectF(measure("x"), measure("y"), extent("w"), extent("h")); };
         if (tag == QLatin1String("text")) {
             checkAttributes({"name", "x", "y", "w", "h", "font", "size", "bold", "align", "valign", "fit", "frame",
                              "line-width"});
@@ -342,7 +364,7 @@ private:
             it.kind = TemplateItem::Boxes;
             box();
             readStyle(&it.style);
-            it.boxCount = int(number("count"));
+            it.boxCount = int(number("count", 0, 1, kMaxBoxes));
             if (it.boxCount < 1)
                 fail(QStringLiteral("<boxes> needs a count"));
             it.content = segments(r_.readElementText());
@@ -357,8 +379,8 @@ private:
         } else if (tag == QLatin1String("line")) {
             checkAttributes({"name", "x1", "y1", "x2", "y2", "line-width", "style"});
             it.kind = TemplateItem::Line;
-            it.rect = QRectF(QPointF(number("x1"), number("y1")), QPointF(number("x2"), number("y2")));
-            it.style.lineWidth = number("line-width", 0.2);
+            it.rect = QRectF(QPointF(measure("x1"), measure("y1")), QPointF(measure("x2"), measure("y2")));
+            it.style.lineWidth = number("line-width", 0.2, 0, kMaxLineMm);
             const QString style = attr("style", QStringLiteral("solid"));
             static const QMap<QString, LineStyle> styles = {{QStringLiteral("solid"), LineStyle::Solid},
                                                             {QStringLiteral("dash"), LineStyle::Dash},
@@ -371,8 +393,8 @@ private:
             checkAttributes({"name", "x", "y", "w", "h", "line-width", "fill"});
             it.kind = TemplateItem::Rect;
             box();
-            it.style.lineWidth = number("line-width", 0.2);
-            it.fillGray = number("fill", -1);
+            it.style.lineWidth = number("line-width", 0.2, 0, kMaxLineMm);
+            it.fillGray = number("fill", -1, 0, 1);
             r_.skipCurrentElement();
         } else if (tag == QLatin1String("image")) {
             checkAttributes({"name", "x", "y", "w", "h", "src", "keep-aspect"});

@@ -1,10 +1,12 @@
-// The compound-file container (version 3, 512-byte sectors) around one stream named "Workbook".
-// The stream is padded to the 4096-byte mini-stream cut-off, so it always lives in ordinary sectors and
-// no mini stream is needed.
+// The compound-file container. The writer makes version 3 (512-byte sectors) around one stream named
+// "Workbook", padded to the 4096-byte mini-stream cut-off so that it always lives in ordinary sectors and
+// no mini stream is needed. The reader takes versions 3 and 4 and both areas.
 
 #include "WorkbookIo.h"
 
 #include <QtEndian>
+
+#include <cstring>
 
 namespace zkw::workbook::io {
 
@@ -18,6 +20,13 @@ constexpr quint32 kDifatSector = 0xFFFFFFFC;
 constexpr quint32 kNoStream = 0xFFFFFFFF;
 constexpr int kHeaderDifat = 109;
 constexpr int kFatPerSector = kSector / 4;
+constexpr int kMiniSector = 64;
+constexpr int kEntrySize = 128;
+constexpr quint8 kStreamEntry = 2;
+constexpr quint8 kRootEntry = 5;
+
+quint16 get16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 get32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 
 void put16(QByteArray& b, qsizetype at, quint16 v) { qToLittleEndian(v, b.data() + at); }
 void put32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
@@ -108,6 +117,184 @@ QByteArray compoundFile(const QByteArray& workbookStream)
     directory += directoryEntry({}, 0, kNoStream, 0, 0);
 
     return header + stream + directory + fat + difat;
+}
+
+bool CompoundReader::fail(const QString& why)
+{
+    error_ = why;
+    return false;
+}
+
+CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
+{
+    [&] {
+        if (file.size() < kSector || !file.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
+            return fail(QStringLiteral("not a compound file"));
+        const quint16 shift = get16(file, 30);
+        if (get16(file, 28) != 0xFFFE || (shift != 9 && shift != 12) || get16(file, 32) != 6)
+            return fail(QStringLiteral("the compound file header is damaged"));
+        sectorSize_ = 1 << shift;
+        miniCutoff_ = get32(file, 56);
+        sectorCount_ = (file.size() - 1) / sectorSize_; // sectors after the header, the last one maybe short
+        const quint32 perSector = quint32(sectorSize_ / 4);
+
+        // The FAT sectors: 109 in the header, the rest in the DIFAT chain.
+        const quint32 fatCount = get32(file, 44);
+        if (fatCount > sectorCount_)
+            return fail(QStringLiteral("the compound file names more FAT sectors than it has"));
+        std::vector<quint32> fatSectors;
+        for (quint32 i = 0; i < std::min<quint32>(fatCount, kHeaderDifat); ++i)
+            fatSectors.push_back(get32(file, 76 + i * 4));
+        quint32 difat = get32(file, 68);
+        for (qint64 n = 0; fatSectors.size() < fatCount; ++n) {
+            if (difat >= sectorCount_ || n >= sectorCount_ || sectorOffset(difat) + sectorSize_ > file.size())
+                return fail(QStringLiteral("the DIFAT chain leads outside the file"));
+            const qsizetype at = sectorOffset(difat);
+            for (quint32 i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
+                fatSectors.push_back(get32(file, at + i * 4));
+            difat = get32(file, at + (perSector - 1) * 4);
+        }
+        fat_.resize(size_t(fatCount) * perSector);
+        for (size_t i = 0; i < fatSectors.size(); ++i) {
+            const quint32 s = fatSectors[i];
+            if (s >= sectorCount_ || sectorOffset(s) + sectorSize_ > file.size())
+                return fail(QStringLiteral("a FAT sector lies outside the file"));
+            qFromLittleEndian<quint32>(file.constData() + sectorOffset(s), perSector, fat_.data() + i * perSector);
+        }
+
+        // The directory: a chain of 128-byte entries; the root's children are a tree of siblings.
+        QString why;
+        const auto dir = chain(fat_, get32(file, 48), sectorCount_, sectorCount_, &why);
+        if (!dir)
+            return fail(QStringLiteral("directory: ") + why);
+        for (const quint32 s : *dir) {
+            const qsizetype at = sectorOffset(s);
+            for (qsizetype e = at; e + kEntrySize <= at + sectorSize_ && e + kEntrySize <= file.size(); e += kEntrySize) {
+                Entry entry;
+                const int nameBytes = get16(file, e + 64);
+                for (int i = 0; i + 2 < std::min(nameBytes, 64); i += 2)
+                    entry.name += QChar(get16(file, e + i));
+                entry.type = quint8(file.at(e + 66));
+                entry.left = get32(file, e + 68);
+                entry.right = get32(file, e + 72);
+                entry.child = get32(file, e + 76);
+                entry.start = get32(file, e + 116);
+                entry.size = shift == 9 ? get32(file, e + 120) : qFromLittleEndian<quint64>(file.constData() + e + 120);
+                entries_.push_back(entry);
+            }
+        }
+        if (entries_.empty() || entries_[0].type != kRootEntry)
+            return fail(QStringLiteral("the compound file has no root entry"));
+        std::vector<bool> seen(entries_.size());
+        std::vector<quint32> todo{entries_[0].child};
+        while (!todo.empty()) {
+            const quint32 i = todo.back();
+            todo.pop_back();
+            if (i == kNoStream)
+                continue;
+            if (i >= entries_.size() || seen[i])
+                return fail(QStringLiteral("the directory tree is damaged"));
+            seen[i] = true;
+            rootChildren_.push_back(int(i));
+            todo.push_back(entries_[i].left);
+            todo.push_back(entries_[i].right);
+        }
+        return true;
+    }();
+}
+
+std::optional<std::vector<quint32>> CompoundReader::chain(const std::vector<quint32>& table, quint32 start,
+                                                          qint64 maxLinks, qint64 available, QString* error) const
+{
+    std::vector<quint32> links;
+    for (quint32 s = start; s != kEndOfChain; s = table[s]) {
+        if (s >= table.size() || qint64(s) >= available) {
+            *error = QStringLiteral("a sector chain leads outside the file");
+            return std::nullopt;
+        }
+        if (qint64(links.size()) >= maxLinks) {
+            *error = QStringLiteral("a sector chain is longer than its stream (or loops)");
+            return std::nullopt;
+        }
+        links.push_back(s);
+    }
+    return links;
+}
+
+const CompoundReader::Entry* CompoundReader::find(const QString& name) const
+{
+    for (const int i : rootChildren_)
+        if (entries_[size_t(i)].type == kStreamEntry && entries_[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return &entries_[size_t(i)];
+    return nullptr;
+}
+
+bool CompoundReader::hasStream(const QString& name) const
+{
+    return ok() && find(name);
+}
+
+std::optional<QByteArray> CompoundReader::stream(const QString& name, ReadBudget& budget, QString* error) const
+{
+    auto fail = [&](const QString& why) {
+        *error = why;
+        return false;
+    };
+    // Units of `unit` bytes numbered along `table`, taken from `data` at `base` + n * unit.
+    auto collect = [&](const std::vector<quint32>& table, quint32 start, qint64 bytes, int unit,
+                       const QByteArray& data, qsizetype base, QByteArray* out) {
+        const qint64 units = (bytes + unit - 1) / unit;
+        const auto links = chain(table, start, units, (data.size() - base + unit - 1) / unit, error);
+        if (!links)
+            return false;
+        if (qint64(links->size()) < units)
+            return fail(QStringLiteral("a sector chain is shorter than its stream"));
+        out->resize(qsizetype(bytes));
+        for (qint64 i = 0; i < units; ++i) {
+            const qsizetype from = base + qsizetype((*links)[size_t(i)]) * unit;
+            const qsizetype n = qsizetype(std::min<qint64>(unit, bytes - i * unit));
+            if (from + n > data.size())
+                return fail(QStringLiteral("the file is cut short"));
+            std::memcpy(out->data() + i * unit, data.constData() + from, size_t(n));
+        }
+        return true;
+    };
+
+    const Entry* entry = ok() ? find(name) : nullptr;
+    if (!ok())
+        fail(error_);
+    else if (!entry)
+        fail(QStringLiteral("the compound file has no stream \"%1\"").arg(name));
+    else if (entry->size > quint64(file_.size()) || entries_[0].size > quint64(file_.size()))
+        fail(QStringLiteral("a stream is larger than the file"));
+    else if (!budget.take(qint64(entry->size)))
+        fail(ReadBudget::refusal());
+    else {
+        const qint64 size = qint64(entry->size);
+        QByteArray out;
+        if (size >= miniCutoff_) {
+            if (collect(fat_, entry->start, size, sectorSize_, file_, sectorSize_, &out))
+                return out;
+            return std::nullopt;
+        }
+        // A small stream lives in the mini stream: 64-byte units inside the root entry's chain, numbered
+        // along the mini FAT.
+        QByteArray miniFatBytes, miniStream;
+        const qint64 miniFatSectors = get32(file_, 64);
+        if (miniFatSectors > sectorCount_)
+            fail(QStringLiteral("the mini FAT is larger than the file"));
+        else if (collect(fat_, get32(file_, 60), miniFatSectors * sectorSize_, sectorSize_, file_, sectorSize_,
+                         &miniFatBytes) &&
+                 collect(fat_, entries_[0].start, qint64(entries_[0].size), sectorSize_, file_, sectorSize_,
+                         &miniStream)) {
+            std::vector<quint32> miniFat(size_t(miniFatBytes.size() / 4));
+            if (!miniFat.empty())
+                qFromLittleEndian<quint32>(miniFatBytes.constData(), qsizetype(miniFat.size()), miniFat.data());
+            if (collect(miniFat, entry->start, size, kMiniSector, miniStream, 0, &out))
+                return out;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace zkw::workbook::io

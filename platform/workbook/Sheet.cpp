@@ -10,8 +10,15 @@
 namespace zkw::workbook {
 
 namespace {
+
 const Cell kEmptyCell;
+
+bool insideSheet(int row, int col)
+{
+    return row >= 0 && col >= 0 && row < kSheetMaxRows && col < kSheetMaxColumns;
 }
+
+} // namespace
 
 int columnIndex(const QString& letters)
 {
@@ -46,7 +53,10 @@ std::optional<std::pair<int, int>> parseCellRef(const QString& ref)
     const auto m = re.match(ref.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
-    return std::make_pair(m.captured(2).toInt() - 1, columnIndex(m.captured(1)));
+    const int row = m.captured(2).toInt() - 1, col = columnIndex(m.captured(1));
+    if (!insideSheet(row, col))
+        return std::nullopt;
+    return std::make_pair(row, col);
 }
 
 std::optional<CellRange> parseRangeRef(const QString& ref)
@@ -86,22 +96,76 @@ Sheet::Sheet()
     styles_.append(CellStyle{});
 }
 
+namespace {
+
+template <typename Row>
+auto findColumn(Row& row, int col)
+{
+    return std::lower_bound(row.begin(), row.end(), col, [](const auto& p, int c) { return p.col < c; });
+}
+
+} // namespace
+
 const Cell& Sheet::cell(int row, int col) const
 {
-    if (row < 0 || col < 0 || size_t(row) >= rows_.size() || size_t(col) >= rows_[size_t(row)].size())
+    const auto r = rows_.find(row);
+    if (r == rows_.end())
         return kEmptyCell;
-    return rows_[size_t(row)][size_t(col)];
+    const auto it = findColumn(r->second, col);
+    return it != r->second.end() && it->col == col ? it->cell : kEmptyCell;
 }
 
 Cell& Sheet::at(int row, int col)
 {
-    Q_ASSERT(row >= 0 && col >= 0);
-    if (size_t(row) >= rows_.size())
-        rows_.resize(size_t(row) + 1);
-    auto& r = rows_[size_t(row)];
-    if (size_t(col) >= r.size())
-        r.resize(size_t(col) + 1);
-    return r[size_t(col)];
+    if (!insideSheet(row, col)) {
+        scratch_ = Cell{};
+        return scratch_;
+    }
+    Row& r = rows_[row];
+    if (r.empty() || r.back().col < col) {
+        r.push_back({col, Cell{}});
+        return r.back().cell;
+    }
+    const auto it = findColumn(r, col);
+    if (it != r.end() && it->col == col)
+        return it->cell;
+    return r.insert(it, {col, Cell{}})->cell;
+}
+
+void SheetFiller::put(int row, int col, Cell&& cell)
+{
+    if (!insideSheet(row, col))
+        return;
+    if (row != lastRow_ || !row_) {
+        row_ = &sheet_.rows_[row];
+        lastRow_ = row;
+    }
+    if (!row_->empty() && row_->back().col >= col && (unsorted_.empty() || unsorted_.back() != row))
+        unsorted_.push_back(row);
+    row_->push_back({col, std::move(cell)});
+}
+
+void SheetFiller::finish()
+{
+    std::sort(unsorted_.begin(), unsorted_.end());
+    unsorted_.erase(std::unique(unsorted_.begin(), unsorted_.end()), unsorted_.end());
+    for (const int r : unsorted_) {
+        Sheet::Row& row = sheet_.rows_[r];
+        std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.col < b.col; });
+        // Of equal columns the last one stays.
+        auto out = row.begin();
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            if (std::next(it) != row.end() && std::next(it)->col == it->col)
+                continue;
+            if (out != it)
+                *out = std::move(*it);
+            ++out;
+        }
+        row.erase(out, row.end());
+    }
+    unsorted_.clear();
+    row_ = nullptr;
+    lastRow_ = -1;
 }
 
 QString Sheet::text(int row, int col) const
@@ -196,8 +260,14 @@ void Sheet::setCell(int row, int col, const Cell& cell)
 
 void Sheet::clearCell(int row, int col)
 {
-    if (size_t(row) < rows_.size() && size_t(col) < rows_[size_t(row)].size())
-        rows_[size_t(row)][size_t(col)] = Cell{};
+    const auto r = rows_.find(row);
+    if (r == rows_.end())
+        return;
+    const auto it = findColumn(r->second, col);
+    if (it != r->second.end() && it->col == col)
+        r->second.erase(it);
+    if (r->second.empty())
+        rows_.erase(r);
 }
 
 int Sheet::styleIndex(const CellStyle& style)
@@ -217,15 +287,15 @@ void Sheet::setStyle(int row, int col, const CellStyle& style)
 void Sheet::setStyle(const CellRange& range, const CellStyle& style)
 {
     const int index = styleIndex(style);
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        for (int c = range.firstCol; c <= range.lastCol; ++c)
+    for (int r = std::max(range.firstRow, 0); r <= std::min(range.lastRow, kSheetMaxRows - 1); ++r)
+        for (int c = std::max(range.firstCol, 0); c <= std::min(range.lastCol, kSheetMaxColumns - 1); ++c)
             at(r, c).style = index;
 }
 
 void Sheet::setNumberFormat(const CellRange& range, const QString& format)
 {
-    for (int r = range.firstRow; r <= range.lastRow; ++r)
-        for (int c = range.firstCol; c <= range.lastCol; ++c) {
+    for (int r = std::max(range.firstRow, 0); r <= std::min(range.lastRow, kSheetMaxRows - 1); ++r)
+        for (int c = std::max(range.firstCol, 0); c <= std::min(range.lastCol, kSheetMaxColumns - 1); ++c) {
             CellStyle s = style(r, c);
             s.numberFormat = format;
             setStyle(r, c, s);
@@ -234,20 +304,20 @@ void Sheet::setNumberFormat(const CellRange& range, const QString& format)
 
 int Sheet::lastRow() const
 {
-    for (int r = int(rows_.size()) - 1; r >= 0; --r)
-        for (size_t c = 0; c < rows_[size_t(r)].size(); ++c)
-            if (!isEmpty(r, int(c)))
-                return r;
+    for (auto r = rows_.rbegin(); r != rows_.rend(); ++r)
+        for (const PlacedCell& p : r->second)
+            if (!isEmpty(r->first, p.col))
+                return r->first;
     return -1;
 }
 
 int Sheet::lastColumn() const
 {
     int last = -1;
-    for (size_t r = 0; r < rows_.size(); ++r)
-        for (int c = int(rows_[r].size()) - 1; c > last; --c)
-            if (!isEmpty(int(r), c)) {
-                last = c;
+    for (const auto& [row, cells] : rows_)
+        for (auto p = cells.rbegin(); p != cells.rend() && p->col > last; ++p)
+            if (!isEmpty(row, p->col)) {
+                last = p->col;
                 break;
             }
     return last;
@@ -255,7 +325,16 @@ int Sheet::lastColumn() const
 
 int Sheet::usedColumnCount(int row) const
 {
-    return size_t(row) < rows_.size() ? int(rows_[size_t(row)].size()) : 0;
+    const auto r = rows_.find(row);
+    return r == rows_.end() || r->second.empty() ? 0 : r->second.back().col + 1;
+}
+
+qsizetype Sheet::storedCellCount() const
+{
+    qsizetype n = 0;
+    for (const auto& [row, cells] : rows_)
+        n += qsizetype(cells.size());
+    return n;
 }
 
 int Sheet::columnWidth(int col) const
@@ -265,6 +344,8 @@ int Sheet::columnWidth(int col) const
 
 void Sheet::setColumnWidth(int col, int width)
 {
+    if (col < 0 || col >= kSheetMaxColumns)
+        return;
     if (size_t(col) >= widths_.size())
         widths_.resize(size_t(col) + 1, 0);
     widths_[size_t(col)] = width;
@@ -272,7 +353,7 @@ void Sheet::setColumnWidth(int col, int width)
 
 void Sheet::setColumnWidths(int firstCol, int lastCol, int width)
 {
-    for (int c = firstCol; c <= lastCol; ++c)
+    for (int c = std::max(firstCol, 0); c <= std::min(lastCol, kSheetMaxColumns - 1); ++c)
         setColumnWidth(c, width);
 }
 
@@ -283,6 +364,8 @@ double Sheet::rowHeight(int row) const
 
 void Sheet::setRowHeight(int row, double points)
 {
+    if (row < 0 || row >= kSheetMaxRows)
+        return;
     if (size_t(row) >= heights_.size())
         heights_.resize(size_t(row) + 1, 0);
     heights_[size_t(row)] = points;
@@ -332,12 +415,17 @@ void Sheet::deleteColumns(int firstCol, int count)
 {
     if (count <= 0 || firstCol < 0)
         return;
-    for (auto& row : rows_)
-        if (size_t(firstCol) < row.size())
-            row.erase(row.begin() + firstCol, row.begin() + std::min(row.size(), size_t(firstCol + count)));
+    const qint64 end = qint64(firstCol) + count;
+    for (auto r = rows_.begin(); r != rows_.end();) {
+        Row& row = r->second;
+        const auto from = findColumn(row, firstCol);
+        const auto to = std::find_if(from, row.end(), [&](const PlacedCell& p) { return p.col >= end; });
+        for (auto it = row.erase(from, to); it != row.end(); ++it)
+            it->col -= count;
+        r = row.empty() ? rows_.erase(r) : std::next(r);
+    }
     if (size_t(firstCol) < widths_.size())
-        widths_.erase(widths_.begin() + firstCol,
-                      widths_.begin() + std::min(widths_.size(), size_t(firstCol + count)));
+        widths_.erase(widths_.begin() + firstCol, widths_.begin() + qsizetype(std::min<qint64>(qint64(widths_.size()), end)));
     shrinkMerges(merges_, true, firstCol, count);
 }
 
@@ -345,11 +433,18 @@ void Sheet::deleteRows(int firstRow, int count)
 {
     if (count <= 0 || firstRow < 0)
         return;
-    if (size_t(firstRow) < rows_.size())
-        rows_.erase(rows_.begin() + firstRow, rows_.begin() + std::min(rows_.size(), size_t(firstRow + count)));
+    const qint64 end = qint64(firstRow) + count;
+    std::map<int, Row> kept;
+    for (auto& [r, row] : rows_) {
+        if (r < firstRow)
+            kept.emplace_hint(kept.end(), r, std::move(row));
+        else if (r >= end)
+            kept.emplace_hint(kept.end(), int(r - count), std::move(row));
+    }
+    rows_ = std::move(kept);
     if (size_t(firstRow) < heights_.size())
         heights_.erase(heights_.begin() + firstRow,
-                       heights_.begin() + std::min(heights_.size(), size_t(firstRow + count)));
+                       heights_.begin() + qsizetype(std::min<qint64>(qint64(heights_.size()), end)));
     shrinkMerges(merges_, false, firstRow, count);
 }
 

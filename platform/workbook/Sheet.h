@@ -7,10 +7,15 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
 namespace zkw::workbook {
+
+// The positions a sheet holds: those of the Excel 2007 format. Writes outside them are ignored.
+constexpr int kSheetMaxRows = 1048576;
+constexpr int kSheetMaxColumns = 16384;
 
 // The codes of the Excel 97 alignment fields, so the .xls writer stores them as they are.
 enum class HAlign : quint8 { General, Left, Center, Right, Fill, Justify, CenterAcross, Distributed };
@@ -55,7 +60,7 @@ struct CellRange {
 // "A1" from (row, col); "A1:B2" from a range.
 QString cellRef(int row, int col);
 QString rangeRef(const CellRange& range);
-// (row, col) of "B12"; nothing when the text is not a cell reference.
+// (row, col) of "B12"; nothing when the text is not a cell reference inside the sheet's limits.
 std::optional<std::pair<int, int>> parseCellRef(const QString& ref);
 std::optional<CellRange> parseRangeRef(const QString& ref);
 // Column letters to index: "A" = 0, "AA" = 26; -1 when not letters.
@@ -66,6 +71,10 @@ std::optional<quint32> excelColorIndexRgb(int colorIndex);
 // The default palette of the Excel 97 format, indices 8 to 63 (index 8 = colour index 1).
 const std::vector<quint32>& biffDefaultPalette();
 
+class SheetFiller;
+
+// Only filled cells are stored (row by row, each row's cells by column), so memory follows the cells
+// present, never the span between them.
 class Sheet {
 public:
     Sheet();
@@ -106,8 +115,10 @@ public:
     int lastRow() const;
     int lastColumn() const;
     // The rows and columns the writers must visit (cells with a value or a style).
-    int usedRowCount() const { return int(rows_.size()); }
+    int usedRowCount() const { return rows_.empty() ? 0 : rows_.rbegin()->first + 1; }
     int usedColumnCount(int row) const;
+    // How many cells are stored.
+    qsizetype storedCellCount() const;
 
     // Column widths in 1/256 of a character; 0 = default. Row heights in points; 0 = default.
     int columnWidth(int col) const;
@@ -127,14 +138,40 @@ public:
     void deleteRows(int firstRow, int count);
 
 private:
+    friend class SheetFiller;
+    struct PlacedCell {
+        int col;
+        Cell cell;
+    };
+    using Row = std::vector<PlacedCell>;
+
+    // The cell at a place inside the limits, made when missing; outside them a scratch cell.
     Cell& at(int row, int col);
 
     QString name_ = QStringLiteral("Sheet1");
-    std::vector<std::vector<Cell>> rows_;
+    std::map<int, Row> rows_;
+    Cell scratch_;
     QList<CellStyle> styles_;
     std::vector<int> widths_;
     std::vector<double> heights_;
     QList<CellRange> merges_;
+};
+
+// Fills a sheet from a file: cells arrive in file order, which is nearly always row by row and column by
+// column; a row that comes out of order is sorted once at the end. Of two cells at one place the later
+// wins. The reader keeps positions inside the sheet's limits.
+class SheetFiller {
+public:
+    explicit SheetFiller(Sheet& sheet) : sheet_(sheet) {}
+    void put(int row, int col, Cell&& cell);
+    // Sorts what came out of order; the sheet is complete after it.
+    void finish();
+
+private:
+    Sheet& sheet_;
+    int lastRow_ = -1;
+    Sheet::Row* row_ = nullptr;
+    std::vector<int> unsorted_;
 };
 
 } // namespace zkw::workbook

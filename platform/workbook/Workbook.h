@@ -31,7 +31,7 @@ bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, Q
 // Limits of the formats.
 constexpr int kExcel97MaxRows = 65536;
 constexpr int kExcel97MaxColumns = 256;
-constexpr int kExcel2007MaxRows = 1048576;
-constexpr int kExcel2007MaxColumns = 16384;
+constexpr int kExcel2007MaxRows = kSheetMaxRows;
+constexpr int kExcel2007MaxColumns = kSheetMaxColumns;
 
 } // namespace zkw::workbook

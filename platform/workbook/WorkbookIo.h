@@ -8,13 +8,72 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace zkw::workbook::io {
 
+// What one read may hold (the file, the parts or streams taken out of it, strings and cells), as an
+// estimate: a file that needs more is refused, so a small hostile file cannot take the machine's memory.
+class ReadBudget {
+public:
+    static constexpr qint64 kBytes = 200ll * 1024 * 1024;
+    // A stored cell with its share of its row.
+    static constexpr qint64 kCellBytes = 96;
+
+    bool take(qint64 bytes)
+    {
+        left_ -= bytes;
+        return left_ >= 0;
+    }
+    void give(qint64 bytes) { left_ += bytes; }
+    static QString refusal() { return QStringLiteral("the workbook needs more than 200 MB of memory to read"); }
+
+private:
+    qint64 left_ = kBytes;
+};
+
+// The streams of a compound file (the container of Excel 97 workbooks). Every sector chain is checked:
+// a loop, a sector beyond the file, a chain longer or shorter than its stream: refused.
+class CompoundReader {
+public:
+    // error() tells why the file cannot be read as a compound file.
+    explicit CompoundReader(const QByteArray& file);
+    bool ok() const { return error_.isEmpty(); }
+    QString error() const { return error_; }
+
+    // Whether the root storage holds a stream of this name (names compare without regard to case).
+    bool hasStream(const QString& name) const;
+    // The stream's bytes; nothing with *error set when it is missing or damaged, or would not fit the budget.
+    std::optional<QByteArray> stream(const QString& name, ReadBudget& budget, QString* error) const;
+
+private:
+    struct Entry {
+        QString name;
+        quint8 type = 0;
+        quint32 left = 0, right = 0, child = 0, start = 0;
+        quint64 size = 0;
+    };
+    bool fail(const QString& why);
+    qsizetype sectorOffset(quint32 sector) const { return qsizetype(sector + 1) * sectorSize_; }
+    std::optional<std::vector<quint32>> chain(const std::vector<quint32>& table, quint32 start, qint64 maxLinks,
+                                              qint64 available, QString* error) const;
+    const Entry* find(const QString& name) const;
+
+    const QByteArray& file_;
+    QString error_;
+    int sectorSize_ = 512;
+    qint64 sectorCount_ = 0;
+    quint32 miniCutoff_ = 4096;
+    std::vector<quint32> fat_;
+    std::vector<Entry> entries_;
+    std::vector<int> rootChildren_;
+};
+
+// The first sheet of an Excel 97 workbook / an Excel 2007 package held in memory.
+std::optional<Sheet> readXlsData(const QByteArray& file, QString* error);
+std::optional<Sheet> readXlsxData(const QByteArray& file, QString* error);
+// The same, read from a file (its size counts against the budget).
 std::optional<Sheet> readXls(const QString& fileName, QString* error);
-// Adds to a sheet freexl has read what freexl does not give: the number formats of its numeric cells,
-// column widths and merges. `sheetName` is the name of the sheet read; a file it cannot follow adds nothing.
-void readXlsLayout(const QByteArray& file, const QString& sheetName, Sheet& sheet);
 std::optional<Sheet> readXlsx(const QString& fileName, QString* error);
 // The sheet's name as both formats allow it: at most 31 characters, none of []:*?/\, not empty.
 QString storedSheetName(const Sheet& sheet);

@@ -1,6 +1,7 @@
 // The Excel 2007 reader: the package through libzip, its parts through QXmlStreamReader. Read: the first
 // sheet's values, shared and inline strings, number formats (dates through them), column widths, merges
-// and the 1904 date system.
+// and the 1904 date system. Row and column numbers are held to the format's limits; a damaged part, or a
+// cell that refers to a string or format a part does not have, refuses the file.
 
 #include "NumberFormat.h"
 #include "WorkbookIo.h"
@@ -12,6 +13,7 @@
 #include <zip.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace zkw::workbook::io {
@@ -23,27 +25,58 @@ struct ZipCloser {
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-// A part of the package; nothing when it is missing. Names are matched without regard to case, as
-// some writers differ in case from what the relationships say.
-std::optional<QByteArray> readPart(zip_t* zip, const QString& name)
+// No part may unpack to more than this, whatever its header says.
+constexpr qint64 kMaxPartBytes = 64ll * 1024 * 1024;
+
+// A part of the package, read up to the cap; nothing when it is missing (*error empty) or cannot be read
+// (*error set). Names are matched without regard to case, as some writers differ in case from what the
+// relationships say.
+std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& budget, QString* error)
 {
-    const QByteArray n = name.toUtf8();
-    zip_int64_t index = zip_name_locate(zip, n.constData(), ZIP_FL_NOCASE);
+    error->clear();
+    const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
-    zip_stat_t st;
-    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        st.size > 512u * 1024 * 1024)
-        return std::nullopt;
     zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
-    if (!f)
+    if (!f) {
+        *error = QStringLiteral("the part %1 cannot be unpacked").arg(name);
         return std::nullopt;
-    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_fread(f, data.data(), st.size);
+    }
+    QByteArray data;
+    constexpr qsizetype kChunk = 1 << 16;
+    for (;;) {
+        if (data.size() >= kMaxPartBytes) {
+            *error = QStringLiteral("the part %1 unpacks to more than 64 MB").arg(name);
+            break;
+        }
+        if (!budget.take(kChunk)) {
+            *error = ReadBudget::refusal();
+            break;
+        }
+        const qsizetype had = data.size();
+        data.resize(had + kChunk);
+        const zip_int64_t got = zip_fread(f, data.data() + had, kChunk);
+        budget.give(kChunk - std::max<zip_int64_t>(got, 0));
+        if (got < 0) {
+            *error = QStringLiteral("the part %1 is damaged").arg(name);
+            break;
+        }
+        data.resize(had + qsizetype(got));
+        if (got == 0)
+            break;
+    }
     zip_fclose(f);
-    if (got != zip_int64_t(st.size))
+    if (!error->isEmpty()) {
+        budget.give(data.size());
         return std::nullopt;
+    }
     return data;
+}
+
+// The text of an XML error with the part's name.
+QString xmlError(const QString& part, const QXmlStreamReader& xml)
+{
+    return QStringLiteral("the part %1 is damaged: line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString());
 }
 
 QString resolveTarget(const QString& base, const QString& target)
@@ -85,19 +118,29 @@ QString stringItem(QXmlStreamReader& xml)
     return text;
 }
 
-QStringList sharedStrings(const QByteArray& data)
+std::optional<QStringList> sharedStrings(const QByteArray& data, const QString& part, ReadBudget& budget,
+                                         QString* error)
 {
     QStringList strings;
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si") {
             strings << stringItem(xml);
+            if (!budget.take(32 + 2 * strings.back().size())) {
+                *error = ReadBudget::refusal();
+                return std::nullopt;
+            }
+        }
+    }
+    if (xml.hasError()) {
+        *error = xmlError(part, xml);
+        return std::nullopt;
     }
     return strings;
 }
 
 // The number format code of every cell format (cellXfs), in order.
-QStringList cellFormats(const QByteArray& data)
+std::optional<QStringList> cellFormats(const QByteArray& data, const QString& part, QString* error)
 {
     QHash<int, QString> custom;
     QStringList formats;
@@ -119,6 +162,10 @@ QStringList cellFormats(const QByteArray& data)
             inCellXfs = false;
         }
     }
+    if (xml.hasError()) {
+        *error = xmlError(part, xml);
+        return std::nullopt;
+    }
     return formats;
 }
 
@@ -128,10 +175,11 @@ struct WorkbookInfo {
     bool date1904 = false;
 };
 
-WorkbookInfo workbookInfo(const QByteArray& data)
+std::optional<WorkbookInfo> workbookInfo(const QByteArray& data, const QString& part, QString* error)
 {
     WorkbookInfo info;
     QXmlStreamReader xml(data);
+    bool sheetSeen = false;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
@@ -139,83 +187,171 @@ WorkbookInfo workbookInfo(const QByteArray& data)
         if (xml.name() == u"workbookPr") {
             const auto v = a.value(QLatin1String("date1904"));
             info.date1904 = v == u"1" || v == u"true";
-        } else if (xml.name() == u"sheet" && info.firstSheetRel.isEmpty()) {
+        } else if (xml.name() == u"sheet" && !sheetSeen) {
+            sheetSeen = true;
             for (const auto& attr : a)
                 if (attr.name() == u"id")
                     info.firstSheetRel = attr.value().toString();
             info.firstSheetName = a.value(QLatin1String("name")).toString();
         }
     }
+    if (xml.hasError()) {
+        *error = xmlError(part, xml);
+        return std::nullopt;
+    }
     return info;
 }
 
-QString relationshipTarget(const QByteArray& data, const QString& id)
+struct Relationship {
+    QString id, type, target;
+};
+
+std::optional<QList<Relationship>> relationships(const QByteArray& data, const QString& part, QString* error)
 {
+    QList<Relationship> out;
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship" &&
-            xml.attributes().value(QLatin1String("Id")) == id)
-            return xml.attributes().value(QLatin1String("Target")).toString();
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship") {
+            const auto a = xml.attributes();
+            out.append({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+                        a.value(QLatin1String("Target")).toString()});
+        }
     }
-    return {};
+    if (xml.hasError()) {
+        *error = xmlError(part, xml);
+        return std::nullopt;
+    }
+    return out;
+}
+
+// A whole number inside [low, high]; nothing for anything else.
+std::optional<int> numberIn(QStringView text, int low, int high)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < low || v > high)
+        return std::nullopt;
+    return int(v);
+}
+
+std::optional<double> decimalIn(QStringView text, double low, double high)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !(v >= low && v <= high))
+        return std::nullopt;
+    return v;
 }
 
 class SheetParser {
 public:
-    SheetParser(Sheet& sheet, const QStringList& strings, const QStringList& formats, bool date1904)
-        : sheet_(sheet), strings_(strings), formats_(formats), date1904_(date1904)
+    SheetParser(Sheet& sheet, const std::optional<QStringList>& strings, const std::optional<QStringList>& formats,
+                bool date1904, ReadBudget& budget)
+        : sheet_(sheet), strings_(strings), formats_(formats), date1904_(date1904), budget_(budget)
     {
     }
 
-    bool parse(const QByteArray& data, QString* error)
+    bool parse(const QByteArray& data, const QString& part, QString* error)
     {
         QXmlStreamReader xml(data);
         int nextRow = 0;
-        while (!xml.atEnd()) {
+        while (!xml.atEnd() && error_.isEmpty()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
             const auto a = xml.attributes();
             if (xml.name() == u"row") {
-                row_ = a.hasAttribute(QLatin1String("r")) ? a.value(QLatin1String("r")).toInt() - 1 : nextRow;
+                if (a.hasAttribute(QLatin1String("r"))) {
+                    const auto r = numberIn(a.value(QLatin1String("r")), 1, kSheetMaxRows);
+                    if (!r) {
+                        fail(QStringLiteral("row number \"%1\" is not one of 1 to 1048576").arg(a.value(QLatin1String("r"))));
+                        break;
+                    }
+                    row_ = *r - 1;
+                } else {
+                    row_ = nextRow; // rows without a number follow the one before
+                }
                 nextRow = row_ + 1;
                 col_ = 0;
-                if (a.value(QLatin1String("customHeight")) == u"1" || a.value(QLatin1String("customHeight")) == u"true")
-                    sheet_.setRowHeight(row_, a.value(QLatin1String("ht")).toDouble());
+                const auto custom = a.value(QLatin1String("customHeight"));
+                if (custom == u"1" || custom == u"true") {
+                    const auto height = decimalIn(a.value(QLatin1String("ht")), 0, 409.5);
+                    if (!height)
+                        fail(QStringLiteral("row %1 has no height of 0 to 409.5 points").arg(row_ + 1));
+                    else
+                        sheet_.setRowHeight(row_, *height);
+                }
             } else if (xml.name() == u"c") {
                 readCell(xml);
             } else if (xml.name() == u"col") {
-                const int width = int(std::lround(a.value(QLatin1String("width")).toDouble() * 256));
-                const int last = std::min(a.value(QLatin1String("max")).toInt(), 16384);
-                if (a.hasAttribute(QLatin1String("width")))
-                    sheet_.setColumnWidths(a.value(QLatin1String("min")).toInt() - 1, last - 1, width);
+                readColumns(a);
             } else if (xml.name() == u"mergeCell") {
-                if (const auto range = parseRangeRef(a.value(QLatin1String("ref")).toString()))
+                const auto range = parseRangeRef(a.value(QLatin1String("ref")).toString());
+                if (!range)
+                    fail(QStringLiteral("merged cells \"%1\" are not a range inside the sheet").arg(a.value(QLatin1String("ref"))));
+                else
                     sheet_.addMerge(*range);
             }
         }
-        if (xml.hasError()) {
-            if (error)
-                *error = xml.errorString();
+        if (error_.isEmpty() && xml.hasError())
+            error_ = xmlError(part, xml);
+        filler_.finish();
+        if (!error_.isEmpty()) {
+            *error = error_;
             return false;
         }
         return true;
     }
 
 private:
+    void fail(const QString& why)
+    {
+        if (error_.isEmpty())
+            error_ = why;
+    }
+
+    // min and max are required, both columns of the sheet; the width is optional.
+    void readColumns(const QXmlStreamAttributes& a)
+    {
+        const auto first = numberIn(a.value(QLatin1String("min")), 1, kSheetMaxColumns);
+        const auto last = numberIn(a.value(QLatin1String("max")), 1, kSheetMaxColumns);
+        if (!first || !last || *last < *first) {
+            fail(QStringLiteral("a column width names columns \"%1\" to \"%2\", not columns of the sheet")
+                     .arg(a.value(QLatin1String("min")), a.value(QLatin1String("max"))));
+            return;
+        }
+        if (!a.hasAttribute(QLatin1String("width")))
+            return;
+        const auto width = decimalIn(a.value(QLatin1String("width")), 0, 255);
+        if (!width) {
+            fail(QStringLiteral("column width \"%1\" is not one of 0 to 255").arg(a.value(QLatin1String("width"))));
+            return;
+        }
+        sheet_.setColumnWidths(*first - 1, *last - 1, int(std::lround(*width * 256)));
+    }
+
     void readCell(QXmlStreamReader& xml)
     {
         const auto a = xml.attributes();
         int col = col_;
         int row = row_;
         if (a.hasAttribute(QLatin1String("r"))) {
-            if (const auto ref = parseCellRef(a.value(QLatin1String("r")).toString())) {
-                row = ref->first;
-                col = ref->second;
-            }
+            const auto ref = parseCellRef(a.value(QLatin1String("r")).toString());
+            if (!ref)
+                return fail(QStringLiteral("cell reference \"%1\" is not a cell of the sheet").arg(a.value(QLatin1String("r"))));
+            row = ref->first;
+            col = ref->second;
+        } else if (col >= kSheetMaxColumns) {
+            return fail(QStringLiteral("row %1 has more than 16384 cells").arg(row + 1));
         }
         col_ = col + 1;
         const QString type = a.value(QLatin1String("t")).toString();
-        const int xf = a.value(QLatin1String("s")).toInt();
+        int xf = 0;
+        if (a.hasAttribute(QLatin1String("s"))) {
+            const auto s = numberIn(a.value(QLatin1String("s")), 0, std::numeric_limits<int>::max());
+            if (!s || (*s > 0 && (!formats_ || *s >= formats_->size())))
+                return fail(QStringLiteral("cell %1 refers to a cell format the style part does not have").arg(cellRef(row, col)));
+            xf = *s;
+        }
         QString value;
         QString inlineText;
         bool hasInline = false;
@@ -230,97 +366,222 @@ private:
                 break;
             }
         }
-        if (row < 0 || col < 0)
+        if (xml.hasError())
             return;
-        const QString format = formats_.value(xf);
+        Cell c;
+        const QString format = formats_ ? formats_->value(xf) : QString();
         if (!format.isEmpty()) {
             CellStyle style;
             style.numberFormat = format;
-            sheet_.setStyle(row, col, style);
+            c.style = styleIndex(xf, style);
         }
         if (type == u"s") {
-            sheet_.setText(row, col, strings_.value(value.toInt()));
+            const auto index = numberIn(value, 0, std::numeric_limits<int>::max());
+            if (!strings_)
+                return fail(QStringLiteral("cell %1 refers to a shared string table the file does not have").arg(cellRef(row, col)));
+            if (!index || *index >= strings_->size())
+                return fail(QStringLiteral("cell %1 refers to a string the shared string table does not have").arg(cellRef(row, col)));
+            c.kind = CellKind::Text;
+            c.text = strings_->at(*index);
         } else if (type == u"inlineStr" || hasInline) {
-            sheet_.setText(row, col, inlineText);
+            c.kind = CellKind::Text;
+            c.text = inlineText;
         } else if (type == u"str") {
-            sheet_.setText(row, col, value);
+            c.kind = CellKind::Text;
+            c.text = value;
         } else if (type == u"b") {
-            if (!value.isEmpty())
-                sheet_.setBoolean(row, col, value == u"1" || value == u"true");
+            if (!value.isEmpty()) {
+                c.kind = CellKind::Boolean;
+                c.number = value == u"1" || value == u"true" ? 1 : 0;
+            }
         } else if (type == u"e") {
-            Cell c = sheet_.cell(row, col);
             c.kind = CellKind::Error;
             c.text = value;
-            sheet_.setCell(row, col, c);
         } else if (type == u"d") {
             const QDateTime dt = QDateTime::fromString(value, Qt::ISODate);
-            if (dt.isValid())
-                sheet_.setDateTime(row, col, dt);
-            else
-                sheet_.setText(row, col, value);
-        } else if (!value.isEmpty()) {
-            bool ok = false;
-            double number = value.toDouble(&ok);
-            if (!ok) {
-                sheet_.setText(row, col, value);
-                return;
+            if (dt.isValid()) {
+                c.kind = CellKind::Number;
+                c.number = serialFromDateTime(dt);
+                if (!formatHasTime(format) && !formatHasDate(format)) {
+                    CellStyle style;
+                    style.numberFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
+                    c.style = sheet_.styleIndex(style);
+                }
+            } else {
+                c.kind = CellKind::Text;
+                c.text = value;
             }
-            const bool date = isDateFormat(format);
-            if (date && date1904_)
-                number += kDate1904Offset;
-            sheet_.setNumber(row, col, number);
-            if (!date) {
-                Cell c = sheet_.cell(row, col);
-                c.literal = value;
-                sheet_.setCell(row, col, c);
-            }
+        } else if (type.isEmpty() || type == u"n") {
+            readNumber(value, format, c);
+        } else {
+            return fail(QStringLiteral("cell %1 has the unknown type \"%2\"").arg(cellRef(row, col), type));
         }
+        if (c.kind == CellKind::Empty && c.style == 0)
+            return;
+        if (!budget_.take(ReadBudget::kCellBytes + 2 * (c.text.size() + c.literal.size())))
+            return fail(ReadBudget::refusal());
+        filler_.put(row, col, std::move(c));
+    }
+
+    void readNumber(const QString& value, const QString& format, Cell& c)
+    {
+        if (value.isEmpty())
+            return;
+        bool ok = false;
+        double number = value.toDouble(&ok);
+        if (!ok) {
+            c.kind = CellKind::Text;
+            c.text = value;
+            return;
+        }
+        const bool date = isDateFormat(format);
+        if (date && date1904_)
+            number += kDate1904Offset;
+        c.kind = CellKind::Number;
+        c.number = number;
+        // The digits as stored matter only where a double cannot hold them all.
+        if (!date && value.size() > 15)
+            c.literal = value;
+    }
+
+    int styleIndex(int xf, const CellStyle& style)
+    {
+        const auto it = styles_.constFind(xf);
+        if (it != styles_.constEnd())
+            return *it;
+        return *styles_.insert(xf, sheet_.styleIndex(style));
     }
 
     Sheet& sheet_;
-    const QStringList& strings_;
-    const QStringList& formats_;
+    SheetFiller filler_{sheet_};
+    const std::optional<QStringList>& strings_;
+    const std::optional<QStringList>& formats_;
     bool date1904_;
+    ReadBudget& budget_;
+    QHash<int, int> styles_;
+    QString error_;
     int row_ = 0;
     int col_ = 0;
 };
 
+// A part the package names through a relationship of `type`, else the usual place.
+QString partOfType(const QList<Relationship>& rels, const QString& type, const QString& usual)
+{
+    for (const Relationship& r : rels)
+        if (r.type.endsWith(u'/' + type) && !r.target.isEmpty())
+            return resolveTarget(QStringLiteral("xl"), r.target);
+    return usual;
+}
+
 } // namespace
+
+std::optional<Sheet> readXlsxData(const QByteArray& file, QString* error)
+{
+    QString why;
+    auto fail = [&](const QString& text) -> std::optional<Sheet> {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    ReadBudget budget;
+    if (!budget.take(file.size()))
+        return fail(ReadBudget::refusal());
+    if (file.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4))) {
+        // Excel keeps a password-protected package inside a compound file.
+        if (CompoundReader(file).hasStream(QStringLiteral("EncryptedPackage")))
+            return fail(QStringLiteral("the workbook is encrypted (protected by a password)"));
+        return fail(QStringLiteral("not an Excel 2007 workbook (an Excel 97 one?)"));
+    }
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t* source = zip_source_buffer_create(file.constData(), zip_uint64_t(file.size()), 0, &zipError);
+    ZipPtr zip(source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr);
+    if (!zip) {
+        why = QStringLiteral("not a zip package (%1)").arg(QString::fromUtf8(zip_error_strerror(&zipError)));
+        zip_error_fini(&zipError);
+        if (source)
+            zip_source_free(source);
+        return fail(why);
+    }
+    zip_error_fini(&zipError);
+
+    // A part that must be read whole and well-formed, or that may be missing.
+    auto part = [&](const QString& name, bool required) -> std::optional<QByteArray> {
+        auto data = readPart(zip.get(), name, budget, &why);
+        if (!data && why.isEmpty() && required)
+            why = QStringLiteral("the package has no part %1").arg(name);
+        return data;
+    };
+    const QString workbookPart = QStringLiteral("xl/workbook.xml");
+    const auto workbookXml = part(workbookPart, true);
+    if (!workbookXml)
+        return fail(why);
+    const auto info = workbookInfo(*workbookXml, workbookPart, &why);
+    if (!info)
+        return fail(why);
+    QList<Relationship> rels;
+    const QString relsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
+    if (const auto relsXml = part(relsPart, false)) {
+        const auto read = relationships(*relsXml, relsPart, &why);
+        if (!read)
+            return fail(why);
+        rels = *read;
+    } else if (!why.isEmpty()) {
+        return fail(why);
+    }
+    QString sheetPath = QStringLiteral("xl/worksheets/sheet1.xml");
+    for (const Relationship& r : rels)
+        if (r.id == info->firstSheetRel && !r.target.isEmpty())
+            sheetPath = resolveTarget(QStringLiteral("xl"), r.target);
+
+    // The shared strings and the cell formats: a part that is there must be whole; one that is missing is
+    // refused only when a cell refers to it.
+    std::optional<QStringList> strings, formats;
+    const QString stringsPart = partOfType(rels, QStringLiteral("sharedStrings"), QStringLiteral("xl/sharedStrings.xml"));
+    if (const auto xml = part(stringsPart, false)) {
+        strings = sharedStrings(*xml, stringsPart, budget, &why);
+        budget.give(xml->size());
+        if (!strings)
+            return fail(why);
+    } else if (!why.isEmpty()) {
+        return fail(why);
+    }
+    const QString stylesPart = partOfType(rels, QStringLiteral("styles"), QStringLiteral("xl/styles.xml"));
+    if (const auto xml = part(stylesPart, false)) {
+        formats = cellFormats(*xml, stylesPart, &why);
+        budget.give(xml->size());
+        if (!formats)
+            return fail(why);
+    } else if (!why.isEmpty()) {
+        return fail(why);
+    }
+
+    const auto sheetXml = part(sheetPath, true);
+    if (!sheetXml)
+        return fail(why);
+    Sheet sheet;
+    if (!info->firstSheetName.isEmpty())
+        sheet.setName(info->firstSheetName);
+    SheetParser parser(sheet, strings, formats, info->date1904, budget);
+    if (!parser.parse(*sheetXml, sheetPath, &why))
+        return fail(why);
+    return sheet;
+}
 
 std::optional<Sheet> readXlsx(const QString& fileName, QString* error)
 {
-    auto fail = [&](const QString& why) -> std::optional<Sheet> {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = why;
+            *error = file.errorString();
         return std::nullopt;
-    };
-    int zipError = 0;
-    ZipPtr zip(zip_open(QFile::encodeName(fileName).constData(), ZIP_RDONLY, &zipError));
-    if (!zip)
-        return fail(QStringLiteral("not a zip package (%1)").arg(zipError));
-    const auto workbookXml = readPart(zip.get(), QStringLiteral("xl/workbook.xml"));
-    if (!workbookXml)
-        return fail(QStringLiteral("no workbook part"));
-    const WorkbookInfo info = workbookInfo(*workbookXml);
-    QString sheetPath = QStringLiteral("xl/worksheets/sheet1.xml");
-    if (const auto rels = readPart(zip.get(), QStringLiteral("xl/_rels/workbook.xml.rels"))) {
-        const QString target = relationshipTarget(*rels, info.firstSheetRel);
-        if (!target.isEmpty())
-            sheetPath = resolveTarget(QStringLiteral("xl"), target);
     }
-    const auto sheetXml = readPart(zip.get(), sheetPath);
-    if (!sheetXml)
-        return fail(QStringLiteral("no first sheet"));
-    const QStringList strings = sharedStrings(readPart(zip.get(), QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
-    const QStringList formats = cellFormats(readPart(zip.get(), QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
-
-    Sheet sheet;
-    if (!info.firstSheetName.isEmpty())
-        sheet.setName(info.firstSheetName);
-    SheetParser parser(sheet, strings, formats, info.date1904);
-    if (!parser.parse(*sheetXml, error))
+    if (file.size() > ReadBudget::kBytes) {
+        if (error)
+            *error = ReadBudget::refusal();
         return std::nullopt;
-    return sheet;
+    }
+    return readXlsxData(file.readAll(), error);
 }
 
 } // namespace zkw::workbook::io

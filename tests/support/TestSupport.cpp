@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QtGlobal>
 
 namespace zkwtest {
@@ -18,6 +19,23 @@ QString buildDir() { return envDir("ZKW_BUILD_DIR", "."); }
 QString fixture(const QString& relative)
 {
     return QDir(sourceDir()).filePath(QStringLiteral("tests/") + relative);
+}
+
+qint64 peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 TempDir::TempDir() : dir_(QDir::tempPath() + QStringLiteral("/zkwtest-XXXXXX")) {}

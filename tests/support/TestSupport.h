@@ -13,6 +13,11 @@ QString buildDir();
 // A path of a fixture file under tests/.
 QString fixture(const QString& relative);
 
+// The peak resident size of this process in MB since the last resetPeakResident() (or its start); -1 where
+// the system does not tell. resetPeakResident() is false where the peak cannot be reset.
+qint64 peakResidentMb();
+bool resetPeakResident();
+
 // A temporary folder removed at the end of the test.
 class TempDir {
 public:

@@ -1,9 +1,11 @@
 #include "QtPrinters.h"
 #include "FileUtils.h"
+#include "Records.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 
@@ -125,6 +127,39 @@ TEST(Bz2, TwoStreamsInARow)
     writeAll(dir.file("ab.bz2"), readAll(dir.file("a.bz2")) + readAll(dir.file("b.bz2")));
     ASSERT_TRUE(DecompressBz2(dir.file("ab.bz2"), dir.file("ab")));
     EXPECT_EQ(readAll(dir.file("ab")), "first part\nsecond part\n");
+}
+
+// 3 MB of zeros packed by the standard tool: a few hundred bytes that unpack far beyond their size.
+TEST(Bz2, UnpackingStopsAtTheCapAndLeavesNoFile)
+{
+    zkwtest::TempDir dir;
+    writeAll(dir.file("zeros"), QByteArray(3 * 1024 * 1024, '\0'));
+    QProcess pack;
+    pack.setStandardOutputFile(dir.file("zeros.bz2"));
+    pack.start("bzip2", {"-c", dir.file("zeros")});
+    ASSERT_TRUE(pack.waitForFinished(60000));
+    ASSERT_LT(readAll(dir.file("zeros.bz2")).size(), 1000);
+
+    QString error;
+    const bool measured = zkwtest::resetPeakResident();
+    EXPECT_FALSE(DecompressBz2(dir.file("zeros.bz2"), dir.file("out"), 1024 * 1024, &error));
+    if (measured) {
+        EXPECT_LT(zkwtest::peakResidentMb(), 300);
+    }
+    EXPECT_TRUE(error.contains("more than 1 MB")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("out")));
+
+    // The cap of the setting MaxUnpackedMB in SvrInf.ini.
+    ResetGlobalRecords();
+    SysInfo.AppPath = dir.path() + u'/';
+    writeAll(dir.file("SvrInf.ini"), "[SvrInf]\r\nMaxUnpackedMB=2\r\n");
+    EXPECT_FALSE(DecompressBz2(dir.file("zeros.bz2"), dir.file("out"), &error));
+    EXPECT_TRUE(error.contains("more than 2 MB")) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.file("out")));
+    writeAll(dir.file("SvrInf.ini"), "[SvrInf]\r\nMaxUnpackedMB=3\r\n");
+    EXPECT_TRUE(DecompressBz2(dir.file("zeros.bz2"), dir.file("out"), &error)) << error.toStdString();
+    EXPECT_EQ(QFileInfo(dir.file("out")).size(), 3 * 1024 * 1024);
+    ResetGlobalRecords();
 }
 
 TEST(FileNames, Bz2NamesAndPaths)

@@ -133,6 +133,51 @@ TEST_F(ServerIniTest, Utf8FileWithChineseStaysUtf8)
     EXPECT_EQ(fileBytes(), QByteArray("[SvrInf]\nAddress=上海\n"));
 }
 
+// The encoding is decided once per file, and writing one key changes only that key's line: every other
+// byte stays, the byte-order mark and line endings included.
+TEST_F(ServerIniTest, WritingBackChangesOnlyTheWrittenLine)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray utf16Text = utf16.encode(QString::fromUtf8("[SvrInf]\r\nAddress=北京\r\nwllj=0\r\n"));
+    const struct {
+        const char* name;
+        QByteArray file;
+        QByteArray oldLine, newLine;
+        QString address;
+        zkw::IniFile::Encoding encoding;
+    } cases[] = {
+        // A byte that is neither UTF-8 nor GB18030 stays as it was.
+        {"stray byte", QByteArray("[SvrInf]\nAddress=\xFF\xB1\xB1\nwllj=0\r\n"), "wllj=0", "wllj=1",
+         QString(u'\uFFFD') + QString::fromUtf8("北"), zkw::IniFile::Encoding::Gb18030},
+        {"UTF-16 with its mark", QByteArray("\xFF\xFE") + utf16Text, QByteArray("w\0l\0l\0j\0=\0" "0\0", 12),
+         QByteArray("w\0l\0l\0j\0=\0" "1\0", 12), QString::fromUtf8("北京"), zkw::IniFile::Encoding::Utf16LE},
+        // "一业" in GB18030 (D2 BB D2 B5) is also valid UTF-8: the file is read as UTF-8, its bytes kept.
+        {"GB18030 that is valid UTF-8", QByteArray("[SvrInf]\r\nAddress=\xD2\xBB\xD2\xB5\r\nwllj=0\r\n; end"),
+         "wllj=0", "wllj=1", QString::fromUtf8("\xD2\xBB\xD2\xB5"), zkw::IniFile::Encoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.file);
+        zkw::IniFile ini(dir.file(QStringLiteral("SvrInf.ini")));
+        EXPECT_EQ(ini.encoding(), c.encoding);
+        EXPECT_EQ(ini.readString(QStringLiteral("SvrInf"), QStringLiteral("Address")), c.address);
+        ASSERT_TRUE(ini.writeString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("1")));
+        QByteArray expected = c.file;
+        expected.replace(c.oldLine, c.newLine);
+        EXPECT_EQ(fileBytes(), expected);
+    }
+}
+
+TEST_F(ServerIniTest, UnreadableOrHugeFilesGiveDefaultsAndAreNotOverwritten)
+{
+    writeFile(QByteArray("[SvrInf]\nwllj=1\n") + QByteArray(zkw::IniFile::kMaxBytes, ';'));
+    zkw::IniFile ini(dir.file(QStringLiteral("SvrInf.ini")));
+    EXPECT_FALSE(ini.error().isEmpty());
+    EXPECT_EQ(ini.readString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("0")), "0");
+    EXPECT_FALSE(ini.writeString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("1")));
+    EXPECT_EQ(fileBytes().size(), zkw::IniFile::kMaxBytes + 16);
+}
+
 TEST_F(ServerIniTest, ShippedFileNamesTheCentreHosts)
 {
     SysInfo.AppPath = zkwtest::sourceDir() + QStringLiteral("/resources/");

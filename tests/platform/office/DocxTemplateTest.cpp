@@ -185,6 +185,33 @@ TEST(DocxTemplate, FontSizeKeepsTheOrderOfRunProperties)
         << xml.toStdString();
 }
 
+TEST(DocxTemplate, DamagedTemplatesFailWithoutCrashOrFile)
+{
+    zkwtest::TempDir dir;
+    const auto run = zkwtest::runPython(zkwtest::sourceDir() + QStringLiteral("/tests/platform/office/broken_docx.py"),
+                                        {dir.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    // The template opens; writing its filled copy fails on the broken part, with a reason and no file.
+    QString error;
+    auto doc = DocxDocument::open(dir.file(QStringLiteral("save_fails.docx")), &error);
+    ASSERT_TRUE(doc) << error.toStdString();
+    EXPECT_EQ(doc->replaceAll(QStringLiteral("[name]"), QStringLiteral("张三")), 1);
+    const QString target = dir.file(QStringLiteral("filled.docx"));
+    EXPECT_FALSE(doc->saveAs(target, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(target));
+
+    // A part that claims to unpack to almost 2 GB is read as far as it goes, not allocated as claimed.
+    error.clear();
+    const bool measured = zkwtest::resetPeakResident();
+    const auto huge = DocxDocument::open(dir.file(QStringLiteral("huge_declared.docx")), &error);
+    EXPECT_EQ(huge.has_value(), error.isEmpty()) << error.toStdString();
+    if (measured) {
+        EXPECT_LT(zkwtest::peakResidentMb(), 300);
+    }
+}
+
 TEST(DocxTemplate, OpensWithTheDefaultProgram)
 {
     zkwtest::ScriptedUi ui;

@@ -93,6 +93,13 @@ TEST(SheetTemplate, MissingOrMalformedTemplate)
         R"({"cells": [{"ref": "A1", "style": "nosuch"}]})",
         R"({"styles": {"s": {"h": "sideways"}}})",
         R"({"merges": ["A1:"]})",
+        // Places outside the sheet, and a style over more cells than any form has.
+        R"({"rows": [{"row": 0, "height": 20}]})",
+        R"({"rows": [{"row": 2, "height": 1e9}]})",
+        R"({"columns": [{"from": "A", "to": "ZZZ", "width": 3000}]})",
+        R"({"columns": [{"from": "A", "width": -5}]})",
+        R"({"cells": [{"ref": "ZZZ9999999", "text": "x"}]})",
+        R"({"styles": {"s": {}}, "cells": [{"ref": "A1:XFD1048576", "style": "s"}]})",
     };
     for (const QByteArray& text : bad) {
         QFile f(dir.file("bad.json"));

@@ -73,6 +73,36 @@ TEST(ReportTemplate, MalformedTemplatesAreRefusedWithAReason)
     }
 }
 
+// A number outside what a template may ask for is refused with the line it stands on.
+TEST(ReportTemplate, NumbersOutOfRangeAreRefusedWithTheirLine)
+{
+    const struct {
+        const char* name;
+        const char* report;
+        const char* band;
+        const char* reason;
+    } cases[] = {
+        {"rows per page", "", "<data height=\"5\" rows-per-page=\"100000000\"/>", "rows-per-page=\"100000000\""},
+        {"negative rows", "", "<data height=\"5\" rows-per-page=\"-1\"/>", "rows-per-page=\"-1\""},
+        {"columns", "", "<data height=\"5\" columns=\"1e12\" column-width=\"10\"/>", "columns=\"1e12\""},
+        {"box count", "", "<title height=\"5\"><boxes x=\"0\" y=\"0\" w=\"50\" h=\"5\" count=\"2147483648\"/></title>", "count="},
+        {"band height", "", "<title height=\"1e300\"/>", "height=\"1e300\""},
+        {"not a number", "", "<title height=\"nan\"/>", "height=\"nan\""},
+        {"font size", "", "<title height=\"5\"><text x=\"0\" y=\"0\" w=\"5\" h=\"5\" size=\"0\">a</text></title>", "size=\"0\""},
+        {"width", "", "<title height=\"5\"><rect x=\"0\" y=\"0\" w=\"-3\" h=\"5\"/></title>", "w=\"-3\""},
+        {"grey", "", "<title height=\"5\"><rect x=\"0\" y=\"0\" w=\"3\" h=\"5\" fill=\"2\"/></title>", "fill=\"2\""},
+        {"paper", " paper=\"custom\" width=\"100000\" height=\"100\"", "", "width=\"100000\""},
+        {"margins", " margin=\"150\"", "", "no room"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray xml = QByteArray("<report") + c.report + ">\n\n" + c.band + "\n</report>";
+        QString error;
+        EXPECT_FALSE(ReportTemplate::parse(xml, &error)) << c.name;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("line %1:").arg(*c.band ? 3 : 1))) << c.name << ": " << error.toStdString();
+    }
+}
+
 TEST(ReportTemplate, PaperAndMargins)
 {
     QString error;

@@ -46,13 +46,15 @@ inline QJsonObject readBack(const QString& file)
 
 } // namespace zkwtest
 
-// The hand-made workbooks of make_fixtures.py, written once per test suite into a temporary folder.
-class FixtureWorkbooks : public ::testing::Test {
+// Workbooks a Python script (Self::kScript, beside the tests) writes once per test suite into a temporary
+// folder.
+template <typename Self>
+class ScriptedWorkbooks : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
         dir_ = new zkwtest::TempDir;
-        const auto run = zkwtest::runPython(zkwtest::workbookTool(QStringLiteral("make_fixtures.py")), {dir_->path()});
+        const auto run = zkwtest::runPython(zkwtest::workbookTool(QString::fromLatin1(Self::kScript)), {dir_->path()});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     }
     static void TearDownTestSuite()
@@ -72,4 +74,10 @@ public:
 
 private:
     static inline zkwtest::TempDir* dir_ = nullptr;
+};
+
+// The hand-made workbooks of make_fixtures.py.
+class FixtureWorkbooks : public ScriptedWorkbooks<FixtureWorkbooks> {
+public:
+    static constexpr const char* kScript = "make_fixtures.py";
 };

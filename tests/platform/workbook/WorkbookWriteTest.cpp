@@ -105,6 +105,30 @@ TEST_P(WrittenWorkbook, ReadsBackThroughOurReader)
     EXPECT_NEAR(back->columnWidth(4), 2560, 256 / 7 + 1);
 }
 
+TEST_P(WrittenWorkbook, EveryCellReadsBackAsWritten)
+{
+    zkwtest::TempDir dir;
+    const QString file = dir.file(QStringLiteral("cells.") + GetParam());
+    const Sheet sheet = sampleSheet();
+    QString error;
+    ASSERT_TRUE(writeWorkbook(sheet, file, &error)) << error.toStdString();
+    const auto back = readWorkbook(file, &error);
+    ASSERT_TRUE(back) << error.toStdString();
+    int compared = 0;
+    for (int r = 0; r < sheet.usedRowCount(); ++r)
+        for (int c = 0; c < sheet.usedColumnCount(r); ++c) {
+            if (sheet.isEmpty(r, c))
+                continue;
+            ++compared;
+            EXPECT_EQ(back->cell(r, c).kind, sheet.cell(r, c).kind) << cellRef(r, c).toStdString();
+            EXPECT_EQ(back->text(r, c), sheet.text(r, c)) << cellRef(r, c).toStdString();
+            EXPECT_EQ(back->cell(r, c).number, sheet.cell(r, c).number) << cellRef(r, c).toStdString();
+        }
+    EXPECT_EQ(compared, 1 + 4 * 3 + 1 + 3000);
+    EXPECT_EQ(back->lastRow(), sheet.lastRow());
+    EXPECT_EQ(back->lastColumn(), sheet.lastColumn());
+}
+
 TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
 {
     zkwtest::TempDir dir;

@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of one fuzz driver into a folder: make_seeds.py KIND FOLDER.
+
+Seeds are made now from the formats (with openpyxl, xlwt, python's zipfile and bz2, and by hand) or taken
+from the project's own templates; none is written by the code under test. A new driver adds a function to
+KINDS.
+"""
+import bz2
+import os
+import sys
+import zipfile
+
+ROOT = os.environ.get("ZKW_SOURCE_DIR") or os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tests", "platform", "workbook"))
+
+
+def workbook_seeds(out, ext):
+    import make_fixtures as f
+    if ext == "xls":
+        f.people_xls(os.path.join(out, "people.xls"))
+        f.rows_xls(os.path.join(out, "rows.xls"), 30)
+        f.small_xls(os.path.join(out, "small.xls"))
+        f.export_xls(os.path.join(out, "export.xls"), "总数：")
+        import xlwt
+        wb = xlwt.Workbook(encoding="utf-8")
+        ws = wb.add_sheet("公式")
+        ws.write(0, 0, xlwt.Formula("1+2"))
+        ws.write(0, 1, xlwt.Formula('"ab"&"中"'))
+        ws.write(0, 2, xlwt.Formula("1=1"))
+        ws.write(0, 3, xlwt.Formula("1/0"))
+        ws.write(1, 0, "长" * 5000)
+        wb.save(os.path.join(out, "formulas.xls"))
+    else:
+        f.people_xlsx(os.path.join(out, "people.xlsx"))
+        f.rows_xlsx(os.path.join(out, "rows.xlsx"), 30)
+        f.hand_xlsx(os.path.join(out, "hand.xlsx"))
+        f.date1904_xlsx(os.path.join(out, "date1904.xlsx"))
+        # The same packages in parts mode: sheet, shared strings, styles (an empty part is a missing one).
+        for name, sheet in (("people", "xl/worksheets/sheet1.xml"), ("hand", "xl/data/first.xml")):
+            with zipfile.ZipFile(os.path.join(out, name + ".xlsx")) as z:
+                names = z.namelist()
+                parts = [z.read(n) if n in names else b"" for n in (sheet, "xl/sharedStrings.xml", "xl/styles.xml")]
+            parts_input(out, name + ".parts", parts)
+
+
+def parts_input(out, name, parts):
+    """An input in the drivers' parts mode: 'P', then the parts separated by lines "--part--"."""
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(b"P" + b"\n--part--\n".join(parts))
+
+
+def zip_folder(folder, target):
+    with zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as z:
+        for base, _, files in sorted(os.walk(folder)):
+            for name in sorted(files):
+                full = os.path.join(base, name)
+                z.write(full, os.path.relpath(full, folder))
+
+
+def docx_seeds(out):
+    interface = os.path.join(ROOT, "resources-src", "Interface")
+    for name in sorted(os.listdir(interface)):
+        if name.endswith(".docx.d"):
+            zip_folder(os.path.join(interface, name), os.path.join(out, "template%d.docx" % len(os.listdir(out))))
+    body = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+            '<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
+            '<w:p><w:r><w:t>{name}</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:rPr><w:b/></w:rPr>'
+            '<w:t>{a}</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:sectPr/></w:body></w:document>')
+    parts_input(out, "small.parts", [body.encode()])
+    for name in sorted(os.listdir(interface)):
+        if name.endswith(".docx.d"):
+            with open(os.path.join(interface, name, "word", "document.xml"), "rb") as f:
+                parts_input(out, name + ".parts", [f.read()])
+    with zipfile.ZipFile(os.path.join(out, "small.docx"), "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>')
+        z.writestr("word/document.xml", body)
+
+
+def sheet_template_seeds(out):
+    interface = os.path.join(ROOT, "resources-src", "Interface")
+    for name in sorted(os.listdir(interface)):
+        if name.endswith(".json"):
+            with open(os.path.join(interface, name), "rb") as src, open(os.path.join(out, "t%d.json" % len(os.listdir(out))), "wb") as dst:
+                dst.write(src.read())
+
+
+def bz2_seeds(out):
+    texts = [b"", b"0;887460931205;ok\n" * 50, "单位账号|姓名|金额\n".encode("utf-8") * 200]
+    for i, t in enumerate(texts):
+        with open(os.path.join(out, "s%d.bz2" % i), "wb") as f:
+            f.write(bz2.compress(t, 9))
+    with open(os.path.join(out, "two.bz2"), "wb") as f:
+        f.write(bz2.compress(b"first\n") + bz2.compress(b"second\n"))
+
+
+def settings_seeds(out):
+    utf8 = "; 设置\r\n[SvrInf]\r\nIP=zl.example\r\nwllj=0\r\nAddress=北京\r\n\r\n[ZGXX1]\r\nx=1\r\n"
+    files = {
+        "utf8.ini": utf8.encode("utf-8"),
+        "bom.ini": b"\xef\xbb\xbf" + utf8.encode("utf-8"),
+        "gb.ini": utf8.encode("gb18030"),
+        "utf16.ini": b"\xff\xfe" + utf8.encode("utf-16-le"),
+        "utf16be.ini": b"\xfe\xff" + utf8.encode("utf-16-be"),
+        "lf.ini": b"[SvrInf]\nMdb=a.db\nContacter=\"Li\"\n[Other]\nwllj=9",
+        "stray.ini": b"[SvrInf]\nAddress=\xff\nwllj=1\n",
+    }
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+def page_seeds(out):
+    pages = {
+        "html": b"text/html; charset=gbk\n<html><head><title>t</title></head><body><p>0;" + "中文".encode("gbk") + b"</p><b>x</b></body></html>",
+        "plain": b"text/plain\n0;887460931205;ok",
+        "json": b"application/json; charset=utf-8\n[{\"msg\":\"a\",\"img\":\"b\"}]",
+        "nested": b"text/html\n<body>" + b"<div><span>" * 40 + b"t" + b"</span></div>" * 40 + b"<script>if(a<b){}</script><!-- c --></body>",
+        "table": b"text/html\n<table><tr><td>1<td>2<tr><td><ul><li>a<li>b</ul></table><br><img src=x>",
+    }
+    for name, data in pages.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+def report_template_seeds(out):
+    for base, _, files in os.walk(os.path.join(ROOT, "tests")):
+        for name in sorted(files):
+            path = os.path.join(base, name)
+            if name.endswith(".xml"):
+                with open(path, "rb") as src:
+                    data = src.read()
+                if b"<report" in data:
+                    with open(os.path.join(out, "t%d.xml" % len(os.listdir(out))), "wb") as dst:
+                        dst.write(data)
+    for base, _, files in os.walk(os.path.join(ROOT, "resources")):
+        for name in sorted(files):
+            if name.endswith(".xml"):
+                with open(os.path.join(base, name), "rb") as src, open(os.path.join(out, "r%d.xml" % len(os.listdir(out))), "wb") as dst:
+                    dst.write(src.read())
+
+
+KINDS = {
+    "xls": lambda out: workbook_seeds(out, "xls"),
+    "xlsx": lambda out: workbook_seeds(out, "xlsx"),
+    "docx": docx_seeds,
+    "sheet_template": sheet_template_seeds,
+    "bz2": bz2_seeds,
+    "settings": settings_seeds,
+    "page": page_seeds,
+    "report_template": report_template_seeds,
+}
+
+
+def main():
+    kind, out = sys.argv[1], sys.argv[2]
+    os.makedirs(out, exist_ok=True)
+    KINDS[kind](out)
+    if not os.listdir(out):
+        sys.exit("no seeds made for " + kind)
+
+
+if __name__ == "__main__":
+    main()
