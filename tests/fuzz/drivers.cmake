@@ -7,16 +7,38 @@ zkw_fuzz_library(fuzz_workbook
           platform/workbook/BiffWriter.cpp platform/workbook/CompoundFile.cpp
   INCLUDES platform/workbook
   LIBS PkgConfig::LIBZIP PkgConfig::XLSXWRITER)
+zkw_fuzz_library(fuzz_ui SOURCES platform/ui/Interaction.cpp INCLUDES platform/ui)
 zkw_fuzz_library(fuzz_office
-  SOURCES platform/office/DocxTemplate.cpp platform/office/OfficeTemplates.cpp platform/ui/Interaction.cpp
-  INCLUDES platform/office platform/ui
-  LIBS fuzz_workbook Qt6::Xml)
+  SOURCES platform/office/DocxTemplate.cpp platform/office/OfficeTemplates.cpp
+  INCLUDES platform/office
+  LIBS fuzz_workbook fuzz_ui Qt6::Xml)
 zkw_fuzz_library(fuzz_helpers
   SOURCES core/helpers/IniFile.cpp core/helpers/Bz2File.cpp
   INCLUDES core/helpers
   LIBS BZip2::BZip2)
 zkw_fuzz_library(fuzz_net SOURCES platform/net/HtmlText.cpp INCLUDES platform/net LIBS PkgConfig::GUMBO)
 zkw_fuzz_library(fuzz_report SOURCES platform/report/ReportTemplate.cpp INCLUDES platform/report)
+# The centre's replies and data files: their readers with the records, helpers and transports they reach.
+zkw_fuzz_library(fuzz_core
+  SOURCES core/Records.cpp core/Messages.cpp core/helpers/Amounts.cpp core/helpers/DateRules.cpp
+          core/helpers/FileUtils.cpp core/helpers/IdCard.cpp core/helpers/MachineUtils.cpp core/helpers/ServerIni.cpp
+          core/helpers/StringGrid.cpp core/helpers/TextUtils.cpp core/helpers/WebUtils.cpp platform/db/Database.cpp
+          platform/db/FileLock.cpp contrib/calc/YJCECal.cpp
+  INCLUDES core core/helpers platform/db contrib/calc
+  LIBS fuzz_helpers fuzz_ui fuzz_net SQLite::SQLite3 Qt6::Network OpenSSL::Crypto)
+zkw_fuzz_library(fuzz_datafiles
+  SOURCES connection/rules/DataFiles.cpp connection/rules/DataFileLayouts.cpp
+  INCLUDES connection/rules
+  LIBS fuzz_core)
+zkw_fuzz_library(fuzz_online
+  SOURCES connection/rules/Catalogue.cpp connection/rules/DebitOperations.cpp connection/rules/JsonReplies.cpp
+          connection/rules/JsonServices.cpp connection/rules/OnlineOperations.cpp connection/rules/TextReply.cpp
+          connection/rules/UnitOperations.cpp connection/transport/RequestSigning.cpp connection/transport/TfWeb.cpp
+          connection/transport/TfWeb2.cpp connection/transport/TransportReply.cpp platform/net/HttpClient.cpp
+          platform/card/CardProviders.cpp platform/card/Certificate.cpp platform/card/Pkcs11Card.cpp
+          platform/card/Cms.cpp core/card/CardAccess.cpp
+  INCLUDES connection/rules connection/transport platform/card core/card core/rules
+  LIBS fuzz_core fuzz_datafiles PkgConfig::CURL PkgConfig::P11 nlohmann_json::nlohmann_json)
 
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)
 zkw_fuzz_driver(NAME xlsx SOURCES XlsxFuzz.cpp LIBS fuzz_workbook PkgConfig::LIBZIP SEEDS xlsx)
@@ -26,3 +48,6 @@ zkw_fuzz_driver(NAME bz2 SOURCES Bz2Fuzz.cpp LIBS fuzz_helpers SEEDS bz2)
 zkw_fuzz_driver(NAME settings SOURCES SettingsFuzz.cpp LIBS fuzz_helpers SEEDS settings)
 zkw_fuzz_driver(NAME page SOURCES PageFuzz.cpp LIBS fuzz_net SEEDS page)
 zkw_fuzz_driver(NAME report_template SOURCES ReportTemplateFuzz.cpp LIBS fuzz_report SEEDS report_template)
+zkw_fuzz_driver(NAME datafile SOURCES DataFileFuzz.cpp LIBS fuzz_datafiles SEEDS datafile)
+zkw_fuzz_driver(NAME text_replies SOURCES fuzz_text_replies.cpp LIBS fuzz_online SEEDS text_replies)
+zkw_fuzz_driver(NAME json_replies SOURCES fuzz_json_replies.cpp LIBS fuzz_online SEEDS json_replies)

@@ -139,6 +139,61 @@ def report_template_seeds(out):
                     dst.write(src.read())
 
 
+def fixed(cells):
+    """A fixed-width line: each (text, width) padded with blanks to its width in UTF-16 units."""
+    return "".join(text + " " * (width - len(text)) for text, width in cells)
+
+
+def datafile_seeds(out):
+    # The driver's first byte picks the kind (0 unit, 1 unit detail, 2 staff, 3 staff detail, 4.. logs).
+    person = fixed([("123456780205", 12), ("110105194912310029", 18), ("194912", 6), ("张三", 20), ("110", 3),
+                    ("4500.50", 10), ("0", 1), ("887460931205", 12), ("01", 2)])
+    acct = fixed([("123456780205", 12), ("张三", 20), ("887460931205", 12), ("900.00", 13), ("12000.5", 13),
+                  ("", 13), ("202405", 6), ("0", 13), ("0", 13), ("0", 2), ("010", 4), ("20100301", 8), ("", 4),
+                  ("", 8), ("01", 2), ("12", 2), ("12", 2)])
+    supp = acct.replace("123456780205", "209123456781", 1)
+    unit = fixed([("887460931205", 12), ("明湖示例有限公司", 255)])
+    detail = fixed([("10", 2), ("887460931205", 12), ("1200.00", 14), ("0", 14), ("20240105", 8), ("汇缴", 20)])
+    log = fixed([("T001", 20), ("V001", 20), ("20240105", 8)])
+    files = {
+        "staff": (2, [person, "--", acct, "--", supp, "DATATIME20240630"]),
+        "staff_short": (2, [person, "--", acct]),
+        "unit": (0, [unit, acct, supp, "DATATIME20240630"]),
+        "unit_detail": (1, ["--", detail, "DATATIME20240630"]),
+        "staff_detail": (3, ["--", detail, detail, "DATATIME20240630"]),
+        "log": (4, [log, "==", detail, "EOF"]),
+        "log_bj": (5, [log, "EOF"]),
+    }
+    for name, (kind, lines) in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bytes([kind]) + b"\xef\xbb\xbf" + "\r\n".join(lines).encode("utf-8") + b"\r\n")
+
+
+def text_replies_seeds(out):
+    replies = ["busy", "  busy  ", "nonbusinesshours", "0;887460931205;明湖示例有限公司;ok", "0;", "1;单位已销户",
+               "1;", "0;T001;0000;成功;", "0;a|b|c;d|e", "0; 2; 3", "x", "", "0;{\"list\":[{\"a\":\"1\"}]}",
+               "1;{\"status\":\"1\"}", "0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20"]
+    for i, text in enumerate(replies):
+        with open(os.path.join(out, "r%d" % i), "wb") as f:
+            f.write(text.encode("utf-8"))
+
+
+def json_replies_seeds(out):
+    replies = [
+        '{"result":"0","result_msg":"成功","data":{"version":"VIP","url":"https://x/y","memo":["a","b"]}}',
+        '{"result":"1","result_msg":"失败"}',
+        '{"result":"0","data":{"unit_basic":{"unit_code":"887460931205","unit_name":"明湖"},'
+        '"unit_JB":{"unit_code":"887460931205","last_pay_month":"202405","jcbl":"12"},"unit_BC":{}}}',
+        '{"result":"0","data":[{"Url":"https://x","Img":"https://x/a.png","Title":"t"}]}',
+        '{"result":"0","data":{"list":[["2024","1000","30000","5","12"]]}}',
+        '{"status":"1","code":"1","msg":"1111111111111111","flag":"0|1|2","time":"2024-05-01"}',
+        '[1,2,3]', '{"result":0}', '{"result":"0","data":null}', '{', '',
+    ]
+    for i, text in enumerate(replies):
+        with open(os.path.join(out, "j%d" % i), "wb") as f:
+            f.write(text.encode("utf-8"))
+
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -148,6 +203,9 @@ KINDS = {
     "settings": settings_seeds,
     "page": page_seeds,
     "report_template": report_template_seeds,
+    "datafile": datafile_seeds,
+    "text_replies": text_replies_seeds,
+    "json_replies": json_replies_seeds,
 }
 
 
