@@ -12,8 +12,10 @@ class QLabel;
 class QLocalServer;
 class QTextBrowser;
 class QTimer;
-class QToolBox;
 class QWidget;
+namespace zkw::widgets {
+class NavigationBar;
+}
 
 struct TJSTZNoticeInfo {
     QString componentName;
@@ -66,7 +68,7 @@ public:
     QLabel* Image3;
     QLabel* ImageHeadTitle;
     QWidget* Pnl_Left_Menu;
-    QToolBox* mxOutlookBarPro1;
+    zkw::widgets::NavigationBar* mxOutlookBarPro1;
     QTextBrowser* WebBrowser1;
     QWidget* Pnl_Right_Body;
     QWidget* Pnl_BusinessTime;
