@@ -524,7 +524,7 @@ char* RowStore::reserve(qsizetype bytes)
 {
     if (blocks_.empty() || blockUsed_ + bytes > blockSize_) {
         blockSize_ = std::max(kBlockSize, bytes);
-        blocks_.push_back(std::make_unique<char[]>(size_t(blockSize_)));
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockSize_)));
         blockUsed_ = 0;
     }
     char* p = blocks_.back().get() + blockUsed_;

@@ -42,6 +42,12 @@ public:
         }
         case Qt::TextAlignmentRole:
             return int(grid_->columns()[index.column()].alignment);
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole: {
+            const CellColors c = grid_->cellColors(index.row(), index.column());
+            const QColor& color = role == Qt::BackgroundRole ? c.background : c.text;
+            return color.isValid() ? QVariant(color) : QVariant();
+        }
         default:
             return {};
         }
@@ -533,17 +539,22 @@ QString DataGrid::saveLayout() const
     return items.join(u';');
 }
 
-void DataGrid::restoreLayout(const QString& layout)
+QStringList DataGrid::restoreLayout(const QString& layout)
 {
+    QStringList ignored;
     QList<int> known;
     QList<int> widths;
     for (const QString& item : layout.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype colon = item.lastIndexOf(u':');
         const int column = columnOf(colon < 0 ? item : item.left(colon));
-        if (column < 0 || known.contains(column))
+        if (column < 0 || known.contains(column)) {
+            ignored << (column < 0 ? QStringLiteral("无此列：") : QStringLiteral("重复的列：")) + item;
             continue;
+        }
         bool ok = false;
         const int width = colon < 0 ? 0 : item.mid(colon + 1).trimmed().toInt(&ok);
+        if (colon >= 0 && !(ok && width > 0 && width <= 2000))
+            ignored << QStringLiteral("宽度无效：") + item;
         known << column;
         widths << (ok && width > 0 && width <= 2000 ? width : 0);
     }
@@ -558,6 +569,7 @@ void DataGrid::restoreLayout(const QString& layout)
         if (widths[i] > 0)
             setColumnWidth(known[i], widths[i]);
     }
+    return ignored;
 }
 
 QString OrderByOfMarks(const QList<ColumnSpec>& columns, const QList<SortMark>& marks)

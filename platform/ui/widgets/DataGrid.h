@@ -36,9 +36,10 @@ public:
     void setSelectionMode(QAbstractItemView::SelectionMode mode) override;
 
     // The column order and widths as one text ("field:width;..." in view order) and back; a text from
-    // another column list applies to the columns both lists hold and leaves the others as they are.
+    // another column list applies to the columns both lists hold and leaves the others as they are. Returns
+    // the items it could not use, each with its reason.
     QString saveLayout() const;
-    void restoreLayout(const QString& layout);
+    QStringList restoreLayout(const QString& layout);
 
     QString cellText(int row, int column) const override;
     int dataRowCount() const override;

@@ -428,25 +428,28 @@ void GridBase::clickTitle(int column, Qt::KeyboardModifiers modifiers)
 {
     if (!sortable_ || column < 0 || column >= columns_.size())
         return;
-    QList<SortMark> marks = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)) ? marks_ : QList<SortMark>{};
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < marks_.size(); ++i)
-        if (marks_[i].column == column)
-            at = i;
-    const qsizetype mine = std::find_if(marks.begin(), marks.end(), [&](const SortMark& m) { return m.column == column; }) -
-                           marks.begin();
-    if (at < 0) {
+    const bool keepOthers = modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+    const auto mark = std::find_if(marks_.begin(), marks_.end(), [&](const SortMark& m) { return m.column == column; });
+    QList<SortMark> marks;
+    if (keepOthers)
+        for (const SortMark& m : marks_)
+            if (m.column != column)
+                marks << m;
+    if (mark == marks_.end())
         marks << SortMark{column, true};
-    } else if (marks_[at].ascending) {
-        if (mine < marks.size())
-            marks[mine].ascending = false;
-        else
-            marks << SortMark{column, false};
-    } else if (mine < marks.size()) {
-        marks.removeAt(mine);
-    }
+    else if (mark->ascending) // turns descending in its place
+        marks.insert(keepOthers ? mark - marks_.begin() : 0, SortMark{column, false});
     setSortMarks(marks);
 }
+
+void GridBase::setCellColors(CellColorRule rule)
+{
+    colors_ = std::move(rule);
+    view_->viewport()->update();
+    frozenView_->viewport()->update();
+}
+
+CellColors GridBase::cellColors(int row, int column) const { return colors_ ? colors_(row, column) : CellColors{}; }
 
 void GridBase::setHint(const QString& text)
 {

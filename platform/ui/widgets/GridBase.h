@@ -14,6 +14,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QScrollBar;
 class QTableView;
@@ -53,6 +55,13 @@ struct FooterRow {
     QColor color{}; // invalid: the grid's footer colour
     QHash<QString, FooterCell> cells{}; // by field
 };
+
+// Colours of one cell; an invalid colour leaves the grid's own.
+struct CellColors {
+    QColor background{};
+    QColor text{};
+};
+using CellColorRule = std::function<CellColors(int row, int column)>;
 
 struct SortMark {
     int column = -1; // in the column list
@@ -106,6 +115,10 @@ public:
     const QList<SortMark>& sortMarks() const { return marks_; }
     void setSortMarks(const QList<SortMark>& marks);
     void clickTitle(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Colours by rule, such as a red row for a wrong salary or green text for a success.
+    void setCellColors(CellColorRule rule);
+    CellColors cellColors(int row, int column) const;
 
     // The grid's hint; lines may be separated by CR LF.
     void setHint(const QString& text);
@@ -169,6 +182,7 @@ private:
     QColor footerColor_;
     QList<SortMark> marks_;
     QString hint_;
+    CellColorRule colors_;
     int frozen_ = 0;
     int held_ = 0;
     bool sortable_ = false;

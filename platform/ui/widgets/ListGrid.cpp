@@ -24,6 +24,11 @@ protected:
         option->text = grid_->cellText(index.row(), index.column());
         if (index.column() < grid_->columns().size())
             option->displayAlignment = grid_->columns()[index.column()].alignment;
+        const CellColors c = grid_->cellColors(index.row(), index.column());
+        if (c.background.isValid())
+            option->backgroundBrush = c.background;
+        if (c.text.isValid())
+            option->palette.setColor(QPalette::Text, c.text);
     }
 
 private:

@@ -134,6 +134,21 @@ TEST_F(DataGridTest, CodeTextsMapsMoneyAndNumbers)
     EXPECT_EQ(column(3), (QStringList{"1234.50", "0.01", "-12.34", "999999.99", "8000.00"}));
     EXPECT_EQ(column(1).first(), "000000000105"); // digit texts keep their zeros
     EXPECT_EQ(grid.view()->model()->headerData(2, Qt::Horizontal).toString(), "姓名");
+
+    // Colours by rule: a red row for a negative amount, green type for the basic fund's code.
+    grid.setCellColors([&](int row, int column) {
+        CellColors c;
+        if (q.value(row, "amount").toDouble() < 0)
+            c.background = Qt::red;
+        if (column == 0 && q.value(row, "zhlx").toString() == "10")
+            c.text = QColor(66, 170, 90);
+        return c;
+    });
+    QAbstractItemModel* m = grid.view()->model();
+    EXPECT_EQ(m->index(2, 4).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(m->index(1, 4).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(66, 170, 90));
+    EXPECT_FALSE(m->index(0, 1).data(Qt::ForegroundRole).isValid());
 }
 
 TEST_F(DataGridTest, FrozenColumnsKeepSelectionAndCurrentRow)
@@ -280,6 +295,28 @@ TEST_F(DataGridTest, DatasetMovesAndSelectionsReachTheView)
     EXPECT_EQ(rows, (QList<int>{1, 4}));
 }
 
+TEST_F(DataGridTest, RowsAddedAndDeletedThroughTheDatasetAreFollowed)
+{
+    q.setUpdateTable("staff");
+    q.open("select * from staff");
+    grid.setSortable(true);
+    grid.clickTitle(2);
+    q.setRecNo(4); // 张三 in name order
+    q.deleteRecord();
+    q.append();
+    q.fieldByName("name").setValue("钱八");
+    q.fieldByName("amount").setValue(1.5);
+    q.post();
+    settle();
+    EXPECT_EQ(column(2), (QStringList{"阿六", "李四", "王五", "赵七", "钱八"}));
+    EXPECT_EQ(grid.footerText(0, 1), "5");
+    EXPECT_EQ(grid.footerText(0, 3), "1007989.16");
+    EXPECT_EQ(grid.view()->currentIndex().row(), 4);
+    q.open(); // read again: unsorted, and the marks say so
+    EXPECT_TRUE(grid.sortMarks().isEmpty());
+    EXPECT_EQ(column(2).first(), "李四");
+}
+
 TEST_F(DataGridTest, HeldDisplayCatchesUpAtTheEnd)
 {
     q.setUpdateTable("staff");
@@ -311,7 +348,7 @@ TEST_F(DataGridTest, SavedLayoutRestoredAlsoFromAnotherColumnList)
 
     DataGrid same;
     same.setColumns(staffColumns());
-    same.restoreLayout(saved);
+    EXPECT_TRUE(same.restoreLayout(saved).isEmpty());
     EXPECT_EQ(same.columnOrder(), (QList<int>{3, 0, 1, 2, 4}));
     EXPECT_EQ(same.columnWidth(2), 133);
 
@@ -322,11 +359,13 @@ TEST_F(DataGridTest, SavedLayoutRestoredAlsoFromAnotherColumnList)
     other << ColumnSpec{.field = "memo", .title = "备注", .width = 70};
     DataGrid changed;
     changed.setColumns(other);
-    changed.restoreLayout(saved + ";zhlx:wide;;:9;memo");
+    EXPECT_EQ(changed.restoreLayout(saved + ";zhlx:wide;;:9;memo;amount:0"),
+              (QStringList{"无此列：name:133", "无此列：sex:40", "重复的列：zhlx:wide", "无此列：:9", "重复的列：amount:0"}));
     EXPECT_EQ(changed.columnOrder(), (QList<int>{3, 0, 2, 1, 4})); // xm keeps its place
     EXPECT_EQ(changed.columnWidth(2), 80);  // xm keeps its own width
     EXPECT_EQ(changed.columnWidth(4), 70);
-    changed.restoreLayout("garbage without any column");
+    EXPECT_EQ(changed.restoreLayout("garbage without any column").size(), 1);
+    EXPECT_EQ(changed.restoreLayout("memo:0").size(), 1); // a width that is no width
     EXPECT_EQ(changed.columnOrder(), (QList<int>{3, 0, 2, 1, 4}));
 }
 
