@@ -38,8 +38,8 @@ QString iconFile(const QString& dir, const QString& name, const QColor& color)
     p.drawLine(9, 13, 23, 13);
     p.drawLine(9, 19, 19, 19);
     p.end();
-    const QString file = dir + u'/' + name + QStringLiteral(".png");
-    pm.save(file);
+    const QString file = name + QStringLiteral(".png");
+    pm.save(dir + u'/' + file);
     return file;
 }
 
@@ -192,6 +192,7 @@ void TfWidgetGallery::fillData()
 
     // The navigation bar: two headers, the second open; a hidden button stays reachable by name.
     const QString icons = dir_.path();
+    NavigationBar1->setIconFolder(icons);
     NavigationBar1->addHeader(QStringLiteral("mxHeader_XXCX"), QStringLiteral("数据下载及查询"));
     NavigationBar1->addButton(QStringLiteral("mxHeader_XXCX"), QStringLiteral("btnTest"), QStringLiteral("网络测试"),
                               iconFile(icons, QStringLiteral("test"), QColor(70, 130, 200)));

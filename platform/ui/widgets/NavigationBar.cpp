@@ -1,5 +1,6 @@
 #include "NavigationBar.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
@@ -82,7 +83,7 @@ QToolButton* NavigationBar::addButton(const QString& header, const QString& name
     b->setText(caption);
     b->setAutoRaise(true);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QPixmap icon(iconFile);
+    const QPixmap icon(QDir(iconFolder_).filePath(iconFile));
     if (!iconFile.isEmpty() && !icon.isNull()) {
         b->setIcon(QIcon(icon));
         b->setIconSize(QSize(32, 32));

@@ -19,9 +19,12 @@ class NavigationBar : public QWidget {
 public:
     explicit NavigationBar(QWidget* parent = nullptr);
 
+    // Where relative icon names are found (the program's image folder).
+    void setIconFolder(const QString& folder) { iconFolder_ = folder; }
     // A header at the end of the bar, closed.
     QToolButton* addHeader(const QString& name, const QString& caption);
-    // A button at the end of a header's list; icon: an image file (empty or unreadable: no icon).
+    // A button at the end of a header's list; icon: an image file, relative to the icon folder (empty or
+    // unreadable: no icon).
     QToolButton* addButton(const QString& header, const QString& name, const QString& caption,
                            const QString& iconFile = {});
 
@@ -50,6 +53,7 @@ private:
     QHash<QString, Header> headers_;
     QHash<QString, QToolButton*> buttons_;
     QStringList order_;
+    QString iconFolder_;
     QVBoxLayout* column_;
 };
 
