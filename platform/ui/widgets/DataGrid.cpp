@@ -19,6 +19,16 @@ namespace zkw::widgets {
 using zkw::db::Query;
 using zkw::db::QueryEvent;
 
+namespace {
+
+// Only grids that select several rows keep a selection in the dataset; the others have the current row.
+bool keepsSelection(QAbstractItemView::SelectionMode mode)
+{
+    return mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection;
+}
+
+} // namespace
+
 // The dataset's rows as a table: one column per grid column, texts through the column's display.
 class DatasetModel : public QAbstractTableModel {
 public:
@@ -169,11 +179,9 @@ void DataGrid::setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
 void DataGrid::setSelectionMode(QAbstractItemView::SelectionMode mode)
 {
-    const bool wasMulti = view()->selectionMode() == QAbstractItemView::MultiSelection ||
-                          view()->selectionMode() == QAbstractItemView::ExtendedSelection;
+    const bool kept = keepsSelection(view()->selectionMode());
     GridBase::setSelectionMode(mode);
-    if (wasMulti && mode != QAbstractItemView::MultiSelection && mode != QAbstractItemView::ExtendedSelection &&
-        query_)
+    if (kept && !keepsSelection(mode) && query_)
         query_->clearSelection();
     scheduleViewSync();
 }
@@ -479,8 +487,7 @@ void DataGrid::syncViewFromQuery()
     if (column < 0)
         column = view()->horizontalHeader()->logicalIndex(0);
     const QModelIndex index = current >= 0 ? model_->index(current, std::max(column, 0)) : QModelIndex();
-    const auto mode = view()->selectionMode();
-    if (mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection) {
+    if (keepsSelection(view()->selectionMode())) {
         QItemSelection wanted;
         for (int r = 0; r < rows;) {
             if (!query_->isRowSelected(r)) {
@@ -519,9 +526,7 @@ void DataGrid::viewCurrentChanged(const QModelIndex& current)
 
 void DataGrid::viewSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    const auto mode = view()->selectionMode();
-    if (syncingToView_ || !query_ || !query_->active() ||
-        (mode != QAbstractItemView::MultiSelection && mode != QAbstractItemView::ExtendedSelection))
+    if (syncingToView_ || !query_ || !query_->active() || !keepsSelection(view()->selectionMode()))
         return;
     syncingFromView_ = true;
     for (const QItemSelectionRange& r : deselected)

@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QPainter>
 #include <QScrollBar>
 
 #include <set>
@@ -290,6 +289,11 @@ void GridBase::buildFooterCells()
         }
         footerCells_.append(cells);
     }
+    summed_.clear();
+    for (int c = 0; c < columns; ++c)
+        for (const auto& cells : footerCells_)
+            if (cells[c].kind == FooterKind::Sum && !summed_.contains(c))
+                summed_ << c;
     sums_ = QVector<qint64>(columns, 0);
 }
 
@@ -336,14 +340,9 @@ void GridBase::resetFooterSums() { sums_.fill(0); }
 
 void GridBase::addFooterRow(int row)
 {
-    if (footerCells_.isEmpty())
-        return;
-    for (int c = 0; c < sums_.size(); ++c) {
-        bool summed = false;
-        for (const auto& cells : footerCells_)
-            summed = summed || cells.value(c).kind == FooterKind::Sum;
+    for (const int c : summed_) {
         qint64 fen = 0;
-        if (summed && cellFen(row, c, fen))
+        if (cellFen(row, c, fen))
             sums_[c] += fen;
     }
 }
@@ -353,24 +352,9 @@ void GridBase::finishFooterSums() { footerModel_->textsChanged(); }
 void GridBase::recomputeFooters()
 {
     resetFooterSums();
-    bool anySum = false;
-    for (const auto& cells : footerCells_)
-        for (const FooterCell& cell : cells)
-            anySum = anySum || cell.kind == FooterKind::Sum;
-    if (anySum && model_) {
-        QList<int> summed;
-        for (int c = 0; c < sums_.size(); ++c)
-            for (const auto& cells : footerCells_)
-                if (cells.value(c).kind == FooterKind::Sum && !summed.contains(c))
-                    summed << c;
-        const int rows = dataRowCount();
-        for (int r = 0; r < rows; ++r)
-            for (const int c : summed) {
-                qint64 fen = 0;
-                if (cellFen(r, c, fen))
-                    sums_[c] += fen;
-            }
-    }
+    const int rows = summed_.isEmpty() ? 0 : dataRowCount();
+    for (int r = 0; r < rows; ++r)
+        addFooterRow(r);
     finishFooterSums();
 }
 

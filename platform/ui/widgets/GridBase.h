@@ -178,6 +178,7 @@ private:
     QList<ColumnSpec> columns_;
     QList<FooterRow> footers_;
     QVector<QVector<FooterCell>> footerCells_; // [footer row][column]
+    QList<int> summed_; // the columns with a sum in some footer row
     QVector<qint64> sums_;
     QColor footerColor_;
     QList<SortMark> marks_;
