@@ -8,6 +8,7 @@
 #include "Upgrades.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QPixmap>
@@ -17,7 +18,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,11 +134,12 @@ Fixture& fixture()
     return *fixtureHolder();
 }
 
-// The baseline: the same statement stepped into a vector, each cell's bytes copied once (texts as they
-// come, numbers as 8 bytes) with the cell's start in a second vector; nothing else. The vectors are sized
-// beforehand from an untimed run, so that no time goes into growing them.
+// The baseline: the same statement stepped into a vector, each cell's bytes copied once with memcpy (texts
+// as they come, numbers as 8 bytes) and the cell's start kept in a second vector; nothing else. Both are
+// sized beforehand from an untimed run, so that no time goes into growing them.
 struct Fetched {
     std::vector<char> bytes;
+    size_t used = 0;
     std::vector<quint32> starts;
 };
 
@@ -146,32 +150,44 @@ void bareFetch(sqlite3* db, const QByteArray& sql, Fetched& out)
     const int cols = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int i = 0; i < cols; ++i) {
-            out.starts.push_back(quint32(out.bytes.size()));
-            const char* data = nullptr;
+            out.starts.push_back(quint32(out.used));
+            const void* data = nullptr;
             size_t size = 0;
             sqlite3_int64 n = 0;
             double d = 0;
             switch (sqlite3_column_type(stmt, i)) {
             case SQLITE_INTEGER:
                 n = sqlite3_column_int64(stmt, i);
-                data = reinterpret_cast<const char*>(&n);
+                data = &n;
                 size = 8;
                 break;
             case SQLITE_FLOAT:
                 d = sqlite3_column_double(stmt, i);
-                data = reinterpret_cast<const char*>(&d);
+                data = &d;
                 size = 8;
                 break;
             case SQLITE_NULL:
                 break;
             default:
-                data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                data = sqlite3_column_text(stmt, i);
                 size = size_t(sqlite3_column_bytes(stmt, i));
             }
-            out.bytes.insert(out.bytes.end(), data, data + size);
+            if (out.used + size > out.bytes.size())
+                out.bytes.resize(std::max(out.bytes.size() * 2, out.used + size)); // the untimed run only
+            if (size)
+                std::memcpy(out.bytes.data() + out.used, data, size);
+            out.used += size;
         }
     }
     sqlite3_finalize(stmt);
+}
+
+Fetched sizedLike(const Fetched& sizing)
+{
+    Fetched rows;
+    rows.bytes.resize(sizing.used);
+    rows.starts.reserve(sizing.starts.size());
+    return rows;
 }
 
 void BM_BareFetch(benchmark::State& state)
@@ -181,25 +197,39 @@ void BM_BareFetch(benchmark::State& state)
     Fetched sizing;
     bareFetch(f.conn.handle(), sql, sizing);
     for (auto _ : state) {
-        Fetched rows;
-        rows.bytes.reserve(sizing.bytes.size());
-        rows.starts.reserve(sizing.starts.size());
+        state.PauseTiming();
+        Fetched rows = sizedLike(sizing);
+        state.ResumeTiming();
         bareFetch(f.conn.handle(), sql, rows);
         benchmark::DoNotOptimize(rows.bytes.data());
     }
 }
 
 // Open with the grid attached: rows and footers in one pass, then the first page painted.
+void gridOpen(Fixture& f)
+{
+    f.aqZGZH.open(kSql);
+    QApplication::processEvents();
+    f.grid->view()->viewport()->repaint();
+    benchmark::DoNotOptimize(f.grid->footerText(0, 9));
+}
+
 void BM_GridOpen(benchmark::State& state)
 {
     Fixture& f = fixture();
     for (auto _ : state) {
-        f.aqZGZH.open(kSql);
-        QApplication::processEvents();
-        f.grid->view()->viewport()->repaint();
-        benchmark::DoNotOptimize(f.grid->footerText(0, 9));
+        gridOpen(f);
         state.counters["rows"] = f.aqZGZH.recordCount();
     }
+}
+
+// The dataset alone, without a grid: what the packed rows cost over the bare fetch.
+void BM_DatasetOpen(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    zkw::db::Query q(&f.conn);
+    for (auto _ : state)
+        q.open(kSql);
 }
 
 void BM_SortByName(benchmark::State& state)
@@ -234,6 +264,7 @@ void BM_ScrollToEnd(benchmark::State& state)
 
 BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_GridOpen)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DatasetOpen)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond);
 
@@ -262,6 +293,28 @@ double memoryMb(const char* key)
     return 0;
 }
 
+// The goal's ratio from pairs run back to back (bare fetch, then the grid), so that other work on the machine
+// weighs on both alike; the median of the pairs.
+double pairedOpenRatio(Fixture& f, int pairs)
+{
+    const QByteArray sql = kSql.toUtf8();
+    Fetched sizing;
+    bareFetch(f.conn.handle(), sql, sizing);
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        QElapsedTimer t;
+        Fetched rows = sizedLike(sizing);
+        t.start();
+        bareFetch(f.conn.handle(), sql, rows);
+        const double bare = double(t.nsecsElapsed());
+        t.restart();
+        gridOpen(f);
+        ratios.push_back(double(t.nsecsElapsed()) / bare);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -286,8 +339,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto& t = reporter.times;
     if (t.count("BM_BareFetch") && t.count("BM_GridOpen"))
-        std::printf("open in the grid until painted / bare fetch: ratio %.2f (goal <= 1.30)\n",
+        std::printf("open in the grid until painted / bare fetch, separate runs: ratio %.2f\n",
                     t.at("BM_GridOpen") / t.at("BM_BareFetch"));
+    if (t.count("BM_BareFetch") && t.count("BM_DatasetOpen"))
+        std::printf("dataset alone / bare fetch: ratio %.2f\n", t.at("BM_DatasetOpen") / t.at("BM_BareFetch"));
+    std::printf("open in the grid until painted / bare fetch, median of 9 pairs: ratio %.2f (goal <= 1.30)\n",
+                pairedOpenRatio(f, 9));
     if (t.count("BM_BareFetch") && t.count("BM_SortByName"))
         std::printf("sort by name / bare fetch: ratio %.2f\n", t.at("BM_SortByName") / t.at("BM_BareFetch"));
     if (t.count("BM_BareFetch") && t.count("BM_ScrollToEnd"))

@@ -417,9 +417,8 @@ struct CellBytes {
     char tag = TagNull;
     qint64 i = 0;
     double d = 0;
-    const char* data = nullptr;
+    const char* data = nullptr; // texts and blobs: owned by the statement or by the caller
     qsizetype size = 0;
-    QByteArray keep; // owns data converted from a value
 
     qsizetype encodedSize() const
     {
@@ -483,7 +482,8 @@ CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
     return c;
 }
 
-CellBytes cellOfValue(const QVariant& v)
+// keep owns the bytes of a text or blob converted from the value.
+CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
 {
     CellBytes c;
     switch (kindOf(v)) {
@@ -499,14 +499,14 @@ CellBytes cellOfValue(const QVariant& v)
         return c;
     case ValueKind::Blob:
         c.tag = TagBlob;
-        c.keep = v.toByteArray();
+        keep = v.toByteArray();
         break;
     default:
         c.tag = TagText;
-        c.keep = valueText(v).toUtf8();
+        keep = valueText(v).toUtf8();
     }
-    c.data = c.keep.constData();
-    c.size = c.keep.size();
+    c.data = keep.constData();
+    c.size = keep.size();
     return c;
 }
 
@@ -563,10 +563,11 @@ void RowStore::append(const QVector<QVariant>& values)
 void RowStore::replace(int row, const QVector<QVariant>& values)
 {
     std::vector<CellBytes> cells;
+    std::vector<QByteArray> keep(size_t(values.size()));
     cells.reserve(size_t(values.size()));
     qsizetype bytes = 0;
-    for (const QVariant& v : values) {
-        cells.push_back(cellOfValue(v));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        cells.push_back(cellOfValue(values[i], keep[size_t(i)]));
         bytes += cells.back().encodedSize();
     }
     // The old bytes stay unused in their block until the query is reopened.
