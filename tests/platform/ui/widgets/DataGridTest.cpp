@@ -151,6 +151,20 @@ TEST_F(DataGridTest, CodeTextsMapsMoneyAndNumbers)
     EXPECT_FALSE(m->index(0, 1).data(Qt::ForegroundRole).isValid());
 }
 
+TEST_F(DataGridTest, ComputedColumnsAndTheHint)
+{
+    q.addCalcField("name_cn");
+    q.setOnCalcFields([](Query& d) { d.fieldByName("name_cn").setValue(d.fieldByName("name").asString() + "（在职）"); });
+    QList<ColumnSpec> columns = staffColumns();
+    columns[2].field = "name_cn";
+    grid.setColumns(columns);
+    q.open("select * from staff");
+    EXPECT_EQ(grid.cellText(3, 2), "阿六（在职）");
+    grid.setHint("提示: \r\n通过鼠标\"单击\"选择行.");
+    EXPECT_EQ(grid.view()->viewport()->toolTip(), "提示: \n通过鼠标\"单击\"选择行.");
+    EXPECT_EQ(grid.hint(), "提示: \r\n通过鼠标\"单击\"选择行.");
+}
+
 TEST_F(DataGridTest, FrozenColumnsKeepSelectionAndCurrentRow)
 {
     grid.show();

@@ -3,6 +3,7 @@
 
 #include "ListGrid.h"
 
+#include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -71,6 +72,10 @@ TEST(ListGrid, AddDeleteRenumberAndTheTypingRow)
     EXPECT_EQ(l.column(0), (QStringList{"1", ""}));
     EXPECT_EQ(l.column(1), (QStringList{"李四", ""}));
     EXPECT_EQ(l.grid.footerText(0, 3), "0.01");
+
+    l.grid.fitColumns(); // as wide as the widest text, plus 8
+    const QFontMetrics fm(l.grid.view()->font());
+    EXPECT_EQ(l.grid.columnWidth(2), fm.horizontalAdvance("209000000106") + 8);
 
     l.grid.clearRows();
     EXPECT_EQ(l.model.rowCount(), 1);
