@@ -150,6 +150,8 @@ DataGrid::~DataGrid()
 {
     if (query_)
         query_->removeListener(this);
+    view()->selectionModel()->disconnect(this);
+    releaseViews();
 }
 
 void DataGrid::connectSelection()

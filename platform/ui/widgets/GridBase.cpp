@@ -153,7 +153,26 @@ GridBase::GridBase(QWidget* parent) : QWidget(parent), footerColor_(255, 255, 19
     });
 }
 
-GridBase::~GridBase() = default;
+GridBase::~GridBase() { releaseViews(); }
+
+// The views die after the grid's own parts; from here on they neither call back into the grid nor read its
+// model.
+void GridBase::releaseViews()
+{
+    view_->detach();
+    for (QHeaderView* h : {view_->horizontalHeader(), frozenView_->horizontalHeader()})
+        if (auto* sort = qobject_cast<SortHeader*>(h))
+            sort->detach();
+    for (QObject* sender : std::initializer_list<QObject*>{view_->horizontalHeader(), frozenView_->horizontalHeader(),
+                                                           view_->horizontalScrollBar(), view_->verticalScrollBar(),
+                                                           model_.data()})
+        if (sender)
+            sender->disconnect(this);
+    for (QTableView* v : {static_cast<QTableView*>(view_), footerView_, static_cast<QTableView*>(frozenView_),
+                          static_cast<QTableView*>(frozenFooter_)})
+        v->setModel(nullptr);
+    model_ = nullptr;
+}
 
 QTableView* GridBase::view() const { return view_; }
 

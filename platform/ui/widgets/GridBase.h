@@ -6,9 +6,11 @@
 
 #include "GridSheet.h"
 
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QColor>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -16,7 +18,6 @@
 
 #include <functional>
 
-class QAbstractItemModel;
 class QScrollBar;
 class QTableView;
 
@@ -151,7 +152,9 @@ signals:
 protected:
     explicit GridBase(QWidget* parent = nullptr);
     void setModel(QAbstractItemModel* model);
-    QAbstractItemModel* model() const { return model_; }
+    QAbstractItemModel* model() const { return model_.data(); }
+    // Called by a subclass's destructor while its model still works.
+    void releaseViews();
 
     // Footer sums: start, add the rows, finish (repaints). recomputeFooters does all three.
     void resetFooterSums();
@@ -189,7 +192,7 @@ private:
     bool sortable_ = false;
     bool syncing_ = false;
 
-    QAbstractItemModel* model_ = nullptr;
+    QPointer<QAbstractItemModel> model_;
     // Built in the constructor; the views call back before all of them exist.
     GridTableView* view_ = nullptr;
     QTableView* footerView_ = nullptr;

@@ -14,7 +14,10 @@ SortHeader::SortHeader(GridBase* grid, QWidget* parent) : QHeaderView(Qt::Horizo
     setSectionsClickable(true);
     setDefaultAlignment(Qt::AlignCenter);
     connect(this, &QHeaderView::sectionClicked, this,
-            [this](int logical) { grid_->clickTitle(logical, QApplication::keyboardModifiers()); });
+            [this](int logical) {
+                if (grid_)
+                    grid_->clickTitle(logical, QApplication::keyboardModifiers());
+            });
 }
 
 void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
@@ -22,6 +25,8 @@ void SortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
     painter->restore();
+    if (!grid_)
+        return;
     const QList<SortMark>& marks = grid_->sortMarks();
     qsizetype at = -1;
     for (qsizetype i = 0; i < marks.size(); ++i)
@@ -61,20 +66,24 @@ GridTableView::GridTableView(GridBase* grid, QWidget* parent) : QTableView(paren
 void GridTableView::updateGeometries()
 {
     QTableView::updateGeometries();
-    grid_->syncScrollBars();
-    grid_->placeOverlays();
+    if (grid_) {
+        grid_->syncScrollBars();
+        grid_->placeOverlays();
+    }
 }
 
 void GridTableView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    grid_->placeOverlays();
+    if (grid_)
+        grid_->placeOverlays();
 }
 
 // A cell under the frozen columns is scrolled out from under them; a frozen cell scrolls only up or down.
 void GridTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    const int frozenWidth = grid_->frozenView_ && grid_->frozenView_->isVisible() ? grid_->frozenView_->width() : 0;
+    const int frozenWidth =
+        grid_ && grid_->frozenView_ && grid_->frozenView_->isVisible() ? grid_->frozenView_->width() : 0;
     const int before = horizontalScrollBar()->value();
     QTableView::scrollTo(index, hint);
     if (!index.isValid() || frozenWidth == 0)

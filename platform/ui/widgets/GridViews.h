@@ -16,6 +16,8 @@ class SortHeader : public QHeaderView {
     Q_OBJECT
 public:
     SortHeader(GridBase* grid, QWidget* parent);
+    // From now on the header no longer reaches the grid (which is being destroyed).
+    void detach() { grid_ = nullptr; }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -29,6 +31,7 @@ class GridTableView : public QTableView {
 public:
     GridTableView(GridBase* grid, QWidget* parent);
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void detach() { grid_ = nullptr; }
 
 protected:
     void updateGeometries() override;
