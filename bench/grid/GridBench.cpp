@@ -89,10 +89,10 @@ struct Fixture {
         tx.commit();
     }
 
-    static QList<ColumnSpec> staffColumns()
+    static QList<ColumnDef> staffColumns()
     {
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-        QList<ColumnSpec> c = {
+        QList<ColumnDef> c = {
             {.field = "zhlx", .title = "账户类型", .display = CellDisplay::Codes, .codes = {{"10", "基本"}, {"20", "补充"}},
              .footer = {FooterKind::Text, "总记录数:"}},
             {.field = "pri_account", .title = "个人账户", .width = 110, .footer = {FooterKind::Count, {}}},

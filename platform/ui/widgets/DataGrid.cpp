@@ -197,7 +197,7 @@ void DataGrid::columnsApplied()
 void DataGrid::resolveFields()
 {
     fields_.clear();
-    for (const ColumnSpec& c : columns()) {
+    for (const ColumnDef& c : columns()) {
         const QString name = c.field.mid(c.field.lastIndexOf(u'.') + 1).trimmed();
         fields_ << (query_ && !name.isEmpty() ? query_->fieldIndex(name) : -1);
     }
@@ -222,13 +222,13 @@ QString DataGrid::cellText(int row, int column) const
     if (v.isNull())
         return {};
     const QString text = v.typeId() == QMetaType::Double ? zkw::db::numberText(v.toDouble()) : v.toString();
-    const ColumnSpec& spec = columns()[column];
-    switch (spec.display) {
+    const ColumnDef& def = columns()[column];
+    switch (def.display) {
     case CellDisplay::Codes:
-        return spec.codes.value(text.trimmed(), text);
+        return def.codes.value(text.trimmed(), text);
     case CellDisplay::Money: {
         qint64 fen = 0;
-        return zkw::db::toFen(v, fen) ? fenText(fen, spec.thousands) : text;
+        return zkw::db::toFen(v, fen) ? fenText(fen, def.thousands) : text;
     }
     default:
         return text;
@@ -579,7 +579,7 @@ QStringList DataGrid::restoreLayout(const QString& layout)
     return ignored;
 }
 
-QString OrderByOfMarks(const QList<ColumnSpec>& columns, const QList<SortMark>& marks)
+QString OrderByOfMarks(const QList<ColumnDef>& columns, const QList<SortMark>& marks)
 {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     QString clause;

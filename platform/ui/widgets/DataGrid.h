@@ -81,7 +81,7 @@ private:
 
 // " ORDER BY f1, f2 DESC , ..." over the grid's marked columns in marking order ("_cn" fields by their
 // code column); empty without marks. Field names come only from the grid's column list.
-QString OrderByOfMarks(const QList<ColumnSpec>& columns, const QList<SortMark>& marks);
+QString OrderByOfMarks(const QList<ColumnDef>& columns, const QList<SortMark>& marks);
 
 // Re-opens query with baseSql (the list's statement with its conditions, without ORDER BY) and the grid's
 // marked order, with the values the query was opened with.

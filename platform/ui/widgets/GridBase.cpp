@@ -217,7 +217,7 @@ void GridBase::restoreHeader()
     syncColumns();
 }
 
-void GridBase::setColumns(const QList<ColumnSpec>& columns)
+void GridBase::setColumns(const QList<ColumnDef>& columns)
 {
     columns_ = columns;
     marks_.clear();
@@ -230,7 +230,7 @@ void GridBase::setColumns(const QList<ColumnSpec>& columns)
     }
     FooterRow first;
     bool any = false;
-    for (const ColumnSpec& c : columns_) {
+    for (const ColumnDef& c : columns_) {
         first.cells.insert(c.field, c.footer);
         any = any || c.footer.kind != FooterKind::None;
     }

@@ -40,7 +40,7 @@ struct FooterCell {
     QString text{}; // FooterKind::Text
 };
 
-struct ColumnSpec {
+struct ColumnDef {
     QString field{}; // the dataset field (a table prefix such as "a." is allowed) or the list column's title
     QString title{};
     int width = 80;
@@ -83,8 +83,8 @@ public:
     // The main view: selection mode, column masks and the current cell go through it.
     QTableView* view() const;
 
-    void setColumns(const QList<ColumnSpec>& columns);
-    const QList<ColumnSpec>& columns() const { return columns_; }
+    void setColumns(const QList<ColumnDef>& columns);
+    const QList<ColumnDef>& columns() const { return columns_; }
     // The column showing field (blanks, case and a table prefix ignored); -1 when the grid has none.
     int columnOf(const QString& field) const;
     void setColumnVisible(int column, bool visible);
@@ -178,7 +178,7 @@ private:
     void saveHeader();
     void restoreHeader();
 
-    QList<ColumnSpec> columns_;
+    QList<ColumnDef> columns_;
     QList<FooterRow> footers_;
     QVector<QVector<FooterCell>> footerCells_; // [footer row][column]
     QList<int> summed_; // the columns with a sum in some footer row

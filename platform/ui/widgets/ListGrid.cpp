@@ -63,13 +63,13 @@ int ListGrid::dataRowCount() const
 QString ListGrid::cellText(int row, int column) const
 {
     const QString text = GridBase::cellText(row, column);
-    const ColumnSpec spec = columns().value(column);
-    if (spec.display == CellDisplay::Codes)
-        return spec.codes.value(text.trimmed(), text);
-    if (spec.display == CellDisplay::Money) {
+    const ColumnDef def = columns().value(column);
+    if (def.display == CellDisplay::Codes)
+        return def.codes.value(text.trimmed(), text);
+    if (def.display == CellDisplay::Money) {
         qint64 fen = 0;
         if (textToFen(text, fen))
-            return fenText(fen, spec.thousands);
+            return fenText(fen, def.thousands);
     }
     return text;
 }

@@ -46,11 +46,11 @@ protected:
     zkwtest::TempDir dir;
 };
 
-QList<ColumnSpec> staffColumns()
+QList<ColumnDef> staffColumns()
 {
-    QList<ColumnSpec> columns;
+    QList<ColumnDef> columns;
     for (const char* field : {"zhlx", "pri_account", "name", "month_pay"})
-        columns << ColumnSpec{.field = field, .title = field};
+        columns << ColumnDef{.field = field, .title = field};
     columns[3].footer = {FooterKind::Sum, {}};
     return columns;
 }
@@ -126,9 +126,9 @@ TEST(StringGridUnderAListGrid, RulesReadRowsTheViewShowsThem)
     TStringGrid* table = NewInputGrid("账户类型;公积金账号;姓名;月缴存额", 1, &owner); // header and typing row
     StringGridModel model(table);
     ListGrid list;
-    QList<ColumnSpec> columns = {{.field = "", .title = "", .width = 30}};
+    QList<ColumnDef> columns = {{.field = "", .title = "", .width = 30}};
     for (const char* title : {"账户类型", "公积金账号", "姓名", "月缴存额"})
-        columns << ColumnSpec{.field = title, .title = title};
+        columns << ColumnDef{.field = title, .title = title};
     columns[4].display = CellDisplay::Money;
     columns[4].footer = {FooterKind::Sum, {}};
     list.setColumns(columns);

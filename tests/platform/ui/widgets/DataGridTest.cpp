@@ -41,15 +41,15 @@ protected:
         grid.setQuery(&q);
     }
 
-    static QList<ColumnSpec> staffColumns()
+    static QList<ColumnDef> staffColumns()
     {
-        ColumnSpec zhlx{.field = "zhlx", .title = "账户类型", .display = CellDisplay::Codes,
+        ColumnDef zhlx{.field = "zhlx", .title = "账户类型", .display = CellDisplay::Codes,
                         .codes = {{"10", "基本"}, {"20", "补充"}}, .footer = {FooterKind::Text, "总记录数："}};
-        ColumnSpec acc{.field = "a.acc", .title = "公积金账号", .width = 110, .footer = {FooterKind::Count, {}}};
-        ColumnSpec name{.field = "name", .title = "姓名"};
-        ColumnSpec amount{.field = "amount", .title = "月缴存额", .alignment = Qt::AlignRight | Qt::AlignVCenter,
+        ColumnDef acc{.field = "a.acc", .title = "公积金账号", .width = 110, .footer = {FooterKind::Count, {}}};
+        ColumnDef name{.field = "name", .title = "姓名"};
+        ColumnDef amount{.field = "amount", .title = "月缴存额", .alignment = Qt::AlignRight | Qt::AlignVCenter,
                           .display = CellDisplay::Money, .footer = {FooterKind::Sum, {}}};
-        ColumnSpec sex{.field = "sex", .title = "性别", .width = 40, .display = CellDisplay::Codes,
+        ColumnDef sex{.field = "sex", .title = "性别", .width = 40, .display = CellDisplay::Codes,
                        .codes = {{"0", "女"}, {"1", "男"}}};
         return {zhlx, acc, name, amount, sex};
     }
@@ -155,7 +155,7 @@ TEST_F(DataGridTest, ComputedColumnsAndTheHint)
 {
     q.addCalcField("name_cn");
     q.setOnCalcFields([](Query& d) { d.fieldByName("name_cn").setValue(d.fieldByName("name").asString() + "（在职）"); });
-    QList<ColumnSpec> columns = staffColumns();
+    QList<ColumnDef> columns = staffColumns();
     columns[2].field = "name_cn";
     grid.setColumns(columns);
     q.open("select * from staff");
@@ -240,7 +240,7 @@ TEST_F(DataGridTest, RefusedPostKeepsTheTextAndShowsWhyACorrectedOneIsShown)
         if (amount > 999999.99)
             d.fieldByName("amount").setValue(999999.99);
     });
-    QList<ColumnSpec> columns = staffColumns();
+    QList<ColumnDef> columns = staffColumns();
     columns[3].readOnly = false;
     grid.setColumns(columns);
     grid.show();
@@ -367,10 +367,10 @@ TEST_F(DataGridTest, SavedLayoutRestoredAlsoFromAnotherColumnList)
     EXPECT_EQ(same.columnWidth(2), 133);
 
     // Another version of the list: "name" renamed, "sex" gone, "memo" new; broken items are skipped.
-    QList<ColumnSpec> other = staffColumns();
+    QList<ColumnDef> other = staffColumns();
     other[2].field = "xm";
     other.removeLast();
-    other << ColumnSpec{.field = "memo", .title = "备注", .width = 70};
+    other << ColumnDef{.field = "memo", .title = "备注", .width = 70};
     DataGrid changed;
     changed.setColumns(other);
     EXPECT_EQ(changed.restoreLayout(saved + ";zhlx:wide;;:9;memo;amount:0"),
@@ -423,7 +423,7 @@ TEST_F(DataGridTest, ExportShowsVisibleColumnsInViewOrderWithFooterRows)
 
 TEST(OrderByOfMarks, MarkedFieldsOnlyInMarkingOrder)
 {
-    const QList<ColumnSpec> columns = {{.field = "operid"}, {.field = "ywlx_cn"}, {.field = "name"},
+    const QList<ColumnDef> columns = {{.field = "operid"}, {.field = "ywlx_cn"}, {.field = "name"},
                                        {.field = "a.pri_account"}, {.field = "x; drop table t"}};
     const struct {
         QList<SortMark> marks;
