@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "NetworkTest.h"
 #include "NoticeForms.h"
+#include "NavigationBar.h"
 #include "SqlHelpers.h"
 #include "TfWeb.h"
 #include "TfWeb2.h"
@@ -23,7 +24,6 @@
 #include <QTextBrowser>
 #include <QTime>
 #include <QTimer>
-#include <QToolBox>
 #include <QVBoxLayout>
 
 TfMain* fMain = nullptr;
@@ -83,7 +83,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Pnl_Left_Menu->setFixedWidth(200);
     auto* left = new QVBoxLayout(Pnl_Left_Menu);
     left->setContentsMargins(0, 0, 0, 0);
-    mxOutlookBarPro1 = new QToolBox(Pnl_Left_Menu);
+    mxOutlookBarPro1 = new zkw::widgets::NavigationBar(Pnl_Left_Menu);
     mxOutlookBarPro1->setObjectName(QStringLiteral("mxOutlookBarPro1"));
     WebBrowser1 = new QTextBrowser(Pnl_Left_Menu);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));

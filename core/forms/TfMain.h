@@ -13,8 +13,10 @@ class QLabel;
 class QLocalServer;
 class QTextBrowser;
 class QTimer;
-class QToolBox;
 class QWidget;
+namespace zkw::widgets {
+class NavigationBar;
+}
 
 class TfMain;
 class TfWeb2;
@@ -63,7 +65,7 @@ public:
     QLabel* Image3;
     QLabel* ImageHeadTitle;
     QWidget* Pnl_Left_Menu;
-    QToolBox* mxOutlookBarPro1;
+    zkw::widgets::NavigationBar* mxOutlookBarPro1;
     QTextBrowser* WebBrowser1;
     QWidget* Pnl_Right_Body;
     QWidget* Pnl_BusinessTime;

@@ -8,6 +8,7 @@ void TStringGrid::setSize(int colCount, int rowCount)
     cells_.resize(qMax(0, rowCount));
     for (auto& row : cells_)
         row.resize(colCount_);
+    emit changed();
 }
 
 QString TStringGrid::cell(int col, int row) const
@@ -22,12 +23,32 @@ void TStringGrid::setCell(int col, int row, const QString& value)
     if (row < 0 || row >= cells_.size() || col < 0 || col >= colCount_)
         return;
     cells_[row][col] = value;
+    emit cellChanged(col, row);
 }
 
 void TStringGrid::clear()
 {
     for (auto& row : cells_)
         row.fill(QString());
+    emit changed();
+}
+
+void TStringGrid::insertRow(int row)
+{
+    if (row < 0 || row > cells_.size())
+        return;
+    cells_.insert(row, QVector<QString>(colCount_));
+    emit changed();
+}
+
+void TStringGrid::removeRows(int first, int count)
+{
+    first = qMax(0, first);
+    count = qMin(count, int(cells_.size()) - first);
+    if (count <= 0)
+        return;
+    cells_.remove(first, count);
+    emit changed();
 }
 
 void ResetInputGrid(const QString& captions, int rowCount, TStringGrid* table)

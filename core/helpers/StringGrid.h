@@ -23,6 +23,15 @@ public:
     // Ignored outside the table.
     void setCell(int col, int row, const QString& value);
     void clear();
+    // An empty row at row (0..RowCount), the rows below moving down.
+    void insertRow(int row);
+    // Rows that exist among first..first+count-1 go, the rows below moving up.
+    void removeRows(int first, int count);
+
+signals:
+    // After a change of size or of many cells (setSize, clear, insertRow, removeRows).
+    void changed();
+    void cellChanged(int col, int row);
 
 private:
     int colCount_ = 0;

@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,44 @@ namespace zkw::db {
 namespace {
 
 QString lastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+enum class ValueKind { Null, Integer, Real, Blob, Text };
+
+// How a value is stored: dates and times as their ISO text, everything else not numeric as text.
+ValueKind kindOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return ValueKind::Null;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return ValueKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ValueKind::Real;
+    case QMetaType::QByteArray:
+        return ValueKind::Blob;
+    default:
+        return ValueKind::Text;
+    }
+}
+
+QString valueText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
 
 } // namespace
 
@@ -56,37 +96,23 @@ struct Statement {
     void bindOne(int i, const QVariant& v)
     {
         int rc;
-        if (!v.isValid() || v.isNull()) {
+        switch (kindOf(v)) {
+        case ValueKind::Null:
             rc = sqlite3_bind_null(stmt, i);
-        } else {
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-                rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(stmt, i, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QDate:
-                rc = bindText(i, v.toDate().toString(Qt::ISODate));
-                break;
-            case QMetaType::QDateTime:
-                rc = bindText(i, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-                break;
-            default:
-                rc = bindText(i, v.toString());
-            }
+            break;
+        case ValueKind::Integer:
+            rc = sqlite3_bind_int64(stmt, i, v.toLongLong());
+            break;
+        case ValueKind::Real:
+            rc = sqlite3_bind_double(stmt, i, v.toDouble());
+            break;
+        case ValueKind::Blob: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            rc = bindText(i, valueText(v));
         }
         if (rc != SQLITE_OK)
             throw Error(lastError(db), rc);
@@ -304,7 +330,17 @@ bool toFen(const QVariant& value, qint64& fen)
         const double d = value.toDouble();
         if (!std::isfinite(d))
             return false;
-        // Round on the shortest decimal text so that 0.285 (stored as 0.28499..) gives 29 fen.
+        // Round on the decimal text of six places, so that 0.285 (stored as 0.28499..) gives 29 fen. Whole
+        // millionths read straight from the double when no rounding at the seventh place is in doubt (the
+        // grid footers add up 100,000 amounts this way).
+        const double micro = std::fabs(d) * 1e6;
+        const double frac = micro - std::floor(micro);
+        if (micro < 1e15 && std::fabs(frac - 0.5) > 1e-3) {
+            const qint64 thousandths = qint64(std::llround(micro)) / 1000;
+            const qint64 v = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+            fen = d < 0 ? -v : v;
+            return true;
+        }
         return toFen(QVariant(QString::number(d, 'f', 6)), fen);
     }
     default:
@@ -336,6 +372,294 @@ bool toFen(const QVariant& value, qint64& fen)
     return true;
 }
 
+namespace {
+
+enum CellTag : char { TagNull, TagInt, TagDouble, TagText, TagBlob };
+constexpr qsizetype kBlockSize = 1 << 20;
+
+int varintSize(quint64 v)
+{
+    int n = 1;
+    while (v >= 0x80) {
+        v >>= 7;
+        ++n;
+    }
+    return n;
+}
+
+char* putVarint(char* p, quint64 v)
+{
+    while (v >= 0x80) {
+        *p++ = char(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = char(v);
+    return p;
+}
+
+const char* getVarint(const char* p, quint64& v)
+{
+    v = 0;
+    int shift = 0;
+    for (;;) {
+        const auto b = quint8(*p++);
+        v |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return p;
+        shift += 7;
+    }
+}
+
+quint64 zigzag(qint64 v) { return (quint64(v) << 1) ^ quint64(v >> 63); }
+qint64 unzigzag(quint64 v) { return qint64(v >> 1) ^ -qint64(v & 1); }
+
+// Skips one cell; returns the start of the next.
+const char* skipCell(const char* p)
+{
+    quint64 n = 0;
+    switch (*p++) {
+    case TagInt:
+        return getVarint(p, n);
+    case TagDouble:
+        return p + sizeof(double);
+    case TagText:
+    case TagBlob:
+        p = getVarint(p, n);
+        return p + n;
+    default:
+        return p;
+    }
+}
+
+// A cell as type and bytes, from a statement column or from a value.
+struct CellBytes {
+    char tag = TagNull;
+    qint64 i = 0;
+    double d = 0;
+    const char* data = nullptr; // texts and blobs: owned by the statement or by the caller
+    qsizetype size = 0;
+
+    qsizetype encodedSize() const
+    {
+        switch (tag) {
+        case TagInt:
+            return 1 + varintSize(zigzag(i));
+        case TagDouble:
+            return 1 + qsizetype(sizeof(double));
+        case TagText:
+        case TagBlob:
+            return 1 + varintSize(quint64(size)) + size;
+        default:
+            return 1;
+        }
+    }
+    char* write(char* p) const
+    {
+        *p++ = tag;
+        switch (tag) {
+        case TagInt:
+            return putVarint(p, zigzag(i));
+        case TagDouble:
+            std::memcpy(p, &d, sizeof(double));
+            return p + sizeof(double);
+        case TagText:
+        case TagBlob:
+            p = putVarint(p, quint64(size));
+            if (size)
+                std::memcpy(p, data, size_t(size));
+            return p + size;
+        default:
+            return p;
+        }
+    }
+};
+
+CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
+{
+    CellBytes c;
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_INTEGER:
+        c.tag = TagInt;
+        c.i = sqlite3_column_int64(stmt, i);
+        break;
+    case SQLITE_FLOAT:
+        c.tag = TagDouble;
+        c.d = sqlite3_column_double(stmt, i);
+        break;
+    case SQLITE_NULL:
+        break;
+    case SQLITE_BLOB:
+        c.tag = TagBlob;
+        c.data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        c.size = sqlite3_column_bytes(stmt, i);
+        break;
+    default:
+        c.tag = TagText;
+        c.data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        c.size = sqlite3_column_bytes(stmt, i);
+    }
+    return c;
+}
+
+// keep owns the bytes of a text or blob converted from the value.
+CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
+{
+    CellBytes c;
+    switch (kindOf(v)) {
+    case ValueKind::Null:
+        return c;
+    case ValueKind::Integer:
+        c.tag = TagInt;
+        c.i = v.toLongLong();
+        return c;
+    case ValueKind::Real:
+        c.tag = TagDouble;
+        c.d = v.toDouble();
+        return c;
+    case ValueKind::Blob:
+        c.tag = TagBlob;
+        keep = v.toByteArray();
+        break;
+    default:
+        c.tag = TagText;
+        keep = valueText(v).toUtf8();
+    }
+    c.data = keep.constData();
+    c.size = keep.size();
+    return c;
+}
+
+} // namespace
+
+void RowStore::clear()
+{
+    blocks_.clear();
+    rows_.clear();
+    rows_.squeeze();
+    blockUsed_ = blockSize_ = 0;
+}
+
+char* RowStore::reserve(qsizetype bytes)
+{
+    if (blocks_.empty() || blockUsed_ + bytes > blockSize_) {
+        blockSize_ = std::max(kBlockSize, bytes);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockSize_)));
+        blockUsed_ = 0;
+    }
+    char* p = blocks_.back().get() + blockUsed_;
+    blockUsed_ += bytes;
+    return p;
+}
+
+void RowStore::appendFromStatement(sqlite3_stmt* stmt, int first, int count)
+{
+    // Texts stay where SQLite keeps them until the next step, so the row is measured, then copied once.
+    CellBytes cells[64];
+    std::vector<CellBytes> many;
+    CellBytes* c = cells;
+    if (count > 64) {
+        many.resize(size_t(count));
+        c = many.data();
+    }
+    qsizetype bytes = 0;
+    for (int i = 0; i < count; ++i) {
+        c[i] = cellOfStatement(stmt, first + i);
+        bytes += c[i].encodedSize();
+    }
+    char* start = reserve(bytes);
+    char* p = start;
+    for (int i = 0; i < count; ++i)
+        p = c[i].write(p);
+    rows_.append(start);
+}
+
+void RowStore::append(const QVector<QVariant>& values)
+{
+    rows_.append(nullptr);
+    replace(size() - 1, values);
+}
+
+void RowStore::replace(int row, const QVector<QVariant>& values)
+{
+    std::vector<CellBytes> cells;
+    std::vector<QByteArray> keep(size_t(values.size()));
+    cells.reserve(size_t(values.size()));
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        cells.push_back(cellOfValue(values[i], keep[size_t(i)]));
+        bytes += cells.back().encodedSize();
+    }
+    // The old bytes stay unused in their block until the query is reopened.
+    char* start = reserve(std::max<qsizetype>(bytes, 1));
+    char* p = start;
+    for (const CellBytes& c : cells)
+        p = c.write(p);
+    rows_[row] = start;
+}
+
+void RowStore::remove(int row) { rows_.remove(row); }
+
+void RowStore::reorder(const QVector<int>& newToOld)
+{
+    QVector<const char*> rows(newToOld.size());
+    for (int i = 0; i < newToOld.size(); ++i)
+        rows[i] = rows_[newToOld[i]];
+    rows_ = std::move(rows);
+}
+
+const char* RowStore::cell(int row, int col) const
+{
+    const char* p = rows_[row];
+    for (int i = 0; i < col; ++i)
+        p = skipCell(p);
+    return p;
+}
+
+namespace {
+
+QVariant decodeCell(const char* p)
+{
+    quint64 n = 0;
+    switch (*p++) {
+    case TagInt:
+        getVarint(p, n);
+        return QVariant(unzigzag(n));
+    case TagDouble: {
+        double d = 0;
+        std::memcpy(&d, p, sizeof(double));
+        return QVariant(d);
+    }
+    case TagText:
+        p = getVarint(p, n);
+        return QVariant(QString::fromUtf8(p, qsizetype(n)));
+    case TagBlob:
+        p = getVarint(p, n);
+        return QVariant(QByteArray(p, qsizetype(n)));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+QVariant RowStore::value(int row, int col) const
+{
+    if (row < 0 || row >= size() || col < 0)
+        return {};
+    return decodeCell(cell(row, col));
+}
+
+QVector<QVariant> RowStore::row(int row, int columns) const
+{
+    QVector<QVariant> out(columns);
+    const char* p = rows_[row];
+    for (int i = 0; i < columns; ++i) {
+        out[i] = decodeCell(p);
+        p = skipCell(p);
+    }
+    return out;
+}
+
 QString Field::name() const { return q_.names_.value(index_); }
 
 QVariant Field::value() const
@@ -343,9 +667,11 @@ QVariant Field::value() const
     q_.requireActive();
     if (q_.state_ == DataSetState::Edit || q_.state_ == DataSetState::Insert)
         return q_.editBuffer_.value(index_);
+    if (q_.inCalc_)
+        return q_.calcRow_.value(index_);
     if (q_.cur_ < 0)
         return {};
-    return q_.rows_[q_.cur_].value(index_);
+    return q_.store_.value(q_.cur_, index_);
 }
 
 bool Field::isNull() const { return value().isNull(); }
@@ -429,8 +755,16 @@ QDateTime Field::asDateTime() const
 void Field::setValue(const QVariant& v)
 {
     if (q_.state_ != DataSetState::Edit && q_.state_ != DataSetState::Insert) {
+        // The calc hook fills calculated fields in browse state.
+        if (q_.isCalc(index_) && q_.inCalc_) {
+            q_.calcRow_[index_] = v;
+            return;
+        }
         if (q_.isCalc(index_) && q_.cur_ >= 0) {
-            q_.rows_[q_.cur_][index_] = v; // the calc hook fills calculated fields in browse state
+            QVector<QVariant> row = q_.store_.row(q_.cur_, q_.names_.size());
+            row[index_] = v;
+            q_.store_.replace(q_.cur_, row);
+            q_.notify(QueryEvent::RowChanged, q_.cur_);
             return;
         }
         throw Error(QStringLiteral("数据集不在编辑状态"));
@@ -440,6 +774,32 @@ void Field::setValue(const QVariant& v)
 }
 
 Query::Query(Connection* conn, QString name) : conn_(conn), name_(std::move(name)) {}
+
+Query::~Query()
+{
+    const auto listeners = listeners_;
+    listeners_.clear();
+    for (QueryListener* l : listeners)
+        l->queryEvent(*this, QueryEvent::Destroyed, -1);
+}
+
+void Query::addListener(QueryListener* listener)
+{
+    if (listener && !listeners_.contains(listener))
+        listeners_.append(listener);
+}
+
+void Query::removeListener(QueryListener* listener) { listeners_.removeAll(listener); }
+
+void Query::notify(QueryEvent event, int row)
+{
+    if (listeners_.isEmpty())
+        return;
+    const auto listeners = listeners_; // a listener may leave while it is told
+    for (QueryListener* l : listeners)
+        if (listeners_.contains(l))
+            l->queryEvent(*this, event, row);
+}
 
 void Query::setSql(const QString& sql, const Params& params)
 {
@@ -492,20 +852,35 @@ int Query::open()
         names_.append(c);
         index_.insert(c.toLower(), names_.size() - 1);
     }
-    while (st.step()) {
-        QVector<QVariant> row(names_.size());
-        for (int i = first; i < cols; ++i)
-            row[i - first] = st.column(i);
-        rows_.append(row);
-        rowIds_.append(editable ? st.column(0).toLongLong() : 0);
-        ids_.append(nextId_++);
-    }
+    const bool calc = onCalc_ && !calcNames_.isEmpty();
+    notify(QueryEvent::Opening);
     state_ = DataSetState::Browse;
-    for (int r = 0; r < rows_.size(); ++r)
-        computeCalc(r);
-    setPos(rows_.isEmpty() ? -1 : 0);
+    try {
+        // One pass: each row is stored, its calculated fields filled and its listeners told as it is read.
+        while (st.step()) {
+            const int row = store_.size();
+            if (calc) {
+                QVector<QVariant> values(names_.size());
+                for (int i = first; i < cols; ++i)
+                    values[i - first] = st.column(i);
+                store_.append(values);
+            } else {
+                store_.appendFromStatement(st.stmt, first, cols - first);
+            }
+            rowIds_.append(editable ? sqlite3_column_int64(st.stmt, 0) : 0);
+            ids_.append(nextId_++);
+            if (calc)
+                computeCalc(row);
+            notify(QueryEvent::RowFetched, row);
+        }
+    } catch (...) {
+        close();
+        throw;
+    }
+    setPos(store_.size() == 0 ? -1 : 0);
     bof_ = true;
-    return rows_.size();
+    notify(QueryEvent::Opened);
+    return store_.size();
 }
 
 void Query::computeCalc(int row)
@@ -514,8 +889,19 @@ void Query::computeCalc(int row)
         return;
     const int saved = cur_;
     cur_ = row;
-    onCalc_(*this);
+    calcRow_ = store_.row(row, names_.size());
+    inCalc_ = true;
+    try {
+        onCalc_(*this);
+    } catch (...) {
+        inCalc_ = false;
+        cur_ = saved;
+        throw;
+    }
+    inCalc_ = false;
     cur_ = saved;
+    store_.replace(row, calcRow_);
+    calcRow_.clear();
 }
 
 int Query::execSql(const QString& sql, const Params& params)
@@ -534,8 +920,9 @@ int Query::execSql()
 
 void Query::close()
 {
+    const bool wasActive = state_ != DataSetState::Inactive;
     state_ = DataSetState::Inactive;
-    rows_.clear();
+    store_.clear();
     rowIds_.clear();
     ids_.clear();
     selected_.clear();
@@ -543,34 +930,56 @@ void Query::close()
     changed_.clear();
     cur_ = -1;
     eof_ = bof_ = true;
+    if (wasActive)
+        notify(QueryEvent::Closed);
 }
 
 void Query::setPos(int row)
 {
+    const bool moved = cur_ != row;
     cur_ = row;
-    eof_ = rows_.isEmpty();
-    bof_ = rows_.isEmpty();
+    eof_ = store_.size() == 0;
+    bof_ = store_.size() == 0;
+    if (moved)
+        notify(QueryEvent::CurrentChanged, row);
+}
+
+void Query::checkBrowseMode()
+{
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert)
+        post();
+}
+
+void Query::moveTo(int row)
+{
+    if (cur_ == row)
+        return;
+    cur_ = row;
+    notify(QueryEvent::CurrentChanged, row);
 }
 
 void Query::first()
 {
     requireActive();
-    setPos(rows_.isEmpty() ? -1 : 0);
+    checkBrowseMode();
+    setPos(store_.size() == 0 ? -1 : 0);
     bof_ = true;
 }
 
 void Query::last()
 {
     requireActive();
-    setPos(rows_.size() - 1);
+    checkBrowseMode();
+    setPos(store_.size() - 1);
     eof_ = true;
 }
 
 void Query::next()
 {
     requireActive();
-    if (cur_ + 1 < rows_.size()) {
-        ++cur_;
+    checkBrowseMode();
+    if (cur_ + 1 < store_.size()) {
+        moveTo(cur_ + 1);
         bof_ = false;
     } else {
         eof_ = true;
@@ -580,8 +989,9 @@ void Query::next()
 void Query::prior()
 {
     requireActive();
+    checkBrowseMode();
     if (cur_ > 0) {
-        --cur_;
+        moveTo(cur_ - 1);
         eof_ = false;
     } else {
         bof_ = true;
@@ -591,8 +1001,9 @@ void Query::prior()
 void Query::setRecNo(int recNo)
 {
     requireActive();
-    if (recNo < 1 || recNo > rows_.size())
+    if (recNo < 1 || recNo > store_.size())
         throw Error(QStringLiteral("记录号超出范围"));
+    checkBrowseMode();
     setPos(recNo - 1);
 }
 
@@ -606,12 +1017,13 @@ Field Query::fieldByName(const QString& name)
     return Field(*this, i);
 }
 
-QVariant Query::value(int row, const QString& name) const
+QVariant Query::value(int row, const QString& name) const { return value(row, fieldIndex(name)); }
+
+QVariant Query::value(int row, int column) const
 {
-    const int i = fieldIndex(name);
-    if (i < 0 || row < 0 || row >= rows_.size())
+    if (column < 0 || column >= names_.size())
         return {};
-    return rows_[row][i];
+    return store_.value(row, column);
 }
 
 void Query::addCalcField(const QString& name)
@@ -625,6 +1037,7 @@ bool Query::gotoBookmark(Bookmark b)
     const int row = ids_.indexOf(b);
     if (row < 0)
         return false;
+    checkBrowseMode();
     setPos(row);
     return true;
 }
@@ -633,10 +1046,30 @@ void Query::selectCurrent(bool selected)
 {
     if (cur_ < 0)
         return;
-    if (selected)
-        selected_.insert(bookmark());
-    else
-        selected_.remove(bookmark());
+    selectRows(cur_, cur_, selected);
+}
+
+void Query::selectRows(int first, int last, bool selected)
+{
+    first = std::max(first, 0);
+    last = std::min(last, int(ids_.size()) - 1);
+    if (first > last)
+        return;
+    for (int r = first; r <= last; ++r) {
+        if (selected)
+            selected_.insert(ids_[r]);
+        else
+            selected_.remove(ids_[r]);
+    }
+    notify(QueryEvent::SelectionChanged);
+}
+
+void Query::clearSelection()
+{
+    if (selected_.isEmpty())
+        return;
+    selected_.clear();
+    notify(QueryEvent::SelectionChanged);
 }
 
 QList<Query::Bookmark> Query::selectedBookmarks() const
@@ -648,6 +1081,27 @@ QList<Query::Bookmark> Query::selectedBookmarks() const
     return out;
 }
 
+void Query::reorder(const QVector<int>& newToOld)
+{
+    requireActive();
+    if (newToOld.size() != store_.size())
+        throw Error(QStringLiteral("%1: 排序的行数不符").arg(name_));
+    checkBrowseMode();
+    const Bookmark current = bookmark();
+    store_.reorder(newToOld);
+    QVector<qint64> rowIds(newToOld.size());
+    QVector<int> ids(newToOld.size());
+    for (int i = 0; i < newToOld.size(); ++i) {
+        rowIds[i] = rowIds_[newToOld[i]];
+        ids[i] = ids_[newToOld[i]];
+    }
+    rowIds_ = std::move(rowIds);
+    ids_ = std::move(ids);
+    if (current >= 0)
+        cur_ = ids_.indexOf(current);
+    notify(QueryEvent::Reordered);
+}
+
 void Query::edit()
 {
     requireActive();
@@ -657,7 +1111,7 @@ void Query::edit()
         return;
     if (cur_ < 0)
         throw Error(QStringLiteral("%1: 没有当前记录").arg(name_));
-    editBuffer_ = rows_[cur_];
+    editBuffer_ = store_.row(cur_, names_.size());
     changed_.clear();
     state_ = DataSetState::Edit;
 }
@@ -667,6 +1121,7 @@ void Query::append()
     requireActive();
     if (updateTable_.isEmpty())
         throw Error(QStringLiteral("%1: 只读查询").arg(name_));
+    checkBrowseMode();
     editBuffer_ = QVector<QVariant>(names_.size());
     changed_.clear();
     state_ = DataSetState::Insert;
@@ -699,10 +1154,12 @@ void Query::post()
                                 : QStringLiteral("insert into %1 (%2) values (%3)")
                                       .arg(updateTable_, names.join(u','), q.join(u','));
         conn_->exec(sql, values);
-        rows_.append(editBuffer_);
+        const int row = store_.size();
+        notify(QueryEvent::RowAboutToBeInserted, row);
+        store_.append(editBuffer_);
         rowIds_.append(sqlite3_last_insert_rowid(conn_->handle()));
         ids_.append(nextId_++);
-        cur_ = rows_.size() - 1;
+        cur_ = row;
     } else {
         if (!cols.isEmpty()) {
             QStringList sets;
@@ -711,13 +1168,19 @@ void Query::post()
             values.append(rowIds_[cur_]);
             conn_->exec(QStringLiteral("update %1 set %2 where rowid = ?").arg(updateTable_, sets.join(u',')), values);
         }
-        rows_[cur_] = editBuffer_;
+        store_.replace(cur_, editBuffer_);
     }
     state_ = DataSetState::Browse;
     editBuffer_.clear();
     changed_.clear();
     eof_ = bof_ = false;
     computeCalc(cur_);
+    if (inserting) {
+        notify(QueryEvent::RowInserted, cur_);
+        notify(QueryEvent::CurrentChanged, cur_);
+    } else {
+        notify(QueryEvent::RowChanged, cur_);
+    }
     if (afterPost_)
         afterPost_(*this);
 }
@@ -728,6 +1191,8 @@ void Query::cancel()
         state_ = DataSetState::Browse;
         editBuffer_.clear();
         changed_.clear();
+        if (cur_ >= 0)
+            notify(QueryEvent::RowChanged, cur_);
     }
 }
 
@@ -740,12 +1205,15 @@ void Query::deleteRecord()
     if (cur_ < 0)
         throw Error(QStringLiteral("%1: 没有当前记录").arg(name_));
     conn_->exec(QStringLiteral("delete from %1 where rowid = ?").arg(updateTable_), {rowIds_[cur_]});
-    selected_.remove(ids_[cur_]);
-    rows_.remove(cur_);
-    rowIds_.remove(cur_);
-    ids_.remove(cur_);
-    const int row = qMin(cur_, int(rows_.size()) - 1);
-    setPos(row);
+    const int removed = cur_;
+    notify(QueryEvent::RowAboutToBeRemoved, removed);
+    selected_.remove(ids_[removed]);
+    store_.remove(removed);
+    rowIds_.remove(removed);
+    ids_.remove(removed);
+    cur_ = -1;
+    notify(QueryEvent::RowRemoved, removed);
+    setPos(qMin(removed, store_.size() - 1));
 }
 
 int MemTable::fieldIndex(const QString& name) const

@@ -14,9 +14,12 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace zkw::db {
 
@@ -131,17 +134,74 @@ private:
 
 enum class DataSetState { Inactive, Browse, Edit, Insert };
 
+// The rows of a query packed into large blocks: per cell a type byte and its bytes (numbers in 8 bytes or
+// fewer, texts as UTF-8 with their length), so that a list of 100,000 staff weighs about what its texts do.
+class RowStore {
+public:
+    RowStore() = default;
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    void clear();
+    int size() const { return int(rows_.size()); }
+    // Columns [first, first + count) of the statement's current row.
+    void appendFromStatement(sqlite3_stmt* stmt, int first, int count);
+    void append(const QVector<QVariant>& values);
+    void replace(int row, const QVector<QVariant>& values);
+    void remove(int row);
+    // newToOld[i] is the row that moves to position i.
+    void reorder(const QVector<int>& newToOld);
+    QVariant value(int row, int col) const;
+    QVector<QVariant> row(int row, int columns) const;
+
+private:
+    char* reserve(qsizetype bytes);
+    const char* cell(int row, int col) const;
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    qsizetype blockUsed_ = 0;
+    qsizetype blockSize_ = 0;
+    QVector<const char*> rows_;
+};
+
+// What a query tells those who show it. Row numbers are 0-based; -1 where no row is meant.
+enum class QueryEvent {
+    Closed,
+    Opening,
+    RowFetched, // during open, after the row's calculated fields
+    Opened,
+    RowChanged,
+    RowAboutToBeInserted,
+    RowInserted,
+    RowAboutToBeRemoved,
+    RowRemoved,
+    Reordered,
+    CurrentChanged,
+    SelectionChanged,
+    Destroyed,
+};
+
+class QueryListener {
+public:
+    virtual ~QueryListener() = default;
+    virtual void queryEvent(Query& query, QueryEvent event, int row) = 0;
+};
+
 class Query {
 public:
     using Hook = std::function<void(Query&)>;
 
     explicit Query(Connection* conn = nullptr, QString name = {});
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
     QString name() const { return name_; }
     void setConnection(Connection* conn) { conn_ = conn; }
     Connection* connection() const { return conn_; }
 
     void setSql(const QString& sql, const Params& params = {});
     QString sql() const { return sql_; }
+    const Params& params() const { return params_; }
 
     // Loads every row; returns the record count.
     int open();
@@ -153,10 +213,11 @@ public:
     bool active() const { return state_ != DataSetState::Inactive; }
     DataSetState state() const { return state_; }
 
-    int recordCount() const { return rows_.size(); }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    int recordCount() const { return store_.size(); }
+    bool isEmpty() const { return store_.size() == 0; }
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
+    // Moving the cursor posts a pending edit first; when the post is refused the cursor stays.
     void first();
     void last();
     void next();
@@ -171,21 +232,36 @@ public:
     Field fieldByName(const QString& name); // throws Error for an unknown name
     Field field(int index) { return Field(*this, index); }
     QVariant value(int row, const QString& name) const;
+    // By position, without the edit buffer; invalid outside the rows.
+    QVariant value(int row, int column) const;
 
     // Calculated fields: declared before open, filled by the hook for each row as it is read.
     void addCalcField(const QString& name);
     void setOnCalcFields(Hook hook) { onCalc_ = std::move(hook); }
 
-    // Bookmarks survive re-sorting of nothing; they identify a row until the query is reopened.
+    // Bookmarks identify a row until the query is reopened, also when the rows are reordered. They grow in
+    // the order the rows were read.
     using Bookmark = int;
     Bookmark bookmark() const { return cur_ >= 0 ? ids_.value(cur_, -1) : -1; }
+    Bookmark bookmarkAt(int row) const { return ids_.value(row, -1); }
     bool gotoBookmark(Bookmark b);
 
     // Multi-row selection by bookmark.
     void selectCurrent(bool selected = true);
     bool isSelected() const { return selected_.contains(bookmark()); }
+    bool isRowSelected(int row) const { return selected_.contains(bookmarkAt(row)); }
+    // Rows first..last (0-based, inclusive).
+    void selectRows(int first, int last, bool selected = true);
     QList<Bookmark> selectedBookmarks() const;
-    void clearSelection() { selected_.clear(); }
+    void clearSelection();
+
+    // Puts the rows in a new order (newToOld[i] = the row that moves to position i); the current row and the
+    // selection stay with their rows.
+    void reorder(const QVector<int>& newToOld);
+
+    // Listeners are told of every change of rows, position and selection; a destroyed query tells them too.
+    void addListener(QueryListener* listener);
+    void removeListener(QueryListener* listener);
 
     // Editing of single-table queries: the table is taken from setUpdateTable.
     void setUpdateTable(const QString& table) { updateTable_ = table; }
@@ -203,6 +279,9 @@ private:
     void requireActive() const;
     void computeCalc(int row);
     void setPos(int row);
+    void moveTo(int row);
+    void checkBrowseMode();
+    void notify(QueryEvent event, int row = -1);
     QString selectWithRowId() const;
     bool isCalc(int index) const { return index >= storedCount_; }
 
@@ -215,7 +294,9 @@ private:
     QHash<QString, int> index_; // lower-case name -> column
     int storedCount_ = 0;
     QStringList calcNames_;
-    QVector<QVector<QVariant>> rows_;
+    RowStore store_;
+    QVector<QVariant> calcRow_; // the row whose calculated fields are being filled
+    bool inCalc_ = false;
     QVector<qint64> rowIds_;
     QVector<int> ids_;
     int nextId_ = 0;
@@ -227,6 +308,7 @@ private:
     QVector<QVariant> editBuffer_;
     QSet<int> changed_;
     Hook onCalc_, beforePost_, afterPost_;
+    QList<QueryListener*> listeners_;
 };
 
 // An in-memory table of string-like fields feeding reports.

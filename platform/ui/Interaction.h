@@ -86,10 +86,21 @@ public:
     // Runs a modal child form; returns its dialog result.
     virtual int runModal(QDialog* dialog) = 0;
     virtual bool previewReport(ReportPreview& report) = 0;
+    // The hourglass over long work; calls nest.
+    virtual void setBusy(bool busy) { (void)busy; }
 };
 
 Interaction& interaction();
 // Installs the implementation for this process; the previous one is returned.
 Interaction* setInteraction(Interaction* impl);
+
+// The hourglass for the scope; back to normal on every path.
+class BusyScope {
+public:
+    BusyScope() { interaction().setBusy(true); }
+    ~BusyScope() { interaction().setBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
 
 } // namespace zkw::ui

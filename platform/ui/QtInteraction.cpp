@@ -176,6 +176,14 @@ std::unique_ptr<Progress> QtInteraction::beginProgress(const QString& caption, c
 
 int QtInteraction::runModal(QDialog* dialog) { return dialog ? dialog->exec() : 0; }
 
+void QtInteraction::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 bool QtInteraction::previewReport(ReportPreview& report) { return report.execPreview(activeParent()); }
 
 } // namespace zkw::ui

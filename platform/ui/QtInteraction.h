@@ -19,6 +19,7 @@ public:
     std::unique_ptr<Progress> beginProgress(const QString& caption, const QString& text, int maximum) override;
     int runModal(QDialog* dialog) override;
     bool previewReport(ReportPreview& report) override;
+    void setBusy(bool busy) override;
 };
 
 // The one-line text input, laid out in dialog units of its font.

@@ -37,6 +37,9 @@ public:
     std::unique_ptr<Progress> beginProgress(const QString& caption, const QString& text, int maximum) override;
     int runModal(QDialog* dialog) override;
     bool previewReport(ReportPreview& report) override;
+    void setBusy(bool busy) override { busyDepth_ += busy ? 1 : -1; }
+    // Hourglass calls not yet balanced.
+    int busyDepth() const { return busyDepth_; }
 
     // What was shown, in order.
     const QList<MessageRequest>& messages() const { return messages_; }
@@ -72,6 +75,7 @@ private:
     QList<ShownReport> reports_;
     QStringList progressTexts_;
     bool cancelProgress_ = false;
+    int busyDepth_ = 0;
 };
 
 } // namespace zkw::ui

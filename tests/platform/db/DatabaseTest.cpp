@@ -121,6 +121,9 @@ TEST(DbFen, TextAndNumbersToFen)
     } cases[] = {
         {"12.34", true, 1234}, {"0.285", true, 29}, {QVariant(0.285), true, 29}, {"-1.005", true, -101},
         {"8000", true, 800000}, {QVariant(8000.0), true, 800000}, {".5", true, 50}, {"1,000", false, 0},
+        {QVariant(0.01), true, 1}, {QVariant(999999.99), true, 99999999}, {QVariant(-12.345), true, -1235},
+        {QVariant(2.675), true, 268}, {QVariant(-0.01), true, -1}, {QVariant(0.0049999), true, 1},
+        {QVariant(0.0000005), true, 0}, {QVariant(123456789012.34), true, 12345678901234}, {QVariant(1e20), false, 0},
         {"", false, 0}, {"abc", false, 0}, {"１２", false, 0},
     };
     for (const Case& c : cases) {
@@ -216,6 +219,117 @@ TEST_F(DbTest, ReadOnlyQueryRefusesEdits)
     Query q(&conn);
     q.open("select * from emp");
     EXPECT_THROW(q.edit(), Error);
+}
+
+TEST_F(DbTest, PackedRowsGiveBackEveryKindOfValue)
+{
+    const QString longText = QString(u'长').repeated(700000); // a row bigger than a storage block
+    conn.execScript("create table v (k integer, val);");
+    const QList<QVariant> values = {QVariant(qint64(0)), QVariant(qint64(-1)), QVariant(qint64(1) << 62),
+                                    QVariant(-12.34), QVariant(1e300), QVariant(QString()), QVariant("张三·李"),
+                                    QVariant(), QVariant(QByteArray("a\0b", 3)), QVariant(longText)};
+    for (int i = 0; i < values.size(); ++i)
+        conn.exec("insert into v values (?, ?)", {i, values[i]});
+    {
+        Transaction tx(conn); // enough small rows to fill several blocks
+        for (int i = 0; i < 30000; ++i)
+            conn.exec("insert into v values (?, ?)", {100 + i, QString("第%1行的一段文字").arg(i).repeated(3)});
+        tx.commit();
+    }
+    Query q(&conn);
+    ASSERT_EQ(q.open("select val from v order by k"), values.size() + 30000);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant got = q.value(i, 0);
+        EXPECT_EQ(got.isNull(), values[i].isNull()) << i;
+        if (!values[i].isNull()) {
+            EXPECT_EQ(got, values[i]) << i;
+        }
+    }
+    EXPECT_EQ(q.value(values.size() + 29999, "VAL").toString(), QString("第29999行的一段文字").repeated(3));
+    EXPECT_FALSE(q.value(5, 0).isNull()); // an empty text is not a null
+    EXPECT_FALSE(q.value(-1, 0).isValid());
+    EXPECT_FALSE(q.value(0, 1).isValid());
+}
+
+// Records what a query tells its listeners.
+struct Recorder : QueryListener {
+    QStringList seen;
+    void queryEvent(Query&, QueryEvent e, int row) override
+    {
+        static const char* names[] = {"closed", "opening", "fetched", "opened", "changed", "inserting", "inserted",
+                                      "removing", "removed", "reordered", "current", "selection", "destroyed"};
+        seen << QString("%1 %2").arg(names[int(e)]).arg(row);
+    }
+};
+
+TEST_F(DbTest, ListenersHearOfRowsPositionAndSelection)
+{
+    Recorder r;
+    {
+        Query q(&conn);
+        q.setUpdateTable("emp");
+        q.addListener(&r);
+        q.open("select * from emp order by n");
+        q.next();
+        q.edit();
+        q.fieldByName("gz").setValue(1);
+        q.post();
+        q.append();
+        q.fieldByName("acc").setValue("000000000099");
+        q.post();
+        q.setRecNo(1);
+        q.deleteRecord();
+        q.selectRows(0, 1);
+        q.close();
+        q.open();
+        q.reorder({2, 0, 1});
+    }
+    EXPECT_EQ(r.seen, (QStringList{"opening -1", "fetched 0", "fetched 1", "fetched 2", "current 0", "opened -1",
+                                   "current 1", "changed 1",
+                                   "inserting 3", "inserted 3", "current 3",
+                                   "current 0", "removing 0", "removed 0", "current 0",
+                                   "selection -1", "closed -1",
+                                   "opening -1", "fetched 0", "fetched 1", "fetched 2", "current 0", "opened -1",
+                                   "reordered -1", "destroyed -1"}));
+}
+
+TEST_F(DbTest, ReorderKeepsBookmarksCurrentRowAndSelection)
+{
+    Query q(&conn);
+    q.open("select * from emp order by n");
+    q.setRecNo(2);
+    const auto current = q.bookmark();
+    q.selectRows(0, 0);
+    q.reorder({2, 1, 0});
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(q.bookmark(), current);
+    EXPECT_TRUE(q.isRowSelected(2));
+    EXPECT_FALSE(q.isRowSelected(0));
+    EXPECT_EQ(q.value(0, "n").toInt(), 3);
+    EXPECT_THROW(q.reorder({0, 1}), Error);
+}
+
+TEST_F(DbTest, MovingPostsThePendingEditAndARefusalKeepsTheRow)
+{
+    Query q(&conn);
+    q.setUpdateTable("emp");
+    q.setBeforePost([](Query& d) {
+        if (d.fieldByName("gz").asFloat() < 0)
+            throw PostRejected("工资不能为负");
+    });
+    q.open("select * from emp order by n");
+    q.edit();
+    q.fieldByName("gz").setValue(-1);
+    EXPECT_THROW(q.next(), PostRejected);
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_EQ(q.state(), DataSetState::Edit);
+    EXPECT_THROW(q.setRecNo(3), PostRejected);
+    EXPECT_EQ(q.recNo(), 1);
+    q.fieldByName("gz").setValue(5);
+    q.next(); // posted, then moved
+    EXPECT_EQ(q.recNo(), 2);
+    EXPECT_EQ(conn.scalar("select gz from emp where n = 1").toDouble(), 5.0);
+    EXPECT_EQ(conn.scalar("select gz from emp where n = 2").toDouble(), 8000.5); // nothing written elsewhere
 }
 
 TEST(DbMemTable, KeepsValuesWhole)

@@ -1,7 +1,6 @@
 // Reading hand-made workbooks: openpyxl and xlwt write them at test time (make_fixtures.py), and one
 // package is written from the format by hand.
 
-#include "GridExport.h"
 #include "PythonTools.h"
 #include "ScriptedUi.h"
 #include "Workbook.h"
@@ -88,11 +87,6 @@ TEST_F(FixtureWorkbooks, ImportLimitAtThousandRows)
         EXPECT_EQ(thousand.lastRow(), 1000);
         EXPECT_EQ(thousand.text(1000, 1), "职工1000");
         EXPECT_EQ(more.lastRow(), 1001);
-
-        zkwtest::ScriptedUi ui;
-        ui.expectMessage("单次批量导入数据条数不能大于1000条");
-        EXPECT_TRUE(CheckImportLimit(thousand.lastRow()));
-        EXPECT_FALSE(CheckImportLimit(more.lastRow()));
     }
 }
 

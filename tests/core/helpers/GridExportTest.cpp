@@ -1,3 +1,5 @@
+// The grid export, the clean-up of an exported staff list and the import limit, with their messages.
+
 #include "GridExport.h"
 #include "PythonTools.h"
 #include "ScriptedUi.h"
@@ -31,7 +33,9 @@ TEST(GridExport, TitlesTextsNumbersAndFooters)
         SCOPED_TRACE(ext);
         zkwtest::TempDir dir;
         const QString file = dir.file(QStringLiteral("grid.") + ext);
+        zkwtest::ScriptedUi ui;
         ASSERT_TRUE(ExportGridToXls(staffGrid(), file));
+        EXPECT_EQ(ui.busyDepth(), 0); // the hourglass came and went
         const QJsonObject json = zkwtest::readBack(file);
         const QJsonObject cells = json["cells"].toObject();
         auto cell = [&](const char* ref) { return cells[ref].toArray(); };
@@ -97,4 +101,15 @@ TEST_F(FixtureWorkbooks, TrimExportWorkbookWithoutFooterWritesTheFileUnchanged)
     const zkw::workbook::Sheet s = read("plain.xls");
     EXPECT_EQ(s.text(1, 0), "张三");
     EXPECT_EQ(s.text(1, 3), "2023-05-06");
+}
+
+TEST_F(FixtureWorkbooks, ImportLimitAtThousandRows)
+{
+    for (const char* ext : {"xlsx", "xls"}) {
+        SCOPED_TRACE(ext);
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage("单次批量导入数据条数不能大于1000条");
+        EXPECT_TRUE(CheckImportLimit(read(QStringLiteral("rows1000.") + ext).lastRow()));
+        EXPECT_FALSE(CheckImportLimit(read(QStringLiteral("rows1001.") + ext).lastRow()));
+    }
 }

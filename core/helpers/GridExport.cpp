@@ -1,0 +1,64 @@
+#include "GridExport.h"
+
+#include "Interaction.h"
+#include "Messages.h"
+#include "Workbook.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+bool ExportGridToXls(const zkw::workbook::GridSource& grid, const QString& fileName, bool wholeGrid)
+{
+    using namespace zkw::workbook;
+    bool written = false;
+    {
+        zkw::ui::BusyScope busy;
+        written = writeWorkbook(sheetOfGrid(grid, wholeGrid), fileName);
+    }
+    if (!written) {
+        ShowError(QStringLiteral("数据导出过程中出错!"));
+        return false;
+    }
+    return true;
+}
+
+// On the first sheet, the first "总数：" or "总人数：" in column B of rows 2 to 100001 marks the footer of
+// an exported list; then column A goes, then the columns now C to E, then those now E to H, and the footer
+// row (with the two rows above it for "总人数："). The file is written back in any case.
+bool TrimExportWorkbook(const QString& fileName)
+{
+    using namespace zkw::workbook;
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    auto sheet = readWorkbook(fileName);
+    if (!sheet) {
+        ShowInfo(QStringLiteral("数据格式不正确，不能导入！"));
+        return false;
+    }
+    const int lastRow = std::min(sheet->usedRowCount() - 1, 100000);
+    for (int r = 1; r <= lastRow; ++r) {
+        const QString mark = sheet->text(r, 1).trimmed();
+        if (mark != u"总数：" && mark != u"总人数：")
+            continue;
+        sheet->deleteColumns(0, 1);
+        sheet->deleteColumns(2, 3);
+        sheet->deleteColumns(4, 4);
+        const int first = mark == u"总数：" ? r : std::max(0, r - 2);
+        sheet->deleteRows(first, r - first + 1);
+        break;
+    }
+    if (!writeWorkbook(*sheet, fileName)) {
+        ShowError(QStringLiteral("保存失败!"));
+        return false;
+    }
+    return true;
+}
+
+bool CheckImportLimit(int count)
+{
+    if (count <= kImportRowLimit)
+        return true;
+    ShowError(QStringLiteral("单次批量导入数据条数不能大于1000条"));
+    return false;
+}

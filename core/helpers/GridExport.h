@@ -1,0 +1,21 @@
+#pragma once
+
+// The workbook routines the forms share: a grid exported to a workbook, the clean-up of a partially
+// exported staff list, and the import row limit, with their messages.
+
+#include "GridSheet.h"
+
+#include <QString>
+
+constexpr int kImportRowLimit = 1000;
+
+// Writes the grid (all rows, or the selected ones) to fileName, format by extension, under the hourglass;
+// on any failure the error "数据导出过程中出错!" and false.
+bool ExportGridToXls(const zkw::workbook::GridSource& grid, const QString& fileName, bool wholeGrid = true);
+
+// Turns an exported staff list into the importable form (see the algorithm in the .cpp). False when the file
+// does not exist, cannot be read ("数据格式不正确，不能导入！") or cannot be written back ("保存失败!").
+bool TrimExportWorkbook(const QString& fileName);
+
+// True for at most 1000 rows; above that the error "单次批量导入数据条数不能大于1000条" and false.
+bool CheckImportLimit(int count);
