@@ -57,7 +57,7 @@ set_key "$ini" wllj 1
 set_key "$ini" PublicityPage "$pages/static/zkwxc/zkwxc.html"
 set_key "$ini" Affiche "$pages/html/qolmgg/12335.html"
 
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ] || [ -n "${QT_QPA_PLATFORM:-}" ]; then
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   echo "Sign in with 确定; the card's PIN is $PIN." >&2
   "$APP/Zkw"
   exit 0
@@ -75,7 +75,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 export DISPLAY=":$(head -n 1 "$DEMO/xvfb.display")"
-"$APP/Zkw" > "$DEMO/zkw.log" 2>&1 &
+env -u QT_QPA_PLATFORM "$APP/Zkw" > "$DEMO/zkw.log" 2>&1 &
 zkw=$!
 pids+=($zkw)
 
@@ -102,9 +102,10 @@ for _ in $(seq 1 60); do
 done
 [ "$(sign_ins)" -gt "$before" ] || { echo "Sign-in did not complete (see $DEMO/zkw.log)." >&2; exit 1; }
 main=$(window '^雇主缴存助手终端' 10)
-sleep 2 # the notice page and the first paint
 if [ -n "$main" ]; then
-  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  # Xvfb has no window manager to maximise the window: do it from here.
+  xdotool windowmove "$main" 0 0 windowsize "$main" 100% 100% 2>/dev/null || true
 fi
+sleep 2 # the notice page and the first paint at the new size
 scrot --overwrite "$DEMO/screenshot.png"
 echo "Signed in as unit 887460931205; screenshot: $DEMO/screenshot.png" >&2

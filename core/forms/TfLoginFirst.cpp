@@ -61,8 +61,9 @@ TfLoginFirst::TfLoginFirst(QWidget* owner) : zkw::ui::TForm(owner)
     Image1 = MakeLabel(QStringLiteral("Image1"), QString(), this);
     Image1->setScaledContents(true);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image1->setStyleSheet(QStringLiteral("QLabel#Image1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-                                         "stop:0 #2d6fb0, stop:1 #a9c8e8); }"));
+    Image1->setStyleSheet(
+        QStringLiteral("QLabel#Image1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 #2d6fb0, stop:1 #a9c8e8); }"));
     layout->addWidget(Image1, 1);
     Image4 = MakeLabel(QStringLiteral("Image4"), QString(), Image1);
 
@@ -77,7 +78,8 @@ TfLoginFirst::TfLoginFirst(QWidget* owner) : zkw::ui::TForm(owner)
     rows->setContentsMargins(32, 36, 32, 20);
     rows->setSpacing(12);
     lb_unit_name = framedRow(Pnl_Login, rows, QStyle::SP_DirHomeIcon, QStringLiteral("lb_unit_name"));
-    lb_unit_code = framedRow(Pnl_Login, rows, QStyle::SP_FileDialogDetailedView, QStringLiteral("lb_unit_code"));
+    lb_unit_code =
+        framedRow(Pnl_Login, rows, QStyle::SP_FileDialogDetailedView, QStringLiteral("lb_unit_code"));
     lb_card_id = framedRow(Pnl_Login, rows, QStyle::SP_DriveHDIcon, QStringLiteral("lb_card_id"));
     lb_errormsg = MakeLabel(QStringLiteral("lb_errormsg"), QString(), Pnl_Login);
     lb_errormsg->setWordWrap(true);
@@ -142,8 +144,10 @@ void TfLoginFirst::FormResize()
 {
     // Image1 has its size only once the layout has run.
     layout()->activate();
-    Image4->move(qRound((Image1->width() - Image4->width()) / 5.0), qRound((Image1->height() - Image4->height()) / 2.0));
-    Pnl_Login->move(width() - Image2->width() - 150, qRound((Image1->height() - Image2->height()) / 2.0) + Image1->y());
+    Image4->move(qRound((Image1->width() - Image4->width()) / 5.0),
+                 qRound((Image1->height() - Image4->height()) / 2.0));
+    Pnl_Login->move(width() - Image2->width() - 150,
+                    qRound((Image1->height() - Image2->height()) / 2.0) + Image1->y());
     Pnl_Login->raise();
 }
 
@@ -207,13 +211,20 @@ void TfLoginFirst::btnOKClick()
     readStep();
 }
 
-void TfLoginFirst::CheckBox1Click() { SaveWllj(CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); }
+void TfLoginFirst::CheckBox1Click()
+{
+    SaveWllj(CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
-void TfLoginFirst::BtnCancel2Click() { reject(); }
+void TfLoginFirst::BtnCancel2Click()
+{
+    reject();
+}
 
 void TfLoginFirst::Label3Click()
 {
-    zkw::ui::interaction().openUrl(QUrl(WebSitePage(QStringLiteral("/html/dwhyn/bbgxjazsy/xtxz/78193.html"))));
+    zkw::ui::interaction().openUrl(
+        QUrl(WebSitePage(QStringLiteral("/html/dwhyn/bbgxjazsy/xtxz/78193.html"))));
 }
 
 // formshots: the form after reading the demo unit's card, a card that may choose its transport.
@@ -230,5 +241,6 @@ ZKW_REGISTER_FORM(TfLoginFirst, 120, []() -> std::unique_ptr<QWidget> {
         card.signedTransport = true;
         return card;
     };
+    f->resize(1360, 800); // a workstation's screen, as the main window's picture has it
     return f;
 });

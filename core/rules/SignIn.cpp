@@ -122,7 +122,10 @@ bool NeedOldCardNotice()
     return !confirmed;
 }
 
-bool UpdateDictionary() { return WebQueryYWWD() && WebQueryQingsuan(); }
+bool UpdateDictionary()
+{
+    return WebQueryYWWD() && WebQueryQingsuan();
+}
 
 bool getJstzNoticeInfo()
 {
@@ -149,7 +152,8 @@ void getADVTInfo()
 {
     // Always through the signed transport's client, whatever the transport switch says; the page has no
     // envelope and its failure is not told.
-    QString text = SignedTransport().GetPageBodyText(ReadServerIniValue(QStringLiteral("PublicityPage"))).text;
+    QString text =
+        SignedTransport().GetPageBodyText(ReadServerIniValue(QStringLiteral("PublicityPage"))).text;
     if (!text.contains(u'['))
         text = u'[' + text + u']';
     ADVTInfoList.clear();

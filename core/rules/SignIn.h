@@ -13,11 +13,11 @@ inline const QString kWelcomeText = QStringLiteral("欢迎使用本系统");
 
 // What the sign-in form shows after the read step.
 struct TSignInCard {
-    bool databaseOpen = false; // false: the database could not be opened or upgraded (already told)
-    QString unitName;          // the unit's name in the database, else the welcome text
-    QString unitCode;          // KeyInfo.Account
-    QString cardId;            // KeyInfo.CardId
-    bool allowChoose = false;  // the transport check box is offered
+    bool databaseOpen = false;    // false: the database could not be opened or upgraded (already told)
+    QString unitName;             // the unit's name in the database, else the welcome text
+    QString unitCode;             // KeyInfo.Account
+    QString cardId;               // KeyInfo.CardId
+    bool allowChoose = false;     // the transport check box is offered
     bool signedTransport = false; // its state: the transport switch is "1"
 };
 

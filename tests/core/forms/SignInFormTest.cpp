@@ -59,7 +59,8 @@ protected:
         hsm.addToken(QStringLiteral("UNIT2"), kPin);
         hsm.addCertificate(QStringLiteral("UNIT2"), kPin,
                            zkwtest::safeEngineCardSpec(kAccount, QStringLiteral("ENT887460931205B"),
-                                                       QStringLiteral("明湖示例有限公司"), QDate::currentDate().addYears(2)));
+                                                       QStringLiteral("明湖示例有限公司"),
+                                                       QDate::currentDate().addYears(2)));
         QList<zkw::card::CardProvider> second = providers;
         second[8].tokenLabel = QStringLiteral("UNIT2");
         SetCardProviders(second);
@@ -103,10 +104,11 @@ TEST_F(SignInForm, ThePinIsAskedOnceForACardAndAgainForAnother)
     EXPECT_EQ(SysInfo.WatchCardId, QStringLiteral("ENT887460931205B"));
     EXPECT_EQ(signIns(), 1);
     const QStringList tries{QStringLiteral("/UpdateVersionServlet"), QStringLiteral("/LoginJsonServlet")};
-    const QStringList pass{QStringLiteral("/UpdateVersionServlet"),    QStringLiteral("/LoginJsonServlet"),
-                           QStringLiteral("/QueryYWWDServlet"),        QStringLiteral("/QueryQingsuanServlet"),
-                           QStringLiteral("/QueryQolmFormMsgServlet"), QStringLiteral("/UnitDepositInfo"),
-                           QStringLiteral("/static/zkwxc/zkwxc.html")};
+    const QStringList pass{
+        QStringLiteral("/UpdateVersionServlet"),    QStringLiteral("/LoginJsonServlet"),
+        QStringLiteral("/QueryYWWDServlet"),        QStringLiteral("/QueryQingsuanServlet"),
+        QStringLiteral("/QueryQolmFormMsgServlet"), QStringLiteral("/UnitDepositInfo"),
+        QStringLiteral("/static/zkwxc/zkwxc.html")};
     EXPECT_EQ(paths(), tries + tries + pass);
     for (const zkw::fake::RecordedRequest& r : centre->requests())
         EXPECT_TRUE(r.method == QLatin1String("GET") || r.login.ok()) << r.path.toStdString();
@@ -129,19 +131,22 @@ TEST_F(SignInForm, FailuresKeepTheFormAndItsErrorLine)
     EXPECT_EQ(f.lb_errormsg->text(), QStringLiteral("没有插入卡!请先插入卡后再启动本系统!"));
     EXPECT_EQ(f.lb_card_id->text(), kCardId);
     press(f);
-    EXPECT_EQ(f.lb_errormsg->text(), QStringLiteral("请确认当前使用的单位系统客户端与插入的单位证书卡是否对应。"));
+    EXPECT_EQ(f.lb_errormsg->text(),
+              QStringLiteral("请确认当前使用的单位系统客户端与插入的单位证书卡是否对应。"));
     EXPECT_EQ(f.lb_unit_name->text(), QStringLiteral("别的单位"));
 
     // A failure that writes no error line leaves the last one.
     setUnitRow(kAccount, QStringLiteral("明湖示例有限公司"));
-    centre->script(root(QStringLiteral("/UnitDepositInfo")), QByteArray(R"({"result":"2","result_msg":"","result_date":""})"));
+    centre->script(root(QStringLiteral("/UnitDepositInfo")),
+                   QByteArray(R"({"result":"2","result_msg":"","result_date":""})"));
     {
         zkwtest::ScriptedUi ui;
         ui.expectInput(kPin);
         ui.expectMessage(QStringLiteral("缴存基础数据查询失败。"), IDOK);
         press(f);
     }
-    EXPECT_EQ(f.lb_errormsg->text(), QStringLiteral("请确认当前使用的单位系统客户端与插入的单位证书卡是否对应。"));
+    EXPECT_EQ(f.lb_errormsg->text(),
+              QStringLiteral("请确认当前使用的单位系统客户端与插入的单位证书卡是否对应。"));
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.BtnOK1->isEnabled());
     EXPECT_EQ(signIns(), 0);
@@ -158,7 +163,8 @@ TEST_F(SignInForm, ACardWithoutAFundAccountShowsItsTipAndSendsNothing)
     // A city-CA card whose certificate carries no fund account.
     hsm.addToken(QStringLiteral("NOACC"), kPin);
     hsm.addCertificate(QStringLiteral("NOACC"), kPin,
-                       zkwtest::safeEngineCardSpec(QString(), QStringLiteral("ENT000000000000"), QStringLiteral("某公司"),
+                       zkwtest::safeEngineCardSpec(QString(), QStringLiteral("ENT000000000000"),
+                                                   QStringLiteral("某公司"),
                                                    QDate::currentDate().addYears(1)));
     QList<zkw::card::CardProvider> noAccount = providers;
     noAccount[8].tokenLabel = QStringLiteral("NOACC");
@@ -226,9 +232,10 @@ TEST_F(SignInForm, AProviderFileGivingAnIndexTheWrongKindIsRefused)
     ini.close();
     ForgetCardProviders();
     zkwtest::ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("读卡设置文件“%1”有误：Provider2 的 Kind 不能是 SafeEngine，已改用内置的读卡设置。")
-                         .arg(dir.file(QStringLiteral("CardProviders.ini"))),
-                     IDOK);
+    ui.expectMessage(
+        QStringLiteral("读卡设置文件“%1”有误：Provider2 的 Kind 不能是 SafeEngine，已改用内置的读卡设置。")
+            .arg(dir.file(QStringLiteral("CardProviders.ini"))),
+        IDOK);
     TfLoginFirst f;
     open(f);
     EXPECT_TRUE(f.lb_card_id->text().isEmpty()); // the built-in list holds no installed provider here
@@ -322,7 +329,8 @@ TEST_F(AfterSignIn, BothPromptsByTheirFlags)
             EXPECT_EQ(tip->windowTitle(), QStringLiteral("雇主缴存助手终端"));
             EXPECT_EQ(tip->Label1->text(), QStringLiteral("        有2名职工证件为15位"));
             EXPECT_TRUE(tip->Label2->text().contains(QStringLiteral("个人住房公积金账户信息修改业务指南")));
-            EXPECT_EQ(tip->url, QStringLiteral("https://www.example.cn/html/newxxgk/ywzn/jc/zhsl/209024.html"));
+            EXPECT_EQ(tip->url,
+                      QStringLiteral("https://www.example.cn/html/newxxgk/ywzn/jc/zhsl/209024.html"));
             return 0;
         });
         AfterSignInPrompts(*main);
@@ -338,8 +346,9 @@ TEST_F(AfterSignIn, TheNoticePageLoadsNothingElseAndOpensLinksThroughTheSeam)
 {
     const QString page = pages + QStringLiteral("/html/qolmgg/12335.html");
     canned(QStringLiteral("/html/qolmgg/12335.html"),
-           QStringLiteral("<html><body><p>通知公告</p><img src=\"%1/pic.png\"><img src=\"file:///etc/hostname\">"
-                          "<script>document.write('x')</script><a href=\"/html/qolmgg/1.html\">更多</a></body></html>")
+           QStringLiteral(
+               "<html><body><p>通知公告</p><img src=\"%1/pic.png\"><img src=\"file:///etc/hostname\">"
+               "<script>document.write('x')</script><a href=\"/html/qolmgg/1.html\">更多</a></body></html>")
                .arg(pages)
                .toUtf8());
     InstallSignInSteps();
@@ -355,10 +364,12 @@ TEST_F(AfterSignIn, TheNoticePageLoadsNothingElseAndOpensLinksThroughTheSeam)
     EXPECT_EQ(ui.openedUrls().size(), 1);
 
     // Refused, or not https: the browser stays empty.
-    centre->script(QStringLiteral("/html/qolmgg/12335.html"), zkw::fake::CannedReply("no", "text/plain", 403));
+    centre->script(QStringLiteral("/html/qolmgg/12335.html"),
+                   zkw::fake::CannedReply("no", "text/plain", 403));
     MainSteps().navigateNotice(*main, page);
     EXPECT_TRUE(main->WebBrowser1->toPlainText().isEmpty());
-    MainSteps().navigateNotice(*main, QString(page).replace(QStringLiteral("https:"), QStringLiteral("http:")));
+    MainSteps().navigateNotice(*main,
+                               QString(page).replace(QStringLiteral("https:"), QStringLiteral("http:")));
     EXPECT_TRUE(main->WebBrowser1->toPlainText().isEmpty());
     EXPECT_EQ(centre->requests().size(), 2);
 }
@@ -367,10 +378,12 @@ TEST_F(AfterSignIn, TheNoticePageLoadsNothingElseAndOpensLinksThroughTheSeam)
 // command writes them; the sign-in form driven to the main window, then the operator changed twice.
 TEST_F(SignInForm, TheDemoSignsInToTheMainWindow)
 {
-    ASSERT_TRUE(centre->loadCanned(qEnvironmentVariable("ZKW_SOURCE_DIR") + QStringLiteral("/fakecentre/demo/replies.json")));
+    ASSERT_TRUE(centre->loadCanned(qEnvironmentVariable("ZKW_SOURCE_DIR") +
+                                   QStringLiteral("/fakecentre/demo/replies.json")));
     const QString business = QString::number(centre->port(zkw::fake::Host::Business));
-    writeSettings(("IP=localhost\nIP1=localhost\nPort=" + QString::number(centre->port(zkw::fake::Host::Data)) +
-                   "\nPort1=" + business + "\nCAFile=" + pki.caFile + "\nZXIP=127.0.0.X\nwllj=1\nPublicityPage=" + pages +
+    writeSettings(("IP=localhost\nIP1=localhost\nPort=" +
+                   QString::number(centre->port(zkw::fake::Host::Data)) + "\nPort1=" + business +
+                   "\nCAFile=" + pki.caFile + "\nZXIP=127.0.0.X\nwllj=1\nPublicityPage=" + pages +
                    "/static/zkwxc/zkwxc.html\nAffiche=" + pages + "/html/qolmgg/12335.html\n")
                       .toUtf8());
     ReadServerIni();
@@ -391,8 +404,8 @@ TEST_F(SignInForm, TheDemoSignsInToTheMainWindow)
         zkwtest::ScriptedUi ui;
         signInForm(ui);
         main.startSignIn();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return main.isVisible() && !main.WebBrowser1->toPlainText().isEmpty(); },
-                                    20000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return main.isVisible() && !main.WebBrowser1->toPlainText().isEmpty(); }, 20000));
     }
     EXPECT_TRUE(main.WebBrowser1->toPlainText().contains(QStringLiteral("通知公告")));
     EXPECT_EQ(main.StatusPanels[1]->text(), QStringLiteral("单位账号：") + kAccount);

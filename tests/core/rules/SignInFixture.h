@@ -51,28 +51,41 @@ protected:
     {
         return R"({"result":"0","result_msg":"","result_date":)" + data + "}";
     }
-    static QByteArray wlcs(const QByteArray& verdict, const QByteArray& extra = R"("updateUnitClick":"0","unitFifteenClick":"0")")
+    static QByteArray wlcs(const QByteArray& verdict,
+                           const QByteArray& extra = R"("updateUnitClick":"0","unitFifteenClick":"0")")
     {
-        return envelope(R"({"sFlagURL":"","sFlagCardCheckInfo":")" + verdict +
-                        R"(","sFlagTime":"20250612090000","sFlagZL":"1111111111111111","sFlagIsJSTZ":"0",)"
-                        R"("sFlagIsNewUnit":"0","sFlagBusinessTime":"1|全天|9:00~16:00","sFlagFinishedJSTZ":"1",)"
-                        R"("sFlagYQHJNew":"0",)" + extra + "}");
+        return envelope(
+            R"({"sFlagURL":"","sFlagCardCheckInfo":")" + verdict +
+            R"(","sFlagTime":"20250612090000","sFlagZL":"1111111111111111","sFlagIsJSTZ":"0",)"
+            R"("sFlagIsNewUnit":"0","sFlagBusinessTime":"1|全天|9:00~16:00","sFlagFinishedJSTZ":"1",)"
+            R"("sFlagYQHJNew":"0",)" +
+            extra + "}");
     }
-    void canned(const QString& path, const QByteArray& body) { centre->setCanned(path, zkw::fake::CannedReply(body)); }
+    void canned(const QString& path, const QByteArray& body)
+    {
+        centre->setCanned(path, zkw::fake::CannedReply(body));
+    }
     void cannedPass()
     {
-        canned(root(QStringLiteral("/UpdateVersionServlet")), envelope(R"({"setup_url":"","ser_version":"VIP","memos":""})"));
+        canned(root(QStringLiteral("/UpdateVersionServlet")),
+               envelope(R"({"setup_url":"","ser_version":"VIP","memos":""})"));
         canned(root(QStringLiteral("/LoginJsonServlet")), wlcs("0"));
-        canned(root(QStringLiteral("/QueryYWWDServlet")),
-               R"(0;{"list":[{"glb_code":"01","glb_name":"市直管理部","branch_code":"0101","branch_name":"明湖支行"}]})");
-        canned(root(QStringLiteral("/QueryQingsuanServlet")), R"(0;{"list":[{"qsAccount":"102391000011","bankname":"工行明湖"}]})");
-        canned(root(QStringLiteral("/QueryQolmFormMsgServlet")),
-               envelope(R"({"list":[{"component_name":"lbl","form_name":"Frm_JSTZ","msg":"请调整","status":"0"}]})"));
-        canned(root(QStringLiteral("/UnitDepositInfo")),
-               envelope(R"({"jcjs":[["202407","202506","31000","2030","2030","12|5","12|1","0","2024",""]]})"));
+        canned(
+            root(QStringLiteral("/QueryYWWDServlet")),
+            R"(0;{"list":[{"glb_code":"01","glb_name":"市直管理部","branch_code":"0101","branch_name":"明湖支行"}]})");
+        canned(root(QStringLiteral("/QueryQingsuanServlet")),
+               R"(0;{"list":[{"qsAccount":"102391000011","bankname":"工行明湖"}]})");
+        canned(
+            root(QStringLiteral("/QueryQolmFormMsgServlet")),
+            envelope(
+                R"({"list":[{"component_name":"lbl","form_name":"Frm_JSTZ","msg":"请调整","status":"0"}]})"));
+        canned(
+            root(QStringLiteral("/UnitDepositInfo")),
+            envelope(R"({"jcjs":[["202407","202506","31000","2030","2030","12|5","12|1","0","2024",""]]})"));
         // The publicity page is read as GB18030: its Chinese travels as JSON escapes.
-        canned(QStringLiteral("/static/zkwxc/zkwxc.html"),
-               R"(<html><body>[{"msg":"\u516c\u544a","img":"a.png","url":"https://x.example/1"}]</body></html>)");
+        canned(
+            QStringLiteral("/static/zkwxc/zkwxc.html"),
+            R"(<html><body>[{"msg":"\u516c\u544a","img":"a.png","url":"https://x.example/1"}]</body></html>)");
     }
     // The paths the centre was asked for, without the servlet root.
     QStringList paths() const
@@ -84,12 +97,15 @@ protected:
     }
     int signIns() const
     {
-        return dm->conn().scalar(QStringLiteral("select count(*) from OperSerial where opertype = '54'")).toInt();
+        return dm->conn()
+            .scalar(QStringLiteral("select count(*) from OperSerial where opertype = '54'"))
+            .toInt();
     }
     void setUnitRow(const QString& code, const QString& name)
     {
         dm->conn().exec(QStringLiteral("delete from tb06_unit_basic"));
-        dm->conn().exec(QStringLiteral("insert into tb06_unit_basic (unit_code, unit_name) values (?, ?)"), {code, name});
+        dm->conn().exec(QStringLiteral("insert into tb06_unit_basic (unit_code, unit_name) values (?, ?)"),
+                        {code, name});
     }
     // The old card of index 3 beside the unit's card; being first in the probe order, it is the one read.
     void insertOldCard()

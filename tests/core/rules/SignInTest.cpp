@@ -12,10 +12,11 @@ namespace {
 
 using zkw::ui::IDOK;
 
-const QStringList kAllPaths{QStringLiteral("/UpdateVersionServlet"),    QStringLiteral("/LoginJsonServlet"),
-                            QStringLiteral("/QueryYWWDServlet"),        QStringLiteral("/QueryQingsuanServlet"),
-                            QStringLiteral("/QueryQolmFormMsgServlet"), QStringLiteral("/UnitDepositInfo"),
-                            QStringLiteral("/static/zkwxc/zkwxc.html")};
+const QStringList kAllPaths{
+    QStringLiteral("/UpdateVersionServlet"),    QStringLiteral("/LoginJsonServlet"),
+    QStringLiteral("/QueryYWWDServlet"),        QStringLiteral("/QueryQingsuanServlet"),
+    QStringLiteral("/QueryQolmFormMsgServlet"), QStringLiteral("/UnitDepositInfo"),
+    QStringLiteral("/static/zkwxc/zkwxc.html")};
 
 class SignInChain : public SignInTest {
 protected:
@@ -53,45 +54,71 @@ TEST_F(SignInChain, EachFailureStopsTheChainAtItsStep)
 {
     const struct {
         const char* name;
-        std::function<void()> before; // the card, the database, the centre's replies
-        std::function<void()> afterRead;          // what the card gave
+        std::function<void()> before;    // the card, the database, the centre's replies
+        std::function<void()> afterRead; // what the card gave
         QString errorLine;
         QStringList messages;
         int sent; // requests of kAllPaths sent, in order
         int noKeyTips = 0;
     } cases[] = {
-        {"no card", [this] { removeCards(); }, {}, QStringLiteral("没有插入卡!请先插入卡后再启动本系统!"), {}, 0},
+        {"no card",
+         [this] { removeCards(); },
+         {},
+         QStringLiteral("没有插入卡!请先插入卡后再启动本系统!"),
+         {},
+         0},
         {"card without a fund account", {}, [] { KeyInfo.Account.clear(); }, {}, {}, 0, 1},
         {"another unit's database",
-         [this] { setUnitRow(QStringLiteral("100200300205"), QStringLiteral("别的单位")); }, {},
-         QStringLiteral("请确认当前使用的单位系统客户端与插入的单位证书卡是否对应。"), {}, 0},
+         [this] { setUnitRow(QStringLiteral("100200300205"), QStringLiteral("别的单位")); },
+         {},
+         QStringLiteral("请确认当前使用的单位系统客户端与插入的单位证书卡是否对应。"),
+         {},
+         0},
         {"a different version at the centre",
          [this] {
              centre->script(root(QStringLiteral("/UpdateVersionServlet")),
-                              envelope(R"({"setup_url":"","ser_version":"0.9.0.0001","memos":"a"})"));
+                            envelope(R"({"setup_url":"","ser_version":"0.9.0.0001","memos":"a"})"));
          },
-         {}, {}, {}, 1},
+         {},
+         {},
+         {},
+         1},
         {"network test refused",
-         [this] { centre->script(root(QStringLiteral("/LoginJsonServlet")), wlcs("8")); }, {}, {},
-         {QStringLiteral("非法卡。")}, 2},
+         [this] { centre->script(root(QStringLiteral("/LoginJsonServlet")), wlcs("8")); },
+         {},
+         {},
+         {QStringLiteral("非法卡。")},
+         2},
         {"first dictionary refused",
-         [this] { centre->script(root(QStringLiteral("/QueryYWWDServlet")), QByteArray("1;")); }, {}, {},
-         {QStringLiteral("更新缴存网点失败，请稍后再试")}, 3},
+         [this] { centre->script(root(QStringLiteral("/QueryYWWDServlet")), QByteArray("1;")); },
+         {},
+         {},
+         {QStringLiteral("更新缴存网点失败，请稍后再试")},
+         3},
         {"second dictionary refused",
-         [this] { centre->script(root(QStringLiteral("/QueryQingsuanServlet")), QByteArray("1;")); }, {},
-         {}, {QStringLiteral("更新清算行号失败，请稍后再试")}, 4},
+         [this] { centre->script(root(QStringLiteral("/QueryQingsuanServlet")), QByteArray("1;")); },
+         {},
+         {},
+         {QStringLiteral("更新清算行号失败，请稍后再试")},
+         4},
         {"no base-adjustment notices",
          [this] {
              centre->script(root(QStringLiteral("/QueryQolmFormMsgServlet")),
-                              QByteArray(R"({"result":"2","result_msg":"","result_date":""})"));
+                            QByteArray(R"({"result":"2","result_msg":"","result_date":""})"));
          },
-         {}, {}, {QStringLiteral("基数调整公告获取失败。")}, 5},
+         {},
+         {},
+         {QStringLiteral("基数调整公告获取失败。")},
+         5},
         {"no deposit parameters",
          [this] {
              centre->script(root(QStringLiteral("/UnitDepositInfo")),
-                              QByteArray(R"({"result":"2","result_msg":"","result_date":""})"));
+                            QByteArray(R"({"result":"2","result_msg":"","result_date":""})"));
          },
-         {}, {}, {QStringLiteral("缴存基础数据查询失败。")}, 6},
+         {},
+         {},
+         {QStringLiteral("缴存基础数据查询失败。")},
+         6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +153,9 @@ TEST_F(SignInChain, APassSetsTheSessionAndLogsOnce)
     EXPECT_EQ(SysInfo.WatchCardId, kCardId);
     EXPECT_TRUE(SysInfo.CompanyName.isEmpty()); // the welcome text stands for no name
     EXPECT_EQ(SysParamValue(QStringLiteral("DATATIME")), QStringLiteral("20250612"));
-    EXPECT_EQ(dm->conn().scalar(QStringLiteral("select opermemo from OperSerial where opertype = '54'")).toString(),
-              QStringLiteral("用户登录系统,卡号:") + kCardId);
+    EXPECT_EQ(
+        dm->conn().scalar(QStringLiteral("select opermemo from OperSerial where opertype = '54'")).toString(),
+        QStringLiteral("用户登录系统,卡号:") + kCardId);
     // The first sign-in's requests carry no account: it becomes the session's only now.
     const QList<zkw::fake::RecordedRequest> sent = centre->requests();
     EXPECT_TRUE(sent[1].body.contains("&code=&")) << sent[1].body.constData();
@@ -153,7 +181,8 @@ TEST_F(SignInChain, APassSetsTheSessionAndLogsOnce)
 
 TEST_F(SignInChain, SignsInWithoutThePublicityPage)
 {
-    centre->script(QStringLiteral("/static/zkwxc/zkwxc.html"), zkw::fake::CannedReply("gone", "text/plain", 404));
+    centre->script(QStringLiteral("/static/zkwxc/zkwxc.html"),
+                   zkw::fake::CannedReply("gone", "text/plain", 404));
     ADVTInfoList.append({QStringLiteral("旧"), QString(), QString()});
     QString errorLine;
     EXPECT_TRUE(signIn(errorLine));
@@ -179,7 +208,7 @@ TEST(SignInCardCheck, UnitAccounts)
         const char* account;
         bool passes;
     } cases[] = {
-        {"887460931205", true}, {"897460931205", true}, {"877460931205", false},
+        {"887460931205", true}, {"897460931205", true},   {"877460931205", false},
         {"88746093120", false}, {"8874609312051", false}, {"987460931205", false},
     };
     for (const auto& c : cases) {
