@@ -211,7 +211,7 @@ TEST_F(SignInForm, AnOldCardTakesTheBrowserAndNoChildFormReadsTheCard)
     EXPECT_TRUE(ui.inputs().isEmpty()); // the browser transport signs nothing
 }
 
-TEST_F(SignInForm, TheTransportBoxWritesTheSwitch)
+TEST_F(SignInForm, TheTransportBoxWritesTheSwitchAndTheAssistantLinkOpens)
 {
     TfLoginFirst f;
     open(f);
@@ -222,6 +222,13 @@ TEST_F(SignInForm, TheTransportBoxWritesTheSwitch)
     EXPECT_EQ(ReadServerIniValue(QStringLiteral("wllj")), QStringLiteral("0"));
     f.CheckBox1->click();
     EXPECT_EQ(ReadServerIniValue(QStringLiteral("wllj")), QStringLiteral("1"));
+
+    zkwtest::ScriptedUi ui;
+    ui.expectOpenUrl();
+    emit f.Label3->linkActivated(QStringLiteral("#"));
+    ASSERT_EQ(ui.openedUrls().size(), 1);
+    EXPECT_EQ(ui.openedUrls()[0].toString(),
+              QStringLiteral("https://www.example.cn/html/dwhyn/bbgxjazsy/xtxz/78193.html"));
 }
 
 TEST_F(SignInForm, AProviderFileGivingAnIndexTheWrongKindIsRefused)
