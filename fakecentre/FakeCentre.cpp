@@ -1,5 +1,6 @@
 #include "FakeCentre.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -210,9 +211,11 @@ bool FakeCentre::loadCanned(const QString& jsonFile)
     if (!doc.isObject())
         return false;
     const QJsonObject o = doc.object();
+    const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1();
     for (auto it = o.begin(); it != o.end(); ++it) {
-        const QByteArray body = it.value().isString() ? it.value().toString().toUtf8()
-                                                      : QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
+        QByteArray body = it.value().isString() ? it.value().toString().toUtf8()
+                                                : QJsonDocument(it.value().toObject()).toJson(QJsonDocument::Compact);
+        body.replace("@NOW@", now);
         const QByteArray type = it.value().isString() ? QByteArray("text/plain; charset=utf-8")
                                                       : QByteArray("application/json; charset=utf-8");
         setCanned(it.key(), {body, type});

@@ -66,7 +66,9 @@ public:
     void script(const QString& path, const QByteArray& body) { script(path, CannedReply(body)); }
     // Replies given whenever no script is queued for the path.
     void setCanned(const QString& path, const CannedReply& reply);
-    // Canned replies from a JSON object {"/path": "reply text", ...}; false when it cannot be read.
+    // Canned replies from a JSON object {"/path": "reply text" or a JSON reply, ...}; "@NOW@" in a reply
+    // becomes the local time of loading as "yyyyMMddhhmmss" (the centre's work date leads it). False when
+    // the file cannot be read.
     bool loadCanned(const QString& jsonFile);
     // Signed requests and payment orders that fail their checks are refused (default on).
     void setCheckSignatures(bool on);

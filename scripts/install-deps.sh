@@ -14,7 +14,7 @@ PKGS=(
   libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-zenhei fontconfig
-  xvfb xauth x11-utils poppler-utils
+  xvfb xauth x11-utils poppler-utils xdotool scrot
   python3 python3-openpyxl python3-xlrd python3-xlwt python3-docx
 )
 SUDO=""

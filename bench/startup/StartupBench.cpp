@@ -6,6 +6,7 @@
 // startup_bench --child FOLDER [--force]  one start (used by the comparison)
 
 #include "Database.h"
+#include "ProcessStarts.h"
 #include "ProgramMain.h"
 #include "Schema.h"
 #include "TfMain.h"
@@ -13,14 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -33,23 +31,12 @@ QString g_folder;
 QString g_self;
 std::vector<double> g_normal, g_forced;
 
-void copyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& fi : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (fi.isDir())
-            copyFolder(fi.filePath(), to + u'/' + fi.fileName());
-        else
-            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
-    }
-}
-
 // The program folder with its pictures and style, and a database of the current schema holding 100,000
 // staff and detail rows up to about 200 MB.
 void makeProgramFolder(const QString& folder)
 {
     for (const char* part : {"image", "Interface"})
-        copyFolder(QStringLiteral(ZKW_APP_DIR "/") + QString::fromLatin1(part), folder + u'/' + QString::fromLatin1(part));
+        zkwbench::copyFolder(QStringLiteral(ZKW_APP_DIR "/") + QString::fromLatin1(part), folder + u'/' + QString::fromLatin1(part));
     QFile::copy(QStringLiteral(ZKW_APP_DIR "/zkw.qss"), folder + QStringLiteral("/zkw.qss"));
 
     zkw::db::Connection conn;
@@ -83,52 +70,19 @@ void makeProgramFolder(const QString& folder)
 
 double startOnce(bool force)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), g_folder + QStringLiteral("/runtime"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral("--child"), g_folder};
     if (force)
         args << QStringLiteral("--force");
-    QElapsedTimer timer;
-    timer.start();
-    child.start(g_self, args);
-    double seconds = -1;
-    while (child.waitForReadyRead(30000)) {
-        if (child.readAll().contains("seam")) {
-            seconds = timer.nsecsElapsed() / 1e9;
-            break;
-        }
-    }
-    child.waitForFinished(30000);
-    return seconds;
+    return zkwbench::secondsToMarker(g_self, args, g_folder, "seam");
 }
 
 void run(benchmark::State& state, bool force, std::vector<double>& times)
 {
-    for (auto _ : state) {
-        const double s = startOnce(force);
-        if (s < 0) {
-            state.SkipWithError("the start never reached the sign-in seam");
-            return;
-        }
-        state.SetIterationTime(s);
-        times.push_back(s);
-    }
+    zkwbench::timeStarts(state, [force] { return startOnce(force); }, times);
 }
 
 void BM_StartToSignIn(benchmark::State& state) { run(state, false, g_normal); }
 void BM_StartToSignInCompactionForced(benchmark::State& state) { run(state, true, g_forced); }
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 int child(int argc, char** argv)
 {
@@ -158,9 +112,7 @@ int main(int argc, char** argv)
     g_folder = dir.path();
     g_self = QCoreApplication::applicationFilePath();
     makeProgramFolder(g_folder);
-    QDir().mkpath(g_folder + QStringLiteral("/runtime"));
-    QFile::setPermissions(g_folder + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    zkwbench::makeRuntimeFolder(g_folder);
     {
         zkw::db::Connection c;
         c.open(g_folder + QStringLiteral("/Zkw.mdb"), true);
@@ -173,7 +125,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double normal = median(g_normal), forced = median(g_forced);
+    const double normal = zkwbench::median(g_normal), forced = zkwbench::median(g_forced);
     std::cout << "start to sign-in seam (median): " << normal * 1000 << " ms; with compaction forced: "
               << forced * 1000 << " ms" << std::endl;
     if (normal > 0 && forced > 0)

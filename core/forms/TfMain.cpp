@@ -3,11 +3,13 @@
 #include "DataModule.h"
 #include "DbConnection.h"
 #include "FormBase.h"
+#include "FormParts.h"
 #include "FormRegistry.h"
 #include "Messages.h"
 #include "NetworkTest.h"
 #include "NoticeForms.h"
 #include "NavigationBar.h"
+#include "SignIn.h"
 #include "SqlHelpers.h"
 #include "TfWeb.h"
 #include "TfWeb2.h"
@@ -59,21 +61,10 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    Pnl_Top = new QWidget(central);
-    Pnl_Top->setObjectName(QStringLiteral("Pnl_Top"));
-    Pnl_Top->setFixedHeight(64);
-    auto* top = new QHBoxLayout(Pnl_Top);
-    top->setContentsMargins(0, 0, 0, 0);
-    // The header picture fills the strip; the title picture sits on it at the left.
-    Image3 = pictureLabel(QStringLiteral("Image3"), Pnl_Top);
-    Image3->setScaledContents(true);
-    Image3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    top->addWidget(Image3);
-    auto* overTop = new QHBoxLayout(Image3);
-    overTop->setContentsMargins(0, 0, 0, 0);
-    ImageHeadTitle = pictureLabel(QStringLiteral("ImageHeadTitle"), Image3);
-    overTop->addWidget(ImageHeadTitle);
-    overTop->addStretch();
+    const THeaderStrip header = MakeHeaderStrip(central);
+    Pnl_Top = header.Pnl_Top;
+    Image3 = header.Image3;
+    ImageHeadTitle = header.ImageHeadTitle;
     outer->addWidget(Pnl_Top);
 
     auto* body = new QHBoxLayout;
@@ -183,6 +174,10 @@ bool TfMain::SetZLRights(const QString& rights) { return ::SetZLRights(rights); 
 bool TfMain::CheckJY() { return ::CheckJY(); }
 void TfMain::WarnNoZLRight() { ::WarnNoZLRight(); }
 void TfMain::TBMYExecute() { ::TBMYExecute(); }
+bool TfMain::UpdateDictionary() { return ::UpdateDictionary(); }
+bool TfMain::getJstzNoticeInfo() { return ::getJstzNoticeInfo(); }
+bool TfMain::getJcjsInfo() { return ::getJcjsInfo(); }
+void TfMain::getADVTInfo() { ::getADVTInfo(); }
 
 void TfMain::startSignIn() { Timer1->start(); }
 

@@ -60,6 +60,11 @@ public:
     bool CheckJY();
     void WarnNoZLRight();
     void TBMYExecute();
+    // What sign-in fetches after the network test (rules in SignIn.h).
+    bool UpdateDictionary();
+    bool getJstzNoticeInfo();
+    bool getJcjsInfo();
+    void getADVTInfo();
 
     QWidget* Pnl_Top;
     QLabel* Image3;

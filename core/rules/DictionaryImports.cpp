@@ -1,5 +1,6 @@
 #include "DictionaryImports.h"
 
+#include "Catalogue.h"
 #include "CodeLists.h"
 #include "DataFiles.h"
 #include "DataModule.h"
@@ -217,4 +218,10 @@ bool ImportYearStatement(const QString& fileName, const QString& year)
     }
     QFile::remove(fileName);
     return ok;
+}
+
+void InstallDictionaryImporters()
+{
+    ConnectionHooks().importDepositBranches = ImportDepositBranches;
+    ConnectionHooks().importClearingBanks = ImportClearingBanks;
 }

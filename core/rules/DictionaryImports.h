@@ -17,3 +17,6 @@ bool ImportYearStatement(const QString& fileName, const QString& year);
 
 // Statement files are refused beyond this size.
 constexpr qint64 kMaxStatementFileBytes = 64 * 1024 * 1024;
+
+// Hands both dictionary importers to the connection's dictionary refresh (ConnectionHooks()).
+void InstallDictionaryImporters();
