@@ -90,6 +90,12 @@ struct TMenuEntry {
         run = steps;
         return *this;
     }
+    // An entry that ships hidden: its button exists, is never shown, and stays reachable by name.
+    TMenuEntry& hidden()
+    {
+        visible = false;
+        return *this;
+    }
 };
 
 TMenuEntry E(const char* header, const char* caption, const char* handler) { return {header, caption, handler}; }
@@ -200,13 +206,14 @@ void cardRights(TfMain& w)
 void dataReport(TfMain& w)
 {
     const auto entry = zkw::ui::findForm(QStringLiteral("TfFrmShuJuBaoBiao"));
-    if (!entry) {
+    std::unique_ptr<QWidget> made = entry ? entry->make(nullptr) : nullptr;
+    if (!made) {
         ShowInfo(kNotOpenYet);
         return;
     }
     w.freeDataReport();
     w.Pnl_Right_Body->hide();
-    QWidget* frame = entry->make(nullptr).release();
+    QWidget* frame = made.release();
     w.fFrmShuJuBaoBiao = frame;
     // The frame places itself when it can; otherwise it takes the right body's place.
     if (frame->metaObject()->indexOfMethod("FrmInitial(QWidget*)") >= 0) {

@@ -105,6 +105,16 @@ void registerStandIns()
     };
     for (const QString& n : plain)
         add(n, false);
+    // The data-report frame: a panel, no dialog.
+    zkw::ui::FormEntry frame{QStringLiteral("TfFrmShuJuBaoBiao"), 1000, {}};
+    frame.make = [](QWidget* owner) -> std::unique_ptr<QWidget> {
+        if (g_missing.contains(QStringLiteral("TfFrmShuJuBaoBiao")))
+            return nullptr;
+        auto f = std::make_unique<QWidget>(owner);
+        f->setObjectName(QStringLiteral("TfFrmShuJuBaoBiao"));
+        return f;
+    };
+    zkw::ui::registerForm(frame);
     for (const QString& n : withInit)
         add(n, true);
 }
@@ -284,13 +294,6 @@ TEST_F(MainMenuTest, OneHeaderOpenAtATime)
 
 TEST_F(MainMenuTest, DataReportFreedByAHeaderChangeAndUnitBusinessGuard)
 {
-    g_log.clear();
-    zkw::ui::FormEntry frame{QStringLiteral("TfFrmShuJuBaoBiao"), 1000, {}};
-    frame.make = [](QWidget* owner) -> std::unique_ptr<QWidget> {
-        auto f = std::make_unique<QWidget>(owner);
-        f->setObjectName(QStringLiteral("TfFrmShuJuBaoBiao"));
-        return f;
-    };
     g_missing.insert(QStringLiteral("TfFrmShuJuBaoBiao"));
     {
         zkwtest::ScriptedUi ui;
@@ -298,7 +301,7 @@ TEST_F(MainMenuTest, DataReportFreedByAHeaderChangeAndUnitBusinessGuard)
         click(QStringLiteral("mxOutlookBarPro1Headers9Buttons4Click")); // not registered: the body stays
     }
     EXPECT_FALSE(w->Pnl_Right_Body->isHidden());
-    zkw::ui::registerForm(frame);
+    g_missing.clear();
 
     zkwtest::ScriptedUi ui;
     w->show();
