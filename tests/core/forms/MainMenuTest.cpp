@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "FormBase.h"
 #include "FormRegistry.h"
+#include "MainMenu.h"
 #include "MenuRules.h"
 #include "NavigationBar.h"
 #include "Records.h"
@@ -1026,6 +1027,71 @@ TEST_F(MainMenuTest, UnitInformationHandlerForThePrompt)
     w->mxOutlookBarPro1Headers4Buttons0Click();
     EXPECT_EQ(formsShown(), QStringLiteral("TfDWJBXXXG"));
     EXPECT_FALSE(w->runMenuHandler(QStringLiteral("NoSuchHandler")));
+}
+
+} // namespace
+
+// Forms registered by the program's own macro: created with their owner, their initInfo() found.
+class TfProbeWithInit : public zkw::ui::TForm {
+public:
+    explicit TfProbeWithInit(QWidget* owner = nullptr) : TForm(owner) { setObjectName(QStringLiteral("TfProbeWithInit")); }
+    ~TfProbeWithInit() override { g_log << QStringLiteral("free TfProbeWithInit"); }
+    bool initInfo()
+    {
+        g_log << QStringLiteral("initInfo ") + property("iType").toString();
+        return g_initInfo;
+    }
+};
+class TfProbePlain : public zkw::ui::TForm {
+public:
+    explicit TfProbePlain(QWidget* owner = nullptr) : TForm(owner) { setObjectName(QStringLiteral("TfProbePlain")); }
+    ~TfProbePlain() override { g_log << QStringLiteral("free TfProbePlain"); }
+};
+ZKW_REGISTER_FORM(TfProbeWithInit, 2000, [] { return std::make_unique<TfProbeWithInit>(); });
+ZKW_REGISTER_FORM(TfProbePlain, 2001, [] { return std::make_unique<TfProbePlain>(); });
+
+namespace {
+
+TEST_F(MainMenuTest, FormsOpenedByClassName)
+{
+    ASSERT_TRUE(zkw::ui::findForm(QStringLiteral("TfProbeWithInit")));
+    EXPECT_TRUE(zkw::ui::findForm(QStringLiteral("TfProbeWithInit"))->initInfo);
+    EXPECT_FALSE(zkw::ui::findForm(QStringLiteral("TfProbePlain"))->initInfo);
+
+    // Properties are set before initInfo(); False: freed, never shown, counts as Cancel.
+    g_initInfo = false;
+    {
+        zkwtest::ScriptedUi ui;
+        EXPECT_EQ(OpenForm(QStringLiteral("TfProbeWithInit"), w.get(), {{QStringLiteral("iType"), 2}}),
+                  QDialog::Rejected);
+    }
+    EXPECT_EQ(g_log, (QStringList{"initInfo 2", "free TfProbeWithInit"}));
+
+    // Shown modally with the main window as owner; its result comes back.
+    g_log.clear();
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectModal([&](QDialog* d) {
+            EXPECT_EQ(d->parentWidget(), w.get());
+            return answer(QDialog::Accepted)(d);
+        });
+        EXPECT_EQ(OpenForm(QStringLiteral("TfProbePlain"), w.get()), QDialog::Accepted);
+    }
+    EXPECT_EQ(g_log, (QStringList{"show TfProbePlain", "free TfProbePlain"}));
+
+    // A form that raises while shown is freed all the same; the error goes on to the caller.
+    g_log.clear();
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectModal([](QDialog*) -> int { throw std::runtime_error("broken form"); });
+        EXPECT_THROW(OpenForm(QStringLiteral("TfProbePlain"), w.get()), std::runtime_error);
+    }
+    EXPECT_EQ(g_log, QStringList{"free TfProbePlain"});
+
+    // A class nobody registered.
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage(kNotOpen, IDOK, MsgIcon::Information);
+    EXPECT_EQ(OpenForm(QStringLiteral("TfNoSuchForm"), w.get()), QDialog::Rejected);
 }
 
 } // namespace
