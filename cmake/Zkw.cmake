@@ -76,7 +76,23 @@ function(zkw_add_gtest)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZKW_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZKW_APP_DIR=${ZKW_APP_DIR};ZKW_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
 
-# A library whose forms register themselves for tools/formshots (linked whole into it).
+# A library whose forms register themselves: linked whole into tools/formshots and, unless it belongs to
+# another program (keymender), into Zkw, whose menu opens forms by class name.
 function(zkw_forms_library target)
+  cmake_parse_arguments(A "NOT_ZKW" "" "" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY ZKW_FORMS_LIBRARIES ${target})
+  if(NOT A_NOT_ZKW)
+    set_property(GLOBAL APPEND PROPERTY ZKW_PROGRAM_FORMS_LIBRARIES ${target})
+  endif()
+endfunction()
+
+# Links the forms libraries listed in the global property `property` whole into `target`, so that every
+# form's registration is kept; then normally, for their dependencies.
+function(zkw_link_forms target property)
+  get_property(_forms GLOBAL PROPERTY ${property})
+  foreach(lib ${_forms})
+    target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive)
+    add_dependencies(${target} ${lib})
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${_forms})
 endfunction()

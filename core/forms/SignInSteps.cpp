@@ -61,8 +61,12 @@ void AfterSignInPrompts(TfMain& main)
     if (SysInfo.isNeedUpdateUnitInfo) {
         TunitInfoNeedChangeTipsForm tips(&main);
         tips.ShowModal();
-        if (tips.doInfoUpdate == 1 && UnitBasicInfoChangeHandler())
-            UnitBasicInfoChangeHandler()(main);
+        if (tips.doInfoUpdate == 1) {
+            if (const auto& handler = UnitBasicInfoChangeHandler())
+                handler(main);
+            else
+                main.mxOutlookBarPro1Headers4Buttons0Click();
+        }
     }
     if (SysInfo.isNeedUpdateUnitFifteen && !SysInfo.fifthUnitInfo.isEmpty())
         ShowFifteenIdTips(SysInfo.AppName, QString(8, u' ') + SysInfo.fifthUnitInfo,

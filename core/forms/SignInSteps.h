@@ -18,8 +18,8 @@ void InstallSignInSteps();
 bool SignInStep(TfMain& main);
 // The unit-information prompt and the 15-digit-ID tip, each when the network test asked for it.
 void AfterSignInPrompts(TfMain& main);
-// The menu's "单位基本信息修改" handler; the menu installs it. Run when the unit chooses to change its
-// information at once.
+// Run when the unit chooses to change its information at once; empty (the default) runs the menu's
+// "单位基本信息修改" button. Tests put a recorder here.
 std::function<void(TfMain&)>& UnitBasicInfoChangeHandler();
 
 // Shows the page in the notice browser: no scripts, nothing loaded from elsewhere, links opened through

@@ -5,22 +5,27 @@
 #include "FormBase.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
+#include "MainMenu.h"
+#include "MenuRules.h"
 #include "Messages.h"
 #include "NetworkTest.h"
 #include "NoticeForms.h"
 #include "NavigationBar.h"
 #include "SignIn.h"
+#include "ServerIni.h"
 #include "SqlHelpers.h"
 #include "TfWeb.h"
 #include "TfWeb2.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMouseEvent>
 #include <QMovie>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -67,9 +72,12 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     ImageHeadTitle = header.ImageHeadTitle;
     outer->addWidget(Pnl_Top);
 
-    auto* body = new QHBoxLayout;
+    Pnl_Body = new QWidget(central);
+    Pnl_Body->setObjectName(QStringLiteral("Pnl_Body"));
+    auto* body = new QHBoxLayout(Pnl_Body);
+    body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    Pnl_Left_Menu = new QWidget(central);
+    Pnl_Left_Menu = new QWidget(Pnl_Body);
     Pnl_Left_Menu->setObjectName(QStringLiteral("Pnl_Left_Menu"));
     Pnl_Left_Menu->setFixedWidth(200);
     auto* left = new QVBoxLayout(Pnl_Left_Menu);
@@ -85,7 +93,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     left->addWidget(WebBrowser1);
     body->addWidget(Pnl_Left_Menu);
 
-    Pnl_Right_Body = new QWidget(central);
+    Pnl_Right_Body = new QWidget(Pnl_Body);
     Pnl_Right_Body->setObjectName(QStringLiteral("Pnl_Right_Body"));
     auto* right = new QVBoxLayout(Pnl_Right_Body);
     right->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +118,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Image4 = Image1;
     right->addWidget(Pnl_desktop, 1);
     body->addWidget(Pnl_Right_Body, 1);
-    outer->addLayout(body, 1);
+    outer->addWidget(Pnl_Body, 1);
     setCentralWidget(central);
 
     GIFLoading = pictureLabel(QStringLiteral("GIFLoading"), central);
@@ -132,6 +140,9 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Timer1->setSingleShot(true);
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, [this] { zkw::ui::guarded([this] { Timer1Timer(); }); });
+
+    ActionList1 = new QObject(this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
 
     FormCreate();
 }
@@ -164,6 +175,11 @@ void TfMain::FormCreate()
     loadPicture(GIFLoading, QStringLiteral("image/loading.gif"), true);
     listenForRestore();
     InstallNoticeForms(this);
+    BuildMainMenu(*this);
+    for (QLabel* picture : {GIFAdvertising, GIFAdvertising2, GIFLoading}) {
+        picture->installEventFilter(this);
+        picture->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 bool TfMain::WLCSExecute() { return ::WLCSExecute(); }
@@ -180,6 +196,61 @@ bool TfMain::getJcjsInfo() { return ::getJcjsInfo(); }
 void TfMain::getADVTInfo() { ::getADVTInfo(); }
 
 void TfMain::startSignIn() { Timer1->start(); }
+
+bool TfMain::runMenuHandler(const QString& handler) { return RunMenuHandler(*this, handler); }
+
+void TfMain::mxOutlookBarPro1Headers4Buttons0Click()
+{
+    runMenuHandler(QStringLiteral("mxOutlookBarPro1Headers4Buttons0Click"));
+}
+
+void TfMain::mxOutlookBarPro1HeadersChange(const QString& header, bool open)
+{
+    if (open)
+        for (const QString& other : mxOutlookBarPro1->headerNames())
+            if (other != header)
+                mxOutlookBarPro1->setHeaderOpen(other, false);
+    Pnl_Right_Body->show();
+    freeDataReport();
+}
+
+void TfMain::mxOutlookBarPro1Headers3Change(const QString& header, bool open)
+{
+    if (open && CheckJY())
+        mxOutlookBarPro1HeadersChange(header, open);
+}
+
+void TfMain::freeDataReport() { delete fFrmShuJuBaoBiao; }
+
+bool TfMain::TableToTemp() { return ::TableToTemp(); }
+
+void TfMain::OpenJSTZ()
+{
+    if (!TableToTemp())
+        return;
+    if (!JstzUnitStepDone()) {
+        ClearJstzUnitInfo();
+        if (OpenForm(QStringLiteral("TfJSTZ_dwxx"), this) != QDialog::Accepted)
+            return;
+    }
+    if (!JstzStaffListReady() && !RunMenuHook(MenuHooks().iniJSTZList))
+        return;
+    if (HasJstzUnitInfo())
+        OpenForm(QStringLiteral("TfXZJSTZ"), this);
+}
+
+bool TfMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonRelease || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QMainWindow::eventFilter(watched, event);
+    zkw::ui::guarded([&] {
+        if (watched == GIFAdvertising2)
+            OpenCentreLink(WebSitePage(QStringLiteral("/static/unittraining/index2.html")));
+        else
+            OpenForm(QStringLiteral("TFYHYD"), this);
+    });
+    return true;
+}
 
 void TfMain::loadPicture(QLabel* label, const QString& file, bool animate)
 {
@@ -252,6 +323,7 @@ void TfMain::ShowDesktop(TSystemMode mode)
 {
     if (mode != TSystemMode::tpNORMAL)
         return; // the brief-report layout is never selected
+    mxOutlookBarPro1->setHeaderVisible(QStringLiteral("mxHeader_NDCL"), false);
     const int bodyW = centralWidget()->width();
     const int bodyH = centralWidget()->height();
     const QSize anim = GIFLoading->sizeHint();
@@ -373,7 +445,7 @@ ZKW_REGISTER_FORM(TfMain, 0, []() -> std::unique_ptr<QWidget> {
     SysInfo.WatchCardId = QStringLiteral("100200300205A01");
     auto w = std::make_unique<TfMain>();
     w->resize(1360, 800);
-    w->AccountSet();
+    w->ShowDesktop(TSystemMode::tpNORMAL);
     w->StatusPanels[4]->setText(QStringLiteral("末次汇缴月份：202311"));
     return w;
 });

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -66,7 +67,22 @@ public:
     bool getJcjsInfo();
     void getADVTInfo();
 
+    // The menu (MainMenu.h builds it). Header changes: one open header at a time; "单位业务" opens only
+    // after the network-test guard.
+    void mxOutlookBarPro1HeadersChange(const QString& header, bool open);
+    void mxOutlookBarPro1Headers3Change(const QString& header, bool open);
+    // Runs the menu handler of that name as its button would; false when there is none.
+    bool runMenuHandler(const QString& handler);
+    // "单位基本信息修改" (also run by the unit-information prompt after sign-in).
+    void mxOutlookBarPro1Headers4Buttons0Click();
+    // The annual base adjustment's entry sequence and its entry checks.
+    void OpenJSTZ();
+    bool TableToTemp();
+    // Frees the data-report frame, if one is shown.
+    void freeDataReport();
+
     QWidget* Pnl_Top;
+    QWidget* Pnl_Body; // the menu column and the right body
     QLabel* Image3;
     QLabel* ImageHeadTitle;
     QWidget* Pnl_Left_Menu;
@@ -82,12 +98,15 @@ public:
     QLabel* GIFAdvertising2;
     QList<QLabel*> StatusPanels;
     QTimer* Timer1;
+    QObject* ActionList1; // the menu's actions (QAction children named as the actions)
     QWidget* fFrmMainBody1 = nullptr;
-    QWidget* fFrmShuJuBaoBiao = nullptr;
+    QPointer<QWidget> fFrmShuJuBaoBiao;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The clickable pictures of the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

@@ -160,4 +160,4 @@ std::unique_ptr<QWidget> statusForm(bool rights)
 } // namespace
 
 ZKW_REGISTER_FORM(TfShuJuXiaZai, 150, [] { return statusForm(false); });
-ZKW_REGISTER_FORM(TfShuJuXiaZai_Granted, 151, [] { return statusForm(true); });
+ZKW_REGISTER_FORM_VIEW(TfShuJuXiaZai_Granted, 151, [] { return statusForm(true); });

@@ -25,4 +25,13 @@ QList<FormEntry> registeredForms()
     return list;
 }
 
+std::optional<FormEntry> findForm(const QString& className)
+{
+    const QList<FormEntry>& list = entries();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (it->className == className && it->make)
+            return *it;
+    return std::nullopt;
+}
+
 } // namespace zkw::ui

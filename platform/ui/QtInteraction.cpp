@@ -190,8 +190,8 @@ bool QtInteraction::previewReport(ReportPreview& report) { return report.execPre
 
 #include "FormRegistry.h"
 
-// formshots: the PIN prompt, the input dialog's masked use.
-ZKW_REGISTER_FORM(InputTextDialog, 50, []() -> std::unique_ptr<QWidget> {
+// formshots: the PIN prompt, the input dialog's masked use (the seam shows it; nothing opens it by name).
+ZKW_REGISTER_FORM_VIEW(InputTextDialog, 50, []() -> std::unique_ptr<QWidget> {
     zkw::ui::InputRequest r{QStringLiteral("PIN码确认"), QStringLiteral("请输入PIN码"), QString(), QChar(u'*'), 16};
     return std::make_unique<zkw::ui::InputTextDialog>(r);
 });

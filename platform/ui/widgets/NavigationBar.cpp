@@ -12,22 +12,14 @@ namespace zkw::widgets {
 NavigationBar::NavigationBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("NavigationBar"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget(scroll);
-    content->setObjectName(QStringLiteral("navContent"));
-    column_ = new QVBoxLayout(content);
+    // As an outlook bar: the headers stay in view, the open header's list takes the rest of the height
+    // and scrolls on its own; with every header closed the headers sit at the top.
+    column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(1);
     column_->addStretch(1);
-    scroll->setWidget(content);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
     setStyleSheet(QStringLiteral(
-        "QToolButton[navHeader=\"true\"] { text-align: left; padding: 5px 8px; font-weight: bold;"
+        "QToolButton[navHeader=\"true\"] { text-align: left; padding: 4px 8px; font-weight: bold;"
         " border: 1px solid #8fa9cc; border-radius: 2px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fd, stop:1 #cbdcf2); }"
         "QToolButton[navHeader=\"true\"]:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
@@ -50,20 +42,28 @@ QToolButton* NavigationBar::addHeader(const QString& name, const QString& captio
     h.title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     h.title->setArrowType(Qt::RightArrow);
     h.title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    h.page = new QWidget(this);
-    h.page->setObjectName(QStringLiteral("navPage"));
-    h.page->setAttribute(Qt::WA_StyledBackground);
-    h.buttons = new QVBoxLayout(h.page);
+    auto* page = new QScrollArea(this);
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(page);
+    content->setObjectName(QStringLiteral("navPage"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    h.buttons = new QVBoxLayout(content);
     h.buttons->setContentsMargins(4, 6, 4, 6);
     h.buttons->setSpacing(4);
-    h.page->hide();
+    h.buttons->addStretch(1);
+    page->setWidget(content);
+    page->hide();
+    h.page = page;
     const int at = column_->count() - 1; // before the stretch
     column_->insertWidget(at, h.title);
-    column_->insertWidget(at + 1, h.page);
+    column_->insertWidget(at + 1, h.page, 1);
     connect(h.title, &QToolButton::toggled, this, [this, name](bool open) {
         Header& header = headers_[name];
         header.page->setVisible(open && !header.title->isHidden());
         header.title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        fitStretch();
         emit headerChanged(name, open);
     });
     headers_.insert(name, h);
@@ -77,7 +77,7 @@ QToolButton* NavigationBar::addButton(const QString& header, const QString& name
     auto it = headers_.find(header);
     if (it == headers_.end() || buttons_.contains(name))
         return buttons_.value(name);
-    auto* b = new QToolButton(it->page);
+    auto* b = new QToolButton(it->buttons->parentWidget());
     b->setObjectName(name);
     b->setProperty("navButton", true);
     b->setText(caption);
@@ -91,7 +91,7 @@ QToolButton* NavigationBar::addButton(const QString& header, const QString& name
     } else {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
-    it->buttons->addWidget(b);
+    it->buttons->insertWidget(it->buttons->count() - 1, b); // above the list's stretch
     it->buttonNames << name;
     buttons_.insert(name, b);
     connect(b, &QToolButton::clicked, this, [this, name] { emit buttonClicked(name); });
@@ -123,6 +123,15 @@ void NavigationBar::setHeaderVisible(const QString& name, bool visible)
         return;
     it->title->setVisible(visible);
     it->page->setVisible(visible && it->title->isChecked());
+    fitStretch();
+}
+
+void NavigationBar::fitStretch()
+{
+    bool anyPage = false;
+    for (const Header& h : std::as_const(headers_))
+        anyPage = anyPage || !h.page->isHidden();
+    column_->setStretch(column_->count() - 1, anyPage ? 0 : 1);
 }
 
 void NavigationBar::setButtonVisible(const QString& name, bool visible)

@@ -44,6 +44,9 @@ signals:
     void buttonClicked(const QString& name);
 
 private:
+    // The open lists share the height; with none open, the space below the headers stays empty.
+    void fitStretch();
+
     struct Header {
         QToolButton* title = nullptr;
         QWidget* page = nullptr;
