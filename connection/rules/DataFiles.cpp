@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <stdexcept>
+
 namespace {
 
 enum class EndLine { DataTime, Eof };
@@ -141,30 +143,6 @@ bool allZeros(QStringView s)
     return true;
 }
 
-// Whole ten-thousandths, ties to even; nothing for a text that is no decimal or too large.
-std::optional<qint64> tenThousandths(const QString& text)
-{
-    const auto d = decimalParts(text.isEmpty() ? QStringView(u"0") : QStringView(text));
-    if (!d)
-        return std::nullopt;
-    QStringView whole = d->whole;
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole = whole.sliced(1);
-    if (whole.size() > 14)
-        return std::nullopt;
-    qint64 units = whole.isEmpty() ? 0 : whole.toLongLong();
-    for (int i = 0; i < 4; ++i)
-        units = units * 10 + (i < d->fraction.size() ? d->fraction[i].digitValue() : 0);
-    if (d->fraction.size() > 4) {
-        const QStringView rest = d->fraction.sliced(4);
-        const int first = rest.front().digitValue();
-        const bool tie = first == 5 && allZeros(rest.sliced(1));
-        if (first > 5 || (first == 5 && !tie) || (tie && units % 2 == 1))
-            ++units;
-    }
-    return d->negative ? -units : units;
-}
-
 QString shortestTenThousandths(qint64 units)
 {
     const bool negative = units < 0;
@@ -257,11 +235,14 @@ QVariant NumberValue(const QString& text)
 
 std::optional<QString> UnitDetailAmount(const QString& first, const QString& second)
 {
-    const auto a = tenThousandths(first);
-    const auto b = tenThousandths(second);
-    if (!a || !b)
+    if (!IsDecimalText(first.isEmpty() ? QStringLiteral("0") : first) ||
+        !IsDecimalText(second.isEmpty() ? QStringLiteral("0") : second))
         return std::nullopt;
-    return shortestTenThousandths(*a + *b);
+    try {
+        return shortestTenThousandths(CurrencyOfText(first) + CurrencyOfText(second));
+    } catch (const std::invalid_argument&) {
+        return std::nullopt; // beyond the range of whole ten-thousandths
+    }
 }
 
 QString AccountTypeFromLog(const QString& code)

@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "ConnectionWindows.h"
 #include "DbConnection.h"
 #include "FormBase.h"
 #include "Messages.h"
@@ -7,6 +8,7 @@
 #include "Records.h"
 #include "ServerIni.h"
 #include "TfMain.h"
+#include "UnifiedDownload.h"
 
 #include <QApplication>
 
@@ -23,6 +25,11 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     zkw::ui::QtInteraction qtInteraction;
     zkw::ui::setInteraction(&qtInteraction);
     zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });
+    InstallConnectionWindows();
+    MainSteps().autoDownload = [](TfMain&) {
+        if (DownLoad_UnitInfo())
+            DownLoad_PriInfo();
+    };
 
     int rc = 0;
     {

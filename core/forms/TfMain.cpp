@@ -8,6 +8,7 @@
 #include "SqlHelpers.h"
 #include "TfWeb.h"
 #include "TfWeb2.h"
+#include "UnifiedDownload.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 TfMain* fMain = nullptr;
-TfWeb2* fWeb2 = nullptr;
 QList<TJSTZNoticeInfo> JSTZNoticeList;
 QList<TADVTInfo> ADVTInfoList;
 
@@ -148,6 +148,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
 
 TfMain::~TfMain()
 {
+    MainWindowRefreshHook() = nullptr;
     delete fWeb2;
     fWeb2 = nullptr;
     delete DM;
@@ -162,6 +163,10 @@ void TfMain::FormCreate()
     };
     DM = new TDM;
     fWeb2 = new TfWeb2;
+    MainWindowRefreshHook() = [this] {
+        AccountSet();
+        Refresh_FrmMainBody1();
+    };
     JSTZNoticeList.clear();
     ADVTInfoList.clear();
     SetSystemShortDate();

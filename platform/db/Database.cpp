@@ -25,7 +25,13 @@ struct Statement {
     const char* tail = nullptr;
 
     // `from` walks a script statement by statement; without it the text must hold one statement only.
-    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : db(d)
+    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : Statement(d, sql, from)
+    {
+        if (stmt)
+            bind(params);
+    }
+    // Prepared only; the values are bound later (Prepared).
+    Statement(sqlite3* d, const QByteArray& sql, const char* from) : db(d)
     {
         const char* start = from ? from : sql.constData();
         const char* end = sql.constData() + sql.size();
@@ -33,8 +39,6 @@ struct Statement {
             throw Error(lastError(db), sqlite3_errcode(db));
         if (!from && stmt && tail && tail < end)
             refuseSecondStatement(end);
-        if (stmt)
-            bind(params);
     }
     void refuseSecondStatement(const char* end)
     {
@@ -144,6 +148,13 @@ struct Statement {
     }
 };
 
+static sqlite3* requireOpen(sqlite3* db)
+{
+    if (!db)
+        throw Error(QStringLiteral("数据库未连接"));
+    return db;
+}
+
 Connection::~Connection() { close(); }
 
 void Connection::open(const QString& path, bool mustExist)
@@ -191,13 +202,6 @@ void Connection::close()
     depth_ = 0;
 }
 
-static sqlite3* requireOpen(sqlite3* db)
-{
-    if (!db)
-        throw Error(QStringLiteral("数据库未连接"));
-    return db;
-}
-
 int Connection::exec(const QString& sql, const Params& params)
 {
     Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
@@ -209,6 +213,33 @@ int Connection::exec(const QString& sql, const Params& params)
     while (st.step()) {
     }
     return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+}
+
+struct Prepared::Impl {
+    Impl(sqlite3* db, const QString& sql) : st(db, sql.toUtf8(), nullptr) {}
+    Statement st;
+};
+
+Prepared::Prepared(Connection& conn, const QString& sql)
+    : d_(std::make_unique<Impl>(requireOpen(conn.handle()), sql))
+{
+    if (!d_->st.stmt)
+        throw Error(QStringLiteral("空的SQL语句"));
+}
+
+Prepared::~Prepared() = default;
+
+int Prepared::exec(const Params& params)
+{
+    Statement& st = d_->st;
+    sqlite3_reset(st.stmt);
+    sqlite3_clear_bindings(st.stmt);
+    st.bind(params);
+    const sqlite3_int64 before = sqlite3_total_changes64(st.db);
+    while (st.step()) {
+    }
+    sqlite3_reset(st.stmt);
+    return sqlite3_total_changes64(st.db) == before ? 0 : sqlite3_changes(st.db);
 }
 
 void Connection::execScript(const QString& sql)

@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
@@ -84,6 +85,22 @@ private:
     QString path_;
     QString password_;
     int depth_ = 0;
+};
+
+// One statement prepared once and run many times with new values (bulk inserts); finalised with the
+// object, which must not outlive its connection.
+class Prepared {
+public:
+    Prepared(Connection& conn, const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Runs the statement with these values; the rows an insert, update or delete changed.
+    int exec(const Params& params);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // Rolls back on leaving the scope unless committed.
