@@ -149,6 +149,12 @@ bool DownLoad_PriDetailInfo()
                              QStringLiteral("ZGZHDetail"), false);
 }
 
+void AutoDownloadSteps()
+{
+    if (DownLoad_UnitInfo())
+        DownLoad_PriInfo();
+}
+
 QStringList TipsMsgPieces(const QString& text)
 {
     constexpr int kWidth = 20;

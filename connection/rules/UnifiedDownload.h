@@ -26,6 +26,9 @@ bool DownLoad_PriDetailInfo();
 // reason when the file cannot be written.
 bool WriteUnitInfoFile(const QString& fileName, const TUnitInfoNew& info, QString* error = nullptr);
 
+// The automatic download after sign-in: the unit step, and the staff step only when it succeeded.
+void AutoDownloadSteps();
+
 // The pieces of a message for the window's three labels, 20 characters each; further text is not shown.
 QStringList TipsMsgPieces(const QString& text);
 

@@ -26,10 +26,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     zkw::ui::setInteraction(&qtInteraction);
     zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });
     InstallConnectionWindows();
-    MainSteps().autoDownload = [](TfMain&) {
-        if (DownLoad_UnitInfo())
-            DownLoad_PriInfo();
-    };
+    MainSteps().autoDownload = [](TfMain&) { AutoDownloadSteps(); };
 
     int rc = 0;
     {
