@@ -9,11 +9,11 @@
 #include "ImportFixture.h"
 #include "SqlHelpers.h"
 #include "TfWeb.h"
+#include "TestFiles.h"
 #include "TfWeb2.h"
 
 #include <QDate>
 
-#include <bzlib.h>
 
 namespace {
 
@@ -22,22 +22,6 @@ using zkwtest::accountRecord;
 using zkwtest::laid;
 using zkwtest::personRecord;
 
-QByteArray bzip2(const QByteArray& text)
-{
-    QByteArray out(int(text.size() + 600), Qt::Uninitialized);
-    auto length = unsigned(out.size());
-    EXPECT_EQ(BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.constData()), unsigned(text.size()),
-                                       9, 0, 0),
-              BZ_OK);
-    out.truncate(int(length));
-    return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TUnitInfoNew unitInfo(bool withSupplementary)
 {
@@ -76,16 +60,16 @@ TEST(UnitInfoFile, BytesAsTheFormatLaysThem)
     };
 
     ASSERT_TRUE(WriteUnitInfoFile(path, unitInfo(true)));
-    EXPECT_EQ(readAll(path), bytes({unitLine, basicLine, suppLine, "DATATIME" + today()}));
+    EXPECT_EQ(zkwtest::fileBytes(path), bytes({unitLine, basicLine, suppLine, "DATATIME" + today()}));
     ASSERT_TRUE(WriteUnitInfoFile(path, unitInfo(false)));
-    EXPECT_EQ(readAll(path), bytes({unitLine, basicLine, "DATATIME" + today()}));
+    EXPECT_EQ(zkwtest::fileBytes(path), bytes({unitLine, basicLine, "DATATIME" + today()}));
 
     // A name beyond its 255 characters is cut; a line break inside a value becomes a blank.
     TUnitInfoNew odd = unitInfo(false);
     odd.unitBasic.unit_name = QString(250, u'名') + QStringLiteral("有限公司末尾");
     odd.unitBasic.address = QStringLiteral("长江路\r\n88号");
     ASSERT_TRUE(WriteUnitInfoFile(path, odd));
-    const QStringList lines = QString::fromUtf8(readAll(path).mid(3)).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(zkwtest::fileBytes(path).mid(3)).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 4); // three lines and the empty text after the last break
     EXPECT_EQ(lines[0].size(), 532);
     EXPECT_EQ(lines[0].mid(12, 255), QString(250, u'名') + QStringLiteral("有限公司末"));
@@ -178,7 +162,7 @@ protected:
 TEST_F(UnifiedDownloadTest, BothStepsSucceed)
 {
     serviceGives = unitInfo(true);
-    centre->setDownload(QStringLiteral("701"), CannedReply(bzip2(staffFile())));
+    centre->setDownload(QStringLiteral("701"), CannedReply(zkwtest::bzip2(staffFile())));
     SysInfo.CompanyName = QStringLiteral("旧名");
     QStringList tips;
     const UnifiedDownloadRun r = run(tips);
@@ -223,7 +207,7 @@ TEST_F(UnifiedDownloadTest, UnitImportFailingFailsTheStep)
                                  "select raise(abort, 'boom'); end"));
     SysInfo.CompanyName = QStringLiteral("旧名");
     SysInfo.LastMonth = QStringLiteral("202604");
-    centre->setDownload(QStringLiteral("701"), CannedReply(bzip2(staffFile())));
+    centre->setDownload(QStringLiteral("701"), CannedReply(zkwtest::bzip2(staffFile())));
     QStringList tips;
     const UnifiedDownloadRun r = run(tips);
     EXPECT_FALSE(r.done[0]);
@@ -245,8 +229,8 @@ TEST_F(UnifiedDownloadTest, StaffStepFailures)
         const char* tip; // the beginning of the message
     } cases[] = {
         {"transfer", CannedReply("x", "text/plain", 500), "2-->数据传输失败：下载失败！"},
-        {"no data", CannedReply(bzip2("empty\n")), "2-->数据传输失败：没有数据！"},
-        {"import", CannedReply(bzip2(staffFile(false))), "2-->数据传输失败：数据导入失败！"},
+        {"no data", CannedReply(zkwtest::bzip2("empty\n")), "2-->数据传输失败：没有数据！"},
+        {"import", CannedReply(zkwtest::bzip2(staffFile(false))), "2-->数据传输失败：数据导入失败！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +250,7 @@ TEST_F(UnifiedDownloadTest, TransactionsOfADateRange)
 {
     SysInfo.Params = QStringLiteral("2026010120260131");
     centre->setDownload(QStringLiteral("602"),
-                        CannedReply(bzip2(laid({2, 12, 13, 13, 8, 8, 8}, {"10", "887460931205", "5824.00", "0", "20260115", "F01", "汇缴"})
+                        CannedReply(zkwtest::bzip2(laid({2, 12, 13, 13, 8, 8, 8}, {"10", "887460931205", "5824.00", "0", "20260115", "F01", "汇缴"})
                                               .toUtf8() +
                                           "\nDATATIME20260610\n")));
     centre->setDownload(QStringLiteral("702"), CannedReply("x", "text/plain", 500));
@@ -283,7 +267,7 @@ TEST_F(UnifiedDownloadTest, TransactionsOfADateRange)
 
 TEST_F(UnifiedDownloadTest, AutomaticDownloadRunsTheStaffStepOnlyAfterTheUnitStep)
 {
-    centre->setDownload(QStringLiteral("701"), CannedReply(bzip2(staffFile())));
+    centre->setDownload(QStringLiteral("701"), CannedReply(zkwtest::bzip2(staffFile())));
     AutoDownloadSteps();
     EXPECT_EQ(serviceCalls, 1);
     EXPECT_TRUE(centre->requests().isEmpty());

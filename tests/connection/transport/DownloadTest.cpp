@@ -3,6 +3,7 @@
 
 #include "FileDownload.h"
 #include "TfWeb.h"
+#include "TestFiles.h"
 #include "TfWeb2.h"
 #include "TransportFixture.h"
 
@@ -11,7 +12,6 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
-#include <bzlib.h>
 
 using zkw::fake::CannedReply;
 
@@ -19,22 +19,6 @@ namespace {
 
 const QString kServlet = QStringLiteral("/qolm_zhilian_2018/DownloadServlet");
 
-QByteArray bzip2(const QByteArray& text)
-{
-    QByteArray out(int(text.size() + 600), Qt::Uninitialized);
-    auto length = unsigned(out.size());
-    EXPECT_EQ(BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.constData()), unsigned(text.size()),
-                                       9, 0, 0),
-              BZ_OK);
-    out.truncate(int(length));
-    return out;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 enum class Routine { Plain, Thread };
 enum class Transport { Signed, Browser };
@@ -127,7 +111,7 @@ TEST_F(DownloadTest, RequestsOnBothTransports)
     // The second pair stands after the login block, outside what it covers.
     EXPECT_TRUE(s.body.endsWith(("&code=887460931205&random=" + n).toUtf8())) << s.body.right(80).toStdString();
     EXPECT_TRUE(s.login.ok());
-    EXPECT_EQ(readAll(dir.file(QStringLiteral("download/9203"))).left(12), "887461001205");
+    EXPECT_EQ(zkwtest::fileBytes(dir.file(QStringLiteral("download/9203"))).left(12), "887461001205");
 }
 
 TEST_F(DownloadTest, OutcomesOfBothRoutinesOnBothTransports)
@@ -135,12 +119,12 @@ TEST_F(DownloadTest, OutcomesOfBothRoutinesOnBothTransports)
     CannedReply hang;
     hang.hang = true;
     const OutcomeCase cases[] = {
-        {"bz2", "d.bz2", "d", CannedReply(bzip2("887461001205\r\nDATATIME20260610\r\n")), 1, "", "d",
+        {"bz2", "d.bz2", "d", CannedReply(zkwtest::bzip2("887461001205\r\nDATATIME20260610\r\n")), 1, "", "d",
          "887461001205\r\nDATATIME20260610\r\n"},
         {"plain", "d.pdf", "d.pdf", CannedReply("%PDF-1.4\n"), 1, "", "d.pdf", "%PDF-1.4\n"},
-        {"upper-case name", "D.BZ2", "D", CannedReply(bzip2("x\n")), 1, "", "D", "x\n"},
+        {"upper-case name", "D.BZ2", "D", CannedReply(zkwtest::bzip2("x\n")), 1, "", "D", "x\n"},
         {"0 bytes", "d", "d", CannedReply(""), 0, "没有数据！", "", ""},
-        {"empty", "d.bz2", "d", CannedReply(bzip2("empty\r\n")), 0, "没有数据！", "", ""},
+        {"empty", "d.bz2", "d", CannedReply(zkwtest::bzip2("empty\r\n")), 0, "没有数据！", "", ""},
         {"blanks around empty", "d", "d", CannedReply("  empty  \n"), 0, "没有数据！", "", ""},
         {"blank first line", "d", "d", CannedReply("\n887461001205\n"), 0, "没有数据！", "", ""},
         {"corrupt bz2", "d.bz2", "d", CannedReply("BZh91AY&SYnot really"), 0, "解压文件出错！", "", ""},
@@ -219,10 +203,10 @@ TEST_F(DownloadTest, OutcomesOfBothRoutinesOnBothTransports)
                 }
                 if (*c.dataFile) {
                     EXPECT_EQ(FtpParams.LocalFile, folder.file(QString::fromLatin1(c.dataFile)));
-                    EXPECT_EQ(readAll(FtpParams.LocalFile), QByteArray(c.data));
+                    EXPECT_EQ(zkwtest::fileBytes(FtpParams.LocalFile), QByteArray(c.data));
                     EXPECT_EQ(filesIn(folder.path()), QStringList{QString::fromLatin1(c.dataFile)});
                 } else {
-                    EXPECT_EQ(readAll(finalName), "earlier");
+                    EXPECT_EQ(zkwtest::fileBytes(finalName), "earlier");
                     EXPECT_EQ(filesIn(folder.path()), QStringList{QFileInfo(finalName).fileName()});
                 }
             }
