@@ -227,11 +227,12 @@ void jstzBeforePost(TDM& dm, Query& q)
                           {BasicAccountOf(q.fieldByName(QStringLiteral("pri_account")).asString())}) > 0)
             q.fieldByName(QStringLiteral("gz")).setValue(basicRow.field(0).value());
     }
+    // One rejection of the salary: below the minimum, else outside (0, 999999.99]. Without a parameter
+    // row the minimum is 0 and a salary of 0 or less takes 0, not the upper bound.
     const qint64 minimum = StrToInt64(YJCECal.sMinSalary());
-    if (salaryOf(q) < minimum * 10000)
+    if (const qint64 s = salaryOf(q); s < minimum * 10000)
         JstzCellOutOfRange(QStringLiteral("gz"), QString::number(minimum));
-    // Without a parameter row the minimum is 0: a salary of 0 or less takes 0, not the upper bound.
-    if (const qint64 s = salaryOf(q); s <= 0 || s > kMaxSalary)
+    else if (s <= 0 || s > kMaxSalary)
         JstzCellOutOfRange(QStringLiteral("gz"), s <= 0 ? QStringLiteral("0") : QStringLiteral("999999.99"));
     const qint64 salary = salaryOf(q);
 

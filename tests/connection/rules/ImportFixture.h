@@ -3,19 +3,10 @@
 // A data module on a copy of the template database in a temporary program folder, and the records of
 // the centre's data files laid out by hand: each value padded with blanks to the width the format gives.
 
-#include "../../core/forms/TemplateDb.h"
-#include "../../core/helpers/QtPrinters.h"
-#include "../../core/rules/RulesFixture.h"
-#include "DataModule.h"
-#include "Records.h"
-#include "TestSupport.h"
+#include "../../core/rules/DataModuleFixture.h"
 
 #include <QDir>
 #include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace zkwtest {
 
@@ -73,45 +64,15 @@ inline void writeLines(const QString& path, const QStringList& lines, bool bom =
     f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
 }
 
-// One template database made per test program, copied for each test.
-class ImportDb : public ::testing::Test {
+// The data module on the template database, with the helpers of the import tests.
+class ImportDb : public DataModuleOnTemplate {
 protected:
-    static void SetUpTestSuite()
-    {
-        templateDir_ = std::make_unique<TempDir>();
-        MakeTemplateDb(templateDir_->file(QStringLiteral("Zkw.mdb")));
-    }
-    static void TearDownTestSuite() { templateDir_.reset(); }
-
-    void SetUp() override
-    {
-        ResetGlobalRecords();
-        SysInfo.AppPath = dir.path() + u'/';
-        ASSERT_TRUE(QFile::copy(templateDir_->file(QStringLiteral("Zkw.mdb")), dir.file(QStringLiteral("Zkw.mdb"))));
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
-        dm->Conn.open(dir.file(QStringLiteral("Zkw.mdb")));
-        dm->Conn.exec(QStringLiteral("pragma synchronous = off"));
-    }
-    void TearDown() override
-    {
-        DM = nullptr;
-        dm.reset();
-    }
-
-    QStringList rows(const QString& sql, const zkw::db::Params& params = {}) { return column(dm->Conn, sql, params); }
     QString sysParam(const char* id)
     {
         return dm->Conn.scalar(QStringLiteral("select ValueChar from SysParam where ParamID = ?"), {QString::fromLatin1(id)})
             .toString();
     }
     QString file(const QString& name) const { return dir.file(name); }
-
-    TempDir dir;
-    std::unique_ptr<TDM> dm;
-
-private:
-    static inline std::unique_ptr<TempDir> templateDir_;
 };
 
 } // namespace zkwtest
