@@ -5,12 +5,18 @@
 #include "SqlHelpers.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QtDebug>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -58,45 +64,99 @@ const Clearing kClearings[] = {
     {DataFileKind::JSTZList, "delete from tb02_private_JSTZ"},
 };
 
-// The roster statements after the simulated accounts have taken their real ones, in order: leavers'
-// staff numbers and department links go, new accounts get an empty staff number, simulated accounts
-// that are real now leave the map.
-const char* const kRosterSql[] = {
-    "delete from employee where length(pri_account) = 12 and pri_account not in "
-    "(select pri_account from tb02_private where pri_account is not null)",
-    "delete from deptemp where empid not in (select empid from employee where empid is not null)",
-    "insert into employee (empid, pri_account, alias) select distinct '', pri_account, '' from tb02_private "
-    "where pri_account not in (select pri_account from employee where pri_account is not null)",
-    "delete from tb_anolog where length(anolog_account) = 12 and anolog_account in "
-    "(select pri_account from tb02_private where pri_account is not null)",
-};
-
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
-// One prepared insert per table and column list: a file of many records binds, it does not re-parse.
+// One prepared insert per section (its rows share their columns): a file of many records binds, it does
+// not re-parse, and its texts are bound where they lie.
 class RowWriter {
 public:
     explicit RowWriter(Connection& conn) : conn_(conn) {}
-    void insert(const DataRow& row)
+    void insert(int section, const DataRowValues& row)
     {
-        const QString key = row.table + u'|' + row.columns.join(u',');
-        auto it = statements_.find(key);
-        if (it == statements_.end()) {
+        std::unique_ptr<Prepared>& st = statements_[section];
+        if (!st) {
             QStringList cols, marks;
-            for (const QString& c : row.columns) {
-                cols << quoted(c);
+            for (const char* c : row.columns) {
+                cols << quoted(QString::fromLatin1(c));
                 marks << QStringLiteral("?");
             }
-            const QString sql = QStringLiteral("insert into %1 (%2) values (%3)")
-                                    .arg(quoted(row.table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            it = statements_.emplace(key, std::make_unique<Prepared>(conn_, sql)).first;
+            st = std::make_unique<Prepared>(conn_, QStringLiteral("insert into %1 (%2) values (%3)")
+                                                       .arg(quoted(QString::fromLatin1(row.table)),
+                                                            cols.join(QStringLiteral(", ")),
+                                                            marks.join(QStringLiteral(", "))));
         }
-        it->second->exec(row.values);
+        for (size_t i = 0; i < row.values.size(); ++i) {
+            const DataValue& v = row.values[i];
+            const int n = int(i) + 1;
+            switch (v.type) {
+            case DataValue::Type::Text:
+                st->bindText(n, v.text());
+                break;
+            case DataValue::Type::Integer:
+                st->bindInteger(n, v.integer);
+                break;
+            case DataValue::Type::Real:
+                st->bindReal(n, v.real);
+                break;
+            case DataValue::Type::Null:
+                st->bindNull(n);
+                break;
+            }
+        }
+        st->run();
     }
 
 private:
     Connection& conn_;
-    std::map<QString, std::unique_ptr<Prepared>> statements_;
+    std::map<int, std::unique_ptr<Prepared>> statements_;
+};
+
+// ID numbers compare without case: their letters (the check character "X") in capitals.
+QByteArray idKey(QByteArrayView id)
+{
+    QByteArray key(id.data(), id.size());
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return key;
+}
+
+// Persons opened locally under a simulated basic account with a staff number, by ID number; the staff
+// file's persons of those ID numbers give them their real accounts.
+class SimulatedAccounts {
+public:
+    explicit SimulatedAccounts(Connection& conn)
+    {
+        zkw::db::Query q(&conn);
+        q.open(QStringLiteral("select empid, id_card_num from tb_anolog where zhlx = '10' and trim(empid) <> '' "
+                              "order by rowid"));
+        for (q.first(); !q.eof(); q.next())
+            empidsById_[idKey(q.field(1).asString().toUtf8())] << q.field(0).asString().toUtf8();
+    }
+    void person(QByteArrayView account, QByteArrayView id)
+    {
+        if (empidsById_.isEmpty())
+            return;
+        const auto it = empidsById_.constFind(idKey(id));
+        if (it == empidsById_.constEnd())
+            return;
+        for (const QByteArray& empid : *it)
+            if (!real_.contains(empid))
+                real_.insert(empid, account.toByteArray());
+        empidsById_.erase(it);
+    }
+    // The real account a staff number takes, or nothing.
+    const QByteArray* realAccountOf(QByteArrayView empid) const
+    {
+        if (real_.isEmpty())
+            return nullptr;
+        const auto it = real_.constFind(empid.toByteArray());
+        return it == real_.constEnd() ? nullptr : &*it;
+    }
+
+private:
+    QHash<QByteArray, QByteArrayList> empidsById_;
+    QHash<QByteArray, QByteArray> real_; // staff number -> real account
 };
 
 QStringList tableColumns(Connection& conn, const QString& table)
@@ -122,87 +182,164 @@ void keepUnitHistory(Connection& conn)
               {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
 }
 
-// A staff-log record is new unless the log holds its trace number for the same ID number already.
-bool staffLogKnown(Connection& conn, const DataRow& row)
+QByteArrayView valueOf(const DataRowValues& row, const char* column)
 {
-    const QVariant operid = row.values.value(row.columns.indexOf(QLatin1String("operid")));
-    const QVariant id = row.values.value(row.columns.indexOf(QLatin1String("id_card_num")));
+    for (size_t i = 0; i < row.columns.size(); ++i)
+        if (std::strcmp(row.columns[i], column) == 0)
+            return row.values[i].text();
+    return {};
+}
+
+// A staff-log record is new unless the log holds its trace number for the same ID number already.
+bool staffLogKnown(Connection& conn, const DataRowValues& row)
+{
     return conn.scalar(QStringLiteral("select count(*) from ZLOperSerial where operid = ? and "
                                       "id_card_num = ? collate nocase"),
-                       {operid, id})
+                       {QString::fromUtf8(valueOf(row, "operid")), QString::fromUtf8(valueOf(row, "id_card_num"))})
                .toInt() > 0;
 }
 
-// A person opened locally under a simulated account with a staff number, now known to the centre by
-// the same ID number, keeps the staff number on the real basic account.
-void giveSimulatedAccountsTheirRealOnes(Connection& conn, const QList<DataRecord>& persons)
+std::string_view bytesOf(QByteArrayView v) { return {v.data(), size_t(v.size())}; }
+
+// Characters of UTF-8 text, as SQLite's length() counts them.
+qsizetype characters(QByteArrayView utf8)
 {
-    QHash<QString, QString> realById;
-    for (const DataRecord& p : persons) {
-        const QString id = p.fields.value(1).toUpper();
-        if (!realById.contains(id))
-            realById.insert(id, p.fields.value(0));
-    }
-    zkw::db::Query q(&conn);
-    q.open(QStringLiteral("select empid, id_card_num from tb_anolog where zhlx = '10' and trim(empid) <> '' "
-                          "order by rowid"));
-    Prepared update(conn, QStringLiteral("update employee set pri_account = ? where empid = ? and "
-                                         "(pri_account is null or length(pri_account) <> 12)"));
-    for (q.first(); !q.eof(); q.next()) {
-        const auto real = realById.constFind(q.field(1).asString().toUpper());
-        if (real != realById.constEnd())
-            update.exec({*real, q.field(0).value()});
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; });
+}
+
+void deleteRows(Connection& conn, const char* table, const std::vector<qint64>& rowids)
+{
+    Prepared remove(conn, QStringLiteral("delete from %1 where rowid = ?").arg(QLatin1String(table)));
+    for (const qint64 rowid : rowids) {
+        remove.bindInteger(1, rowid);
+        remove.run();
     }
 }
 
-void syncRoster(Connection& conn, const QList<DataRecord>& persons, const ImportProgress& progress)
-{
-    const int total = int(std::size(kRosterSql)) + 1;
-    giveSimulatedAccountsTheirRealOnes(conn, persons);
-    if (progress)
-        progress(ImportStage::Roster, 1, total);
-    int done = 1;
-    for (const char* sql : kRosterSql) {
-        conn.exec(QString::fromLatin1(sql));
-        if (progress)
-            progress(ImportStage::Roster, ++done, total);
-    }
-}
-
-void writeRecords(Connection& conn, DataFileKind kind, const DataFileContents& contents,
-                  const ImportProgress& progress)
-{
-    RowWriter writer(conn);
-    for (int s = 0; s < contents.sections.size(); ++s) {
-        const QList<DataRecord>& records = contents.sections[s];
-        for (int i = 0; i < records.size(); ++i) {
-            const auto row = DataRecordRow(kind, s, i, records[i].fields);
-            if (row && !(kind == DataFileKind::ZLLogs && staffLogKnown(conn, *row)))
-                writer.insert(*row);
-            if (progress)
-                progress(ImportStage::Rows, records[i].line, contents.lineCount);
+// The roster brought into line with the staff accounts just written, in the order the rules give:
+// simulated accounts take their real ones; staff numbers whose 12-character account is gone leave, and
+// their department links with them; a new account gets a row with empty staff number and alias; a
+// simulated account that is a real one now leaves the map. The accounts are those of the file, so each
+// roster table is read once instead of being matched against the staff table statement by statement.
+class Roster {
+public:
+    // A staff account as it is written, in file order.
+    void account(QByteArrayView account)
+    {
+        const QLatin1StringView key(account.data(), account.size());
+        if (!held_.contains(key)) {
+            held_.insert(key, false);
+            order_.push_back(account);
         }
     }
-}
+
+    void sync(Connection& conn, const SimulatedAccounts& simulated, const ImportProgress& progress)
+    {
+        int step = 0;
+        const auto done = [&] {
+            if (progress)
+                progress(ImportStage::Roster, ++step, 5);
+        };
+        // The department links by staff number first: the one pass over the staff table then tells which
+        // stay.
+        std::unordered_map<std::string, std::vector<qint64>> linksOf;
+        std::vector<qint64> allLinks;
+        Prepared links(conn, QStringLiteral("select rowid, empid from deptemp"));
+        while (links.next()) {
+            allLinks.push_back(links.integerColumn(0));
+            if (!links.isNull(1))
+                linksOf[std::string(bytesOf(links.textColumn(1)))].push_back(links.integerColumn(0));
+        }
+
+        std::vector<std::pair<qint64, QByteArray>> madeReal;
+        std::vector<qint64> gone;
+        bool anyStaffNumber = false;
+        Prepared staff(conn, QStringLiteral("select rowid, empid, pri_account from employee"));
+        while (staff.next()) {
+            const qint64 rowid = staff.integerColumn(0);
+            bool hasAccount = !staff.isNull(2);
+            QByteArrayView account = staff.textColumn(2);
+            const QByteArray* real = staff.isNull(1) ? nullptr : simulated.realAccountOf(staff.textColumn(1));
+            if (real && !(hasAccount && characters(account) == 12)) {
+                madeReal.emplace_back(rowid, *real);
+                hasAccount = true;
+                account = *real;
+            }
+            const auto accountOfFile = hasAccount ? held_.find(QLatin1StringView(account.data(), account.size())) : held_.end();
+            if (hasAccount && characters(account) == 12 && accountOfFile == held_.end()) {
+                gone.push_back(rowid);
+                continue;
+            }
+            if (!staff.isNull(1)) {
+                anyStaffNumber = true;
+                linksOf.erase(std::string(bytesOf(staff.textColumn(1))));
+            }
+            if (accountOfFile != held_.end())
+                *accountOfFile = true;
+        }
+        Prepared makeReal(conn, QStringLiteral("update employee set pri_account = ? where rowid = ?"));
+        for (const auto& [rowid, real] : madeReal) {
+            makeReal.bindText(1, real);
+            makeReal.bindInteger(2, rowid);
+            makeReal.run();
+        }
+        done();
+        deleteRows(conn, "employee", gone);
+        done();
+
+        // With no staff number left at all every link goes: "not in" an empty list holds for any value.
+        gone.clear();
+        if (!anyStaffNumber)
+            gone = allLinks;
+        else
+            for (const auto& [empid, rowids] : linksOf)
+                gone.insert(gone.end(), rowids.begin(), rowids.end());
+        std::sort(gone.begin(), gone.end());
+        deleteRows(conn, "deptemp", gone);
+        done();
+
+        Prepared add(conn, QStringLiteral("insert into employee (empid, pri_account, alias) values ('', ?, '')"));
+        for (const QByteArrayView account : order_)
+            if (!held_.value(QLatin1StringView(account.data(), account.size()))) {
+                add.bindText(1, account);
+                add.run();
+            }
+        done();
+
+        gone.clear();
+        Prepared simulatedRows(conn, QStringLiteral("select rowid, anolog_account from tb_anolog"));
+        while (simulatedRows.next()) {
+            const QByteArrayView account = simulatedRows.textColumn(1);
+            if (!simulatedRows.isNull(1) && characters(account) == 12 &&
+                held_.contains(QLatin1StringView(account.data(), account.size())))
+                gone.push_back(simulatedRows.integerColumn(0));
+        }
+        deleteRows(conn, "tb_anolog", gone);
+        done();
+    }
+
+private:
+    QHash<QLatin1StringView, bool> held_; // the file's accounts (bytes compared): held by a staff row?
+    std::vector<QByteArrayView> order_;
+};
 
 } // namespace
 
 bool ImportDataFile(DataFileKind kind, const QString& file, const QString& range, const ImportProgress& progress,
                     QString& error)
 {
-    DataFileContents contents;
-    if (!ReadDataFile(file, kind, contents, error))
+    // The file is mapped, not copied: records are bound where they lie.
+    QFile data(file);
+    QByteArrayView bytes;
+    if (!MapDataFile(data, bytes, error))
         return false;
-    if (!contents.endSeen) {
-        error = QStringLiteral("数据文件不完整：没有结束行");
-        return false;
-    }
     if (!DM || !DM->Conn.isOpen()) {
         error = QStringLiteral("数据库未连接");
         return false;
     }
     Connection& conn = DM->Conn;
     const TimeRow* time = timeRowOf(kind);
+    DataFileScan scan;
     try {
         zkw::db::Transaction tx(conn);
         if (kind == DataFileKind::DWZHNew)
@@ -212,20 +349,44 @@ bool ImportDataFile(DataFileKind kind, const QString& file, const QString& range
                 conn.exec(QString::fromLatin1(c.sql),
                           QString::fromLatin1(c.sql).contains(u'?') ? zkw::db::Params{range.left(8), range.mid(8, 8)}
                                                                     : zkw::db::Params{});
-        writeRecords(conn, kind, contents, progress);
+        // Records go to their tables as they are read; a file that turns out bad is rolled back whole.
+        RowWriter writer(conn);
+        SimulatedAccounts simulated(conn);
+        Roster roster;
+        DataRowValues row;
+        QString bad;
+        const bool read = ScanDataFile(
+            bytes, kind,
+            [&](const DataRecordView& r) {
+                if (kind == DataFileKind::ZGZH && r.section == 0)
+                    simulated.person(r.fields[0], r.fields[1]);
+                if (DataRecordValues(kind, r.section, r.index, r.fields, row) &&
+                    !(kind == DataFileKind::ZLLogs && staffLogKnown(conn, row))) {
+                    writer.insert(r.section, row);
+                    if (kind == DataFileKind::ZGZH && r.section > 0)
+                        roster.account(valueOf(row, "pri_account"));
+                }
+                if (progress)
+                    progress(ImportStage::Rows, r.line, scan.lineCount);
+            },
+            scan, bad);
+        if (!read)
+            throw std::runtime_error(bad.toStdString());
+        if (!scan.endSeen)
+            throw std::runtime_error(QStringLiteral("数据文件不完整：没有结束行").toStdString());
         if (time)
-            SaveSysParam(QString::fromLatin1(time->paramId), QString::fromUtf8(time->paramName), contents.dataTime);
+            SaveSysParam(QString::fromLatin1(time->paramId), QString::fromUtf8(time->paramName), scan.dataTime);
         if (kind == DataFileKind::ZGZH)
-            syncRoster(conn, contents.sections.value(0), progress);
+            roster.sync(conn, simulated, progress);
         if (progress)
-            progress(ImportStage::Commit, contents.lineCount, contents.lineCount);
+            progress(ImportStage::Commit, scan.lineCount, scan.lineCount);
         tx.commit();
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
         return false;
     }
     if (time)
-        SysInfo.*(time->field) = contents.dataTime;
+        SysInfo.*(time->field) = scan.dataTime;
     return true;
 }
 

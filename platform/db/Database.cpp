@@ -235,12 +235,69 @@ int Prepared::exec(const Params& params)
     sqlite3_reset(st.stmt);
     sqlite3_clear_bindings(st.stmt);
     st.bind(params);
+    return run();
+}
+
+static void checkBind(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK)
+        throw Error(lastError(db), rc);
+}
+
+void Prepared::bindText(int index, QByteArrayView utf8)
+{
+    // A null pointer would bind NULL; an empty text stays a text.
+    checkBind(d_->st.db,
+              sqlite3_bind_text(d_->st.stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC));
+}
+
+void Prepared::bindInteger(int index, qint64 value)
+{
+    checkBind(d_->st.db, sqlite3_bind_int64(d_->st.stmt, index, value));
+}
+
+void Prepared::bindReal(int index, double value) { checkBind(d_->st.db, sqlite3_bind_double(d_->st.stmt, index, value)); }
+
+void Prepared::bindNull(int index) { checkBind(d_->st.db, sqlite3_bind_null(d_->st.stmt, index)); }
+
+int Prepared::run()
+{
+    Statement& st = d_->st;
     const sqlite3_int64 before = sqlite3_total_changes64(st.db);
-    while (st.step()) {
+    try {
+        while (st.step()) {
+        }
+    } catch (...) {
+        sqlite3_reset(st.stmt);
+        throw;
     }
     sqlite3_reset(st.stmt);
     return sqlite3_total_changes64(st.db) == before ? 0 : sqlite3_changes(st.db);
 }
+
+bool Prepared::next()
+{
+    Statement& st = d_->st;
+    try {
+        if (st.step())
+            return true;
+    } catch (...) {
+        sqlite3_reset(st.stmt);
+        throw;
+    }
+    sqlite3_reset(st.stmt);
+    return false;
+}
+
+bool Prepared::isNull(int column) const { return sqlite3_column_type(d_->st.stmt, column) == SQLITE_NULL; }
+
+QByteArrayView Prepared::textColumn(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(d_->st.stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(d_->st.stmt, column));
+}
+
+qint64 Prepared::integerColumn(int column) const { return sqlite3_column_int64(d_->st.stmt, column); }
 
 void Connection::execScript(const QString& sql)
 {

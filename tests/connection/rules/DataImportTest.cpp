@@ -247,8 +247,12 @@ TEST_F(DataImportTest, RosterFollowsTheAccounts)
         // A leaver: the account is no more.
         "insert into employee (empid, pri_account, alias) values ('E02', '887461008205', '老张');"
         "insert into deptemp (deptid, empid) values ('002', 'E02');"
-        // A simulated account that is a real one now.
-        "insert into tb_anolog (anolog_account, zhlx, name) values ('209887461003', '20', '张晓燕');"));
+        // A simulated account that is a real one now, and one that is not.
+        "insert into tb_anolog (anolog_account, zhlx, name) values ('209887461003', '20', '张晓燕');"
+        "insert into tb_anolog (anolog_account, zhlx, name) values ('887469999205', '10', '未知');"
+        // Rows without account or staff number are nobody's to remove.
+        "insert into employee (empid, pri_account, alias) values ('E05', null, '');"
+        "insert into deptemp (deptid, empid) values ('003', null);"));
     const QStringList lines = {
         personRecord("887461001205", "11010119800101123X", "王小明"),
         personRecord("887461002205", "11010119850203432X", "李华"),
@@ -260,11 +264,28 @@ TEST_F(DataImportTest, RosterFollowsTheAccounts)
         kEnd,
     };
     ASSERT_TRUE(import(DataFileKind::ZGZH, lines)) << error.toStdString();
-    EXPECT_EQ(rows(QStringLiteral("select empid || '|' || pri_account || '|' || ifnull(alias, '<null>') from employee "
-                                  "order by rowid")),
-              QStringList({"E01|887461001205|小明", "E03|887461002205|", "|209887461003|"}));
-    EXPECT_EQ(rows(QStringLiteral("select deptid || '|' || empid from deptemp")), QStringList{"001|E01"});
-    EXPECT_EQ(rows(QStringLiteral("select anolog_account from tb_anolog order by rowid")), QStringList({"12345", "12346"}));
+    EXPECT_EQ(rows(QStringLiteral("select empid || '|' || ifnull(pri_account, '<null>') || '|' || ifnull(alias, '<null>') "
+                                  "from employee order by rowid")),
+              QStringList({"E01|887461001205|小明", "E03|887461002205|", "E05|<null>|", "|209887461003|"}));
+    EXPECT_EQ(rows(QStringLiteral("select deptid || '|' || ifnull(empid, '<null>') from deptemp order by rowid")),
+              QStringList({"001|E01", "003|<null>"}));
+    EXPECT_EQ(rows(QStringLiteral("select anolog_account from tb_anolog order by rowid")),
+              QStringList({"12345", "12346", "887469999205"}));
+}
+
+// "Not in" an empty list holds for every value: with no staff number left, every department link goes.
+TEST_F(DataImportTest, RosterWithoutStaffNumbers)
+{
+    dm->Conn.execScript(QStringLiteral(
+        "insert into employee (empid, pri_account) values (null, '887461001205');"
+        "insert into deptemp (deptid, empid) values ('001', 'E01');"
+        "insert into deptemp (deptid, empid) values ('002', null);"));
+    ASSERT_TRUE(import(DataFileKind::ZGZH, {personRecord("887461001205", "110101198001011234", "王小明"), "--",
+                                            accountRecord("887461001205", "王小明"), "--", kEnd}))
+        << error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from deptemp")), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("select ifnull(empid, '<null>') || '|' || pri_account from employee")),
+              QStringList{"<null>|887461001205"});
 }
 
 TEST_F(DataImportTest, PaymentLogs)
