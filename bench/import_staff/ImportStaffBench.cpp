@@ -262,7 +262,7 @@ void BM_BareInsert(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_BareInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareInsert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_ImportStage(benchmark::State& state)
 {
@@ -282,7 +282,7 @@ void BM_ImportStage(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ImportStage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportStage)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // The file read and turned into rows, no database: the import's own work beside SQLite's.
 void BM_ReadAndConvert(benchmark::State& state)
@@ -305,7 +305,7 @@ void BM_ReadAndConvert(benchmark::State& state)
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_ReadAndConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndConvert)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_Unpack(benchmark::State& state)
 {
@@ -318,7 +318,7 @@ void BM_Unpack(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Unpack)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 void BM_Bzip2Tool(benchmark::State& state)
 {
@@ -334,15 +334,17 @@ void BM_Bzip2Tool(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_Bzip2Tool)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Bzip2Tool)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
+// Keeps the median of each benchmark's repetitions for the ratio lines: a loaded machine moves single
+// runs about.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+            if (!r.error_occurred && r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 ms[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
@@ -396,11 +398,11 @@ int main(int argc, char** argv)
     }
 
     const long rssKb = peakImportRssKb(argv[0]);
-    printStages();
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    printStages();
 
     const auto ratio = [&](const char* a, const char* b) {
         const auto x = reporter.ms.find(a), y = reporter.ms.find(b);

@@ -111,14 +111,13 @@ private:
     std::map<int, std::unique_ptr<Prepared>> statements_;
 };
 
-// ID numbers compare without case: their letters (the check character "X") in capitals.
-QByteArray idKey(QByteArrayView id)
+// ID numbers compare without case: their letters (the check character "X") in capitals, written into
+// `buffer` (as long as the ID).
+QByteArrayView idKey(QByteArrayView id, char* buffer)
 {
-    QByteArray key(id.data(), id.size());
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return key;
+    for (qsizetype i = 0; i < id.size(); ++i)
+        buffer[i] = id[i] >= 'a' && id[i] <= 'z' ? char(id[i] - 'a' + 'A') : id[i];
+    return QByteArrayView(buffer, id.size());
 }
 
 // Persons opened locally under a simulated basic account with a staff number, by ID number; the staff
@@ -130,14 +129,20 @@ public:
         zkw::db::Query q(&conn);
         q.open(QStringLiteral("select empid, id_card_num from tb_anolog where zhlx = '10' and trim(empid) <> '' "
                               "order by rowid"));
-        for (q.first(); !q.eof(); q.next())
-            empidsById_[idKey(q.field(1).asString().toUtf8())] << q.field(0).asString().toUtf8();
+        for (q.first(); !q.eof(); q.next()) {
+            QByteArray id = q.field(1).asString().toUtf8();
+            idKey(id, id.data());
+            empidsById_[id] << q.field(0).asString().toUtf8();
+        }
     }
     void person(QByteArrayView account, QByteArrayView id)
     {
         if (empidsById_.isEmpty())
             return;
-        const auto it = empidsById_.constFind(idKey(id));
+        char small[32];
+        QByteArray large(id.size() > qsizetype(sizeof small) ? id.size() : 0, Qt::Uninitialized);
+        const QByteArrayView key = idKey(id, large.isEmpty() ? small : large.data());
+        const auto it = empidsById_.constFind(QByteArray::fromRawData(key.data(), key.size()));
         if (it == empidsById_.constEnd())
             return;
         for (const QByteArray& empid : *it)
@@ -226,9 +231,8 @@ public:
     // A staff account as it is written, in file order.
     void account(QByteArrayView account)
     {
-        const QLatin1StringView key(account.data(), account.size());
-        if (!held_.contains(key)) {
-            held_.insert(key, false);
+        if (!held_.contains(account)) {
+            held_.insert(account, false);
             order_.push_back(account);
         }
     }
@@ -265,7 +269,7 @@ public:
                 hasAccount = true;
                 account = *real;
             }
-            const auto accountOfFile = hasAccount ? held_.find(QLatin1StringView(account.data(), account.size())) : held_.end();
+            const auto accountOfFile = hasAccount ? held_.find(account) : held_.end();
             if (hasAccount && characters(account) == 12 && accountOfFile == held_.end()) {
                 gone.push_back(rowid);
                 continue;
@@ -300,7 +304,7 @@ public:
 
         Prepared add(conn, QStringLiteral("insert into employee (empid, pri_account, alias) values ('', ?, '')"));
         for (const QByteArrayView account : order_)
-            if (!held_.value(QLatin1StringView(account.data(), account.size()))) {
+            if (!held_.value(account)) {
                 add.bindText(1, account);
                 add.run();
             }
@@ -311,7 +315,7 @@ public:
         while (simulatedRows.next()) {
             const QByteArrayView account = simulatedRows.textColumn(1);
             if (!simulatedRows.isNull(1) && characters(account) == 12 &&
-                held_.contains(QLatin1StringView(account.data(), account.size())))
+                held_.contains(account))
                 gone.push_back(simulatedRows.integerColumn(0));
         }
         deleteRows(conn, "tb_anolog", gone);
@@ -319,7 +323,7 @@ public:
     }
 
 private:
-    QHash<QLatin1StringView, bool> held_; // the file's accounts (bytes compared): held by a staff row?
+    QHash<QByteArrayView, bool> held_; // the file's accounts: held by a staff row?
     std::vector<QByteArrayView> order_;
 };
 
