@@ -430,3 +430,26 @@ TEST_F(DataImportTest, LogKindsRunInTheCallersTransaction)
 }
 
 } // namespace
+
+// The stand-in centre's download data (the demo's) are sound files of their kinds.
+TEST_F(DataImportTest, StandInCentreDownloadsImport)
+{
+    const struct {
+        const char* opcode;
+        DataFileKind kind;
+        const char* table;
+        int rows;
+    } files[] = {
+        {"701", DataFileKind::ZGZH, "tb02_private", 4},         {"602", DataFileKind::DWZHDetail, "tb09_unit_detail0", 4},
+        {"702", DataFileKind::ZGZHDetail, "tb03_pri_detail", 4}, {"753", DataFileKind::ZLLogsHJ, "ZLOperSerial_HJ_BG", 2},
+        {"754", DataFileKind::ZLLogsBJ, "ZLOperSerial_BJ_Detail_BG", 1},
+        {"757", DataFileKind::ZLLogsHJ_YQ, "ZLOperSerial_HJ_BG_YQ", 1}, {"758", DataFileKind::ZLLogs, "ZLOperSerial", 3},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.opcode);
+        const QString path = zkwtest::sourceDir() + QStringLiteral("/fakecentre/downloads/%1.txt").arg(QLatin1String(f.opcode));
+        ASSERT_TRUE(ImportDataFile(f.kind, path, QStringLiteral("2026010120261231"), {}, error)) << error.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from %1").arg(QLatin1String(f.table))),
+                  QStringList{QString::number(f.rows)});
+    }
+}
