@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 #include <optional>
 
 namespace {
@@ -66,7 +67,13 @@ void runDownload(TfWeb2& web, const QString& servlet, const QString& params, con
         return;
     DownloadResult result;
     result.localFile = localFile;
-    const auto step = [&] { result = RunDownloadStep(job, threaded); };
+    // Nothing may escape a worker thread: a step that throws counts as a failed transfer.
+    const auto step = [&] {
+        try {
+            result = RunDownloadStep(job, threaded);
+        } catch (const std::exception&) {
+        }
+    };
     const auto& window = threaded ? DownloadWindows().threadProgress : DownloadWindows().progress;
     if (window)
         window(step);
