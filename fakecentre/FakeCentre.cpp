@@ -189,6 +189,9 @@ bool FakeCentre::start()
         d->boundPort[i] = port;
         d->servers[i] = std::move(server);
         d->threads[i] = std::thread([s = d->servers[i].get()] { s->listen_after_bind(); });
+        // A server told to stop before it listens never stops: start() returns once it listens.
+        for (int waited = 0; waited < 1000 && !d->servers[i]->is_running(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
 }

@@ -31,6 +31,7 @@ TfFileProgress::TfFileProgress(QWidget* owner) : zkw::ui::TForm(owner)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(1000);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1);

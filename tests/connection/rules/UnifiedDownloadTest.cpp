@@ -111,6 +111,7 @@ protected:
         zkw::net::ClientOptions options;
         options.caFile = pki.caFile;
         options.connectTimeoutSec = 5;
+        options.lowSpeedTimeSec = 10;
         TfWeb::client().setOptions(options);
         web = std::make_unique<TfWeb2>(options);
         fWeb2 = web.get();
