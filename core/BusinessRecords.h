@@ -111,8 +111,8 @@ struct TJSTZ {
     QString WTFlag;
 };
 struct TRC_JSTZ {
-    QString BL;
-    QString BL_Extra;
+    int BL = 0;
+    int BL_Extra = 0;
     bool boocheck = false;
     int iError = 0;
     QString sZHLX;

@@ -1,11 +1,15 @@
 #include "FakeCentre.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <httplib.h>
+
+#include <bzlib.h>
 
 #include <condition_variable>
 #include <deque>
@@ -37,6 +41,20 @@ CannedReply refusal(const QString& path)
 // The upload servlet takes the raw file and no login block.
 bool isUpload(const QString& path) { return path.endsWith(QLatin1String("/UploadNewServlet")); }
 
+bool isDownload(const QString& path) { return path.endsWith(QLatin1String("/DownloadServlet")); }
+
+// A data file as the centre sends it: bzip2, block size 900 kB.
+QByteArray bzip2(const QByteArray& text)
+{
+    QByteArray out(int(text.size() + text.size() / 100 + 600), Qt::Uninitialized);
+    auto length = unsigned(out.size());
+    if (BZ2_bzBuffToBuffCompress(out.data(), &length, const_cast<char*>(text.constData()), unsigned(text.size()), 9,
+                                 0, 0) != BZ_OK)
+        return {};
+    out.truncate(int(length));
+    return out;
+}
+
 } // namespace
 
 QByteArray RecordedRequest::header(const QByteArray& name) const
@@ -60,14 +78,15 @@ struct FakeCentre::Impl {
     bool stopping = false;
     QMap<QString, std::deque<CannedReply>> scripts;
     QMap<QString, CannedReply> canned;
+    QMap<QString, CannedReply> downloads; // by opcode
     QList<RecordedRequest> log;
     bool checkSignatures = true;
 
     void handle(Host host, const httplib::Request& req, httplib::Response& res);
-    CannedReply replyFor(const QString& path);
+    CannedReply replyFor(const QString& path, const QByteArray& keys);
 };
 
-CannedReply FakeCentre::Impl::replyFor(const QString& path)
+CannedReply FakeCentre::Impl::replyFor(const QString& path, const QByteArray& keys)
 {
     std::lock_guard lock(mutex);
     auto it = scripts.find(path);
@@ -75,6 +94,11 @@ CannedReply FakeCentre::Impl::replyFor(const QString& path)
         CannedReply r = it->front();
         it->pop_front();
         return r;
+    }
+    if (isDownload(path)) {
+        const QString opcode = QString::fromUtf8(formValue(parseForm(keys), QStringLiteral("opcode")));
+        if (auto d = downloads.find(opcode); d != downloads.end())
+            return *d;
     }
     if (auto c = canned.find(path); c != canned.end())
         return *c;
@@ -108,7 +132,7 @@ void FakeCentre::Impl::handle(Host host, const httplib::Request& req, httplib::R
     if (checkSignatures && ((signedPost && !r.login.ok()) || r.sign == SignCheck::Invalid))
         reply = refusal(r.path);
     else
-        reply = replyFor(r.path);
+        reply = replyFor(r.path, keys);
 
     if (reply.hang) {
         std::unique_lock lock(mutex);
@@ -166,6 +190,9 @@ bool FakeCentre::start()
         d->boundPort[i] = port;
         d->servers[i] = std::move(server);
         d->threads[i] = std::thread([s = d->servers[i].get()] { s->listen_after_bind(); });
+        // A server told to stop before it listens never stops: start() returns once it listens.
+        for (int waited = 0; waited < 1000 && !d->servers[i]->is_running(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
 }
@@ -219,6 +246,30 @@ bool FakeCentre::loadCanned(const QString& jsonFile)
         const QByteArray type = it.value().isString() ? QByteArray("text/plain; charset=utf-8")
                                                       : QByteArray("application/json; charset=utf-8");
         setCanned(it.key(), {body, type});
+    }
+    return true;
+}
+
+void FakeCentre::setDownload(const QString& opcode, const CannedReply& reply)
+{
+    std::lock_guard lock(d->mutex);
+    d->downloads[opcode] = reply;
+}
+
+bool FakeCentre::loadDownloads(const QString& folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
+        QFile f(info.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = f.readAll();
+        if (info.suffix() == QLatin1String("txt"))
+            setDownload(info.completeBaseName(), CannedReply(bzip2(bytes), "application/octet-stream"));
+        else
+            setDownload(info.completeBaseName(), CannedReply(bytes, "application/octet-stream"));
     }
     return true;
 }

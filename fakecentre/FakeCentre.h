@@ -70,6 +70,12 @@ public:
     // becomes the local time of loading as "yyyyMMddhhmmss" (the centre's work date leads it). False when
     // the file cannot be read.
     bool loadCanned(const QString& jsonFile);
+    // The download servlet ("…/DownloadServlet") answers by the request's opcode (query or body) when no
+    // script is queued for it.
+    void setDownload(const QString& opcode, const CannedReply& reply);
+    // Download replies from a folder: "<opcode>.txt" goes out compressed with bzip2 (a data file),
+    // any other "<opcode>.<ext>" as it is (a form); false when the folder cannot be read.
+    bool loadDownloads(const QString& folder);
     // Signed requests and payment orders that fail their checks are refused (default on).
     void setCheckSignatures(bool on);
 

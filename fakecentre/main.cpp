@@ -33,6 +33,12 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "cannot read canned replies " << args[4] << "\n";
         return 1;
     }
+    // The download servlet's data files, when the build laid them beside the program.
+    const QString downloads = QCoreApplication::applicationDirPath() + QStringLiteral("/fakecentre-downloads");
+    if (QDir(downloads).exists() && !centre.loadDownloads(downloads)) {
+        QTextStream(stderr) << "cannot read the download replies in " << downloads << "\n";
+        return 1;
+    }
     if (!centre.start()) {
         QTextStream(stderr) << "cannot start the stand-in centre\n";
         return 1;

@@ -9,6 +9,14 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <variant>
+
+#include <stdexcept>
+
 namespace {
 
 enum class EndLine { DataTime, Eof };
@@ -101,68 +109,99 @@ const SectionDef& sectionDef(const KindDef& k, int section)
     return *(k.sections.begin() + section);
 }
 
-bool isEndLine(QStringView line, EndLine end)
+bool isEndLine(QByteArrayView line, EndLine end)
 {
-    return end == EndLine::DataTime ? line.startsWith(u"DATATIME") : line.startsWith(u"EOF");
+    return line.startsWith(end == EndLine::DataTime ? QByteArrayView("DATATIME") : QByteArrayView("EOF"));
 }
 
-struct DecimalParts {
-    bool negative = false;
-    QStringView whole;
-    QStringView fraction;
-};
+char16_t unitOf(QChar c) { return c.unicode(); }
+char16_t unitOf(char c) { return uchar(c); }
 
-std::optional<DecimalParts> decimalParts(QStringView t)
+template <typename View>
+bool allDigits(View s)
 {
-    DecimalParts d;
-    if (!t.isEmpty() && (t.front() == u'+' || t.front() == u'-')) {
-        d.negative = t.front() == u'-';
-        t = t.sliced(1);
-    }
-    const qsizetype dot = t.indexOf(u'.');
-    d.whole = dot < 0 ? t : t.first(dot);
-    d.fraction = dot < 0 ? QStringView() : t.sliced(dot + 1);
-    const auto digits = [](QStringView s) {
-        for (const QChar c : s)
-            if (c < u'0' || c > u'9')
-                return false;
-        return true;
-    };
-    if ((d.whole.isEmpty() && d.fraction.isEmpty()) || !digits(d.whole) || !digits(d.fraction))
-        return std::nullopt;
-    return d;
-}
-
-bool allZeros(QStringView s)
-{
-    for (const QChar c : s)
-        if (c != u'0')
+    for (const auto c : s)
+        if (unitOf(c) < u'0' || unitOf(c) > u'9')
             return false;
     return true;
 }
 
-// Whole ten-thousandths, ties to even; nothing for a text that is no decimal or too large.
-std::optional<qint64> tenThousandths(const QString& text)
+template <typename View>
+bool allZeros(View s)
 {
-    const auto d = decimalParts(text.isEmpty() ? QStringView(u"0") : QStringView(text));
+    for (const auto c : s)
+        if (unitOf(c) != u'0')
+            return false;
+    return true;
+}
+
+template <typename View>
+struct DecimalParts {
+    bool negative = false;
+    View whole;
+    View fraction;
+};
+
+// An optional sign, digits, an optional point with digits (one side may be empty, not both).
+template <typename View>
+std::optional<DecimalParts<View>> decimalParts(View t)
+{
+    DecimalParts<View> d;
+    if (!t.isEmpty() && (unitOf(t.front()) == u'+' || unitOf(t.front()) == u'-')) {
+        d.negative = unitOf(t.front()) == u'-';
+        t = t.sliced(1);
+    }
+    qsizetype dot = -1;
+    for (qsizetype i = 0; i < t.size() && dot < 0; ++i)
+        if (unitOf(t[i]) == u'.')
+            dot = i;
+    d.whole = dot < 0 ? t : t.first(dot);
+    d.fraction = dot < 0 ? View() : t.sliced(dot + 1);
+    if ((d.whole.isEmpty() && d.fraction.isEmpty()) || !allDigits(d.whole) || !allDigits(d.fraction))
+        return std::nullopt;
+    return d;
+}
+
+// A whole number (at most 18 digits, fraction all zeros) as an integer, any other decimal as a double,
+// empty as 0; nothing for a text that is no decimal.
+template <typename View>
+std::optional<std::variant<qint64, double>> numberOf(View text)
+{
+    if (text.isEmpty())
+        return qint64(0);
+    const auto d = decimalParts(text);
     if (!d)
         return std::nullopt;
-    QStringView whole = d->whole;
-    while (whole.size() > 1 && whole.front() == u'0')
+    View whole = d->whole;
+    while (whole.size() > 1 && unitOf(whole.front()) == u'0')
         whole = whole.sliced(1);
-    if (whole.size() > 14)
-        return std::nullopt;
-    qint64 units = whole.isEmpty() ? 0 : whole.toLongLong();
-    for (int i = 0; i < 4; ++i)
-        units = units * 10 + (i < d->fraction.size() ? d->fraction[i].digitValue() : 0);
-    if (d->fraction.size() > 4) {
-        const QStringView rest = d->fraction.sliced(4);
-        const int first = rest.front().digitValue();
-        const bool tie = first == 5 && allZeros(rest.sliced(1));
-        if (first > 5 || (first == 5 && !tie) || (tie && units % 2 == 1))
-            ++units;
+    if (allZeros(d->fraction) && whole.size() <= 18) {
+        qint64 v = 0;
+        for (const auto c : whole)
+            v = v * 10 + (unitOf(c) - u'0');
+        return d->negative ? -v : v;
     }
-    return d->negative ? -units : units;
+    // Up to 15 digits the digits and the power of ten are exact doubles: one division rounds as parsing
+    // the text would.
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (whole.size() + d->fraction.size() <= 15) {
+        qint64 digits = 0;
+        for (const auto c : whole)
+            digits = digits * 10 + (unitOf(c) - u'0');
+        for (const auto c : d->fraction)
+            digits = digits * 10 + (unitOf(c) - u'0');
+        const double v = double(digits) / kPowers[d->fraction.size()];
+        return d->negative ? -v : v;
+    }
+    // The text is plain ASCII here: sign, digits and a point.
+    std::string ascii;
+    ascii.reserve(size_t(text.size()));
+    for (const auto c : text)
+        ascii += char(unitOf(c));
+    const char* first = ascii.data() + (d->negative || ascii.front() == '+' ? 1 : 0);
+    double v = 0;
+    std::from_chars(first, ascii.data() + ascii.size(), v);
+    return d->negative ? -v : v;
 }
 
 QString shortestTenThousandths(qint64 units)
@@ -176,6 +215,124 @@ QString shortestTenThousandths(qint64 units)
     if (!fraction.isEmpty())
         text += u'.' + fraction;
     return negative && a != 0 ? u'-' + text : text;
+}
+
+QString notANumber(int lineNo, int index, const DataField& f, const QString& text)
+{
+    return QStringLiteral("第%1行第%2个字段（%3）不是数字：“%4”")
+        .arg(lineNo)
+        .arg(index + 1)
+        .arg(QString::fromLatin1(f.column ? f.column : "-"), text);
+}
+
+// The lines of the bytes broken at CR LF, LF or CR; a break at the very end opens no further line.
+std::vector<QByteArrayView> splitLines(QByteArrayView bytes)
+{
+    std::vector<QByteArrayView> lines;
+    lines.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    const char* const end = bytes.data() + bytes.size();
+    const char* start = bytes.data();
+    while (start < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        const char* stop = lf ? lf : end;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', size_t(stop - start)));
+        if (cr && cr + 1 < stop) {
+            // A carriage return alone ends a line too.
+            lines.emplace_back(start, cr - start);
+            start = cr + 1;
+            continue;
+        }
+        lines.emplace_back(start, (cr ? cr : stop) - start);
+        start = stop + (lf ? 1 : 0);
+    }
+    return lines;
+}
+
+// The first byte at or after `from` that is not ASCII, or the size.
+qsizetype nextNonAscii(QByteArrayView s, qsizetype from)
+{
+    constexpr quint64 kHigh = 0x8080808080808080ULL;
+    while (from + 8 <= s.size()) {
+        quint64 word;
+        std::memcpy(&word, s.data() + from, 8);
+        if (word & kHigh)
+            break;
+        from += 8;
+    }
+    while (from < s.size() && uchar(s[from]) < 0x80)
+        ++from;
+    return from;
+}
+
+bool isBlank(QByteArrayView line)
+{
+    for (const char c : line)
+        if (uchar(c) > 32)
+            return false;
+    return true;
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+bool validUtf8(QByteArrayView s)
+{
+    const auto cont = [&s](qsizetype i, uchar lo = 0x80, uchar hi = 0xBF) {
+        return i < s.size() && uchar(s[i]) >= lo && uchar(s[i]) <= hi;
+    };
+    for (qsizetype i = nextNonAscii(s, 0); i < s.size(); i = nextNonAscii(s, i)) {
+        const uchar b = uchar(s[i]);
+        if (b >= 0xC2 && b <= 0xDF && cont(i + 1))
+            i += 2;
+        else if (b >= 0xE0 && b <= 0xEF && cont(i + 1, b == 0xE0 ? 0xA0 : 0x80, b == 0xED ? 0x9F : 0xBF) && cont(i + 2))
+            i += 3;
+        else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1, b == 0xF0 ? 0x90 : 0x80, b == 0xF4 ? 0x8F : 0xBF) &&
+                 cont(i + 2) && cont(i + 3))
+            i += 4;
+        else
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView trimmedBytes(QByteArrayView v)
+{
+    while (!v.isEmpty() && uchar(v.front()) < 33)
+        v = v.sliced(1);
+    // Fields are padded with blanks: eight at a time first.
+    while (v.size() >= 8 && std::memcmp(v.data() + v.size() - 8, "        ", 8) == 0)
+        v.chop(8);
+    while (!v.isEmpty() && uchar(v.back()) < 33)
+        v.chop(1);
+    return v;
+}
+
+// Cuts well-formed UTF-8 into fields by widths counted in UTF-16 units, each trimmed. A character of two
+// units that would end one unit past its field stays whole in it; the next field starts after it. Runs of
+// ASCII, where a unit is a byte, are stepped over whole.
+void cutUtf8(std::span<const DataField> layout, QByteArrayView line, QVarLengthArray<QByteArrayView, 32>& out)
+{
+    out.clear();
+    qsizetype pos = 0;
+    qsizetype high = nextNonAscii(line, 0);
+    int carried = 0;
+    for (const DataField& f : layout) {
+        const qsizetype start = pos;
+        int units = carried;
+        while (pos < line.size() && units < f.width) {
+            if (pos < high) {
+                const qsizetype step = qMin<qsizetype>(high - pos, f.width - units);
+                pos += step;
+                units += int(step);
+                continue;
+            }
+            const uchar b = uchar(line[pos]);
+            const int length = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            units += length == 4 ? 2 : 1;
+            pos = qMin(pos + length, line.size());
+            high = nextNonAscii(line, pos);
+        }
+        carried = qMax(0, units - f.width);
+        out.append(trimmedBytes(line.sliced(start, pos - start)));
+    }
 }
 
 // The centre's concentrated sealing account and its supplementary twin, by their 9-digit cores.
@@ -240,28 +397,24 @@ bool IsDecimalText(QStringView text)
 
 QVariant NumberValue(const QString& text)
 {
-    if (text.isEmpty())
-        return QVariant(qint64(0));
-    const auto d = decimalParts(text);
-    if (!d)
+    const auto n = numberOf(QStringView(text));
+    if (!n)
         return {};
-    QStringView whole = d->whole;
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole = whole.sliced(1);
-    if (allZeros(d->fraction) && whole.size() <= 18) {
-        const qint64 v = whole.isEmpty() ? 0 : whole.toLongLong();
-        return QVariant(d->negative ? -v : v);
-    }
-    return QVariant(text.toDouble());
+    if (const qint64* v = std::get_if<qint64>(&*n))
+        return QVariant(*v);
+    return QVariant(std::get<double>(*n));
 }
 
 std::optional<QString> UnitDetailAmount(const QString& first, const QString& second)
 {
-    const auto a = tenThousandths(first);
-    const auto b = tenThousandths(second);
-    if (!a || !b)
+    if (!IsDecimalText(first.isEmpty() ? QStringLiteral("0") : first) ||
+        !IsDecimalText(second.isEmpty() ? QStringLiteral("0") : second))
         return std::nullopt;
-    return shortestTenThousandths(*a + *b);
+    try {
+        return shortestTenThousandths(CurrencyOfText(first) + CurrencyOfText(second));
+    } catch (const std::invalid_argument&) {
+        return std::nullopt; // beyond the range of whole ten-thousandths
+    }
 }
 
 QString AccountTypeFromLog(const QString& code)
@@ -326,12 +479,76 @@ bool CutDataRecord(const DataLayout& layout, QStringView line, int lineNo, QStri
         if (fields[i].isEmpty()) {
             fields[i] = QStringLiteral("0");
         } else if (!IsDecimalText(fields[i])) {
-            error = QStringLiteral("第%1行第%2个字段（%3）不是数字：“%4”")
-                        .arg(lineNo)
-                        .arg(i + 1)
-                        .arg(QString::fromLatin1(f.column ? f.column : "-"), fields[i]);
+            error = notANumber(lineNo, int(i), f, fields[i]);
             return false;
         }
+    }
+    return true;
+}
+
+bool ScanDataFile(QByteArrayView bytes, DataFileKind kind, const std::function<void(const DataRecordView&)>& record,
+                  DataFileScan& out, QString& error)
+{
+    out = DataFileScan{};
+    if (bytes.size() > kMaxDataFileBytes) {
+        error = QStringLiteral("数据文件过大（超过%1MB）").arg(kMaxDataFileBytes / (1024 * 1024));
+        return false;
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    const std::vector<QByteArrayView> lines = splitLines(bytes);
+    out.lineCount = int(lines.size());
+
+    const KindDef& k = kindDef(kind);
+    const int sectionCount = int(k.sections.size());
+    std::vector<int> counts(size_t(sectionCount), 0);
+    const QByteArrayView separator = k.separator ? QByteArrayView(k.separator) : QByteArrayView();
+    QVarLengthArray<QByteArrayView, 32> fields;
+    int section = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines[i];
+        const int lineNo = int(i) + 1;
+        if (!validUtf8(line)) {
+            error = QStringLiteral("数据文件不是UTF-8文本（第%1行）").arg(lineNo);
+            return false;
+        }
+        if (i == 0 && k.optionalFirstLine && line == QByteArrayView(k.optionalFirstLine))
+            continue;
+        if (isEndLine(line, k.end)) {
+            out.endSeen = true;
+            if (k.end == EndLine::DataTime)
+                out.dataTime = QString::fromUtf8(line).mid(8, 8);
+            return true;
+        }
+        if (isBlank(line))
+            continue;
+        if (!separator.isEmpty() && line == separator) {
+            if (++section >= sectionCount) {
+                error = QStringLiteral("第%1行：多余的分隔行“%2”").arg(lineNo).arg(QLatin1String(k.separator));
+                return false;
+            }
+            continue;
+        }
+        while (sectionDef(k, section).maxRecords > 0 && counts[size_t(section)] >= sectionDef(k, section).maxRecords) {
+            if (++section >= sectionCount) {
+                error = QStringLiteral("第%1行：结束行之前多了一条记录").arg(lineNo);
+                return false;
+            }
+        }
+        const DataLayout& layout = DataLayoutOf(sectionDef(k, section).layout);
+        cutUtf8(layout.fields, line, fields);
+        for (qsizetype f = 0; f < fields.size(); ++f) {
+            const DataField& def = layout.fields[size_t(f)];
+            if (def.type != DataFieldType::Number)
+                continue;
+            if (fields[f].isEmpty())
+                fields[f] = QByteArrayView("0");
+            else if (!decimalParts(fields[f])) {
+                error = notANumber(lineNo, int(f), def, QString::fromUtf8(fields[f]));
+                return false;
+            }
+        }
+        record({lineNo, section, counts[size_t(section)]++, std::span<const QByteArrayView>(fields.data(), size_t(fields.size()))});
     }
     return true;
 }
@@ -339,68 +556,29 @@ bool CutDataRecord(const DataLayout& layout, QStringView line, int lineNo, QStri
 bool ParseDataFile(QByteArrayView bytes, DataFileKind kind, DataFileContents& out, QString& error)
 {
     out = DataFileContents{};
-    if (bytes.size() > kMaxDataFileBytes) {
-        error = QStringLiteral("数据文件过大（超过%1MB）").arg(kMaxDataFileBytes / (1024 * 1024));
-        return false;
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
-        error = QStringLiteral("数据文件不是UTF-8文本（第%1行）")
-                    .arg(text.first(qMax<qsizetype>(bad, 0)).count(u'\n') + 1);
-        return false;
-    }
-
-    const KindDef& k = kindDef(kind);
-    const QList<QStringView> lines = SplitTextLines(text);
-    out.lineCount = int(lines.size());
-    const int sectionCount = int(k.sections.size());
-    out.sections.resize(sectionCount);
-    const QString separator = k.separator ? QString::fromLatin1(k.separator) : QString();
-    int section = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i];
-        const int lineNo = i + 1;
-        if (i == 0 && k.optionalFirstLine && line == QLatin1String(k.optionalFirstLine))
-            continue;
-        if (isEndLine(line, k.end)) {
-            out.endSeen = true;
-            if (k.end == EndLine::DataTime)
-                out.dataTime = line.mid(8, 8).toString();
-            return true;
-        }
-        if (IsBlankLine(line))
-            continue;
-        if (!separator.isEmpty() && line == separator) {
-            if (++section >= sectionCount) {
-                error = QStringLiteral("第%1行：多余的分隔行“%2”").arg(lineNo).arg(separator);
-                return false;
-            }
-            continue;
-        }
-        while (sectionDef(k, section).maxRecords > 0 &&
-               out.sections[section].size() >= sectionDef(k, section).maxRecords) {
-            if (++section >= sectionCount) {
-                error = QStringLiteral("第%1行：结束行之前多了一条记录").arg(lineNo);
-                return false;
-            }
-        }
-        DataRecord r;
-        r.line = lineNo;
-        if (!CutDataRecord(DataLayoutOf(sectionDef(k, section).layout), line, lineNo, r.fields, error))
-            return false;
-        out.sections[section].append(std::move(r));
-    }
-    return true;
+    out.sections.resize(qsizetype(kindDef(kind).sections.size()));
+    DataFileScan scan;
+    const bool ok = ScanDataFile(
+        bytes, kind,
+        [&out](const DataRecordView& r) {
+            DataRecord rec;
+            rec.line = r.line;
+            for (const QByteArrayView f : r.fields)
+                rec.fields << QString::fromUtf8(f);
+            out.sections[r.section].append(std::move(rec));
+        },
+        scan, error);
+    out.endSeen = scan.endSeen;
+    out.dataTime = scan.dataTime;
+    out.lineCount = scan.lineCount;
+    return ok;
 }
 
-bool ReadDataFile(const QString& path, DataFileKind kind, DataFileContents& out, QString& error)
+namespace {
+
+// The file opened for reading, refused beyond kMaxDataFileBytes.
+bool openDataFile(QFile& f, QString& error)
 {
-    out = DataFileContents{};
-    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("数据文件无法打开：") + f.errorString();
         return false;
@@ -409,98 +587,235 @@ bool ReadDataFile(const QString& path, DataFileKind kind, DataFileContents& out,
         error = QStringLiteral("数据文件过大（超过%1MB）").arg(kMaxDataFileBytes / (1024 * 1024));
         return false;
     }
-    const QByteArray bytes = f.read(kMaxDataFileBytes + 1);
-    if (f.error() != QFileDevice::NoError) {
-        error = QStringLiteral("数据文件无法读取：") + f.errorString();
-        return false;
-    }
-    return ParseDataFile(bytes, kind, out, error);
+    return true;
 }
 
-std::optional<DataRow> DataRecordRow(DataFileKind kind, int section, int index, const QStringList& fields)
+QString unreadable(const QFile& f) { return QStringLiteral("数据文件无法读取：") + f.errorString(); }
+
+} // namespace
+
+bool ReadDataFileBytes(const QString& path, QByteArray& bytes, QString& error)
+{
+    QFile f(path);
+    if (!openDataFile(f, error))
+        return false;
+    bytes = f.read(kMaxDataFileBytes + 1); // bounded even when the file grows meanwhile
+    if (f.error() != QFileDevice::NoError) {
+        error = unreadable(f);
+        return false;
+    }
+    if (bytes.size() > kMaxDataFileBytes) {
+        error = QStringLiteral("数据文件过大（超过%1MB）").arg(kMaxDataFileBytes / (1024 * 1024));
+        return false;
+    }
+    return true;
+}
+
+bool MapDataFile(QFile& file, QByteArrayView& bytes, QString& error)
+{
+    bytes = {};
+    if (!openDataFile(file, error))
+        return false;
+    if (file.size() == 0)
+        return true;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped) {
+        error = unreadable(file);
+        return false;
+    }
+    bytes = QByteArrayView(reinterpret_cast<const char*>(mapped), file.size());
+    return true;
+}
+
+bool ReadDataFile(const QString& path, DataFileKind kind, DataFileContents& out, QString& error)
+{
+    out = DataFileContents{};
+    QByteArray bytes;
+    return ReadDataFileBytes(path, bytes, error) && ParseDataFile(bytes, kind, out, error);
+}
+
+namespace {
+
+// The writers of a row slot: each reuses what the slot held before.
+void putText(DataValue& d, QByteArrayView v)
+{
+    d.type = DataValue::Type::Text;
+    d.view = v;
+    if (!d.owned.isNull())
+        d.owned.clear();
+}
+
+void putOwnText(DataValue& d, const QString& text)
+{
+    d.type = DataValue::Type::Text;
+    d.owned = text.toUtf8();
+    if (d.owned.isNull())
+        d.owned = QByteArray("");
+}
+
+void putNumber(DataValue& d, QByteArrayView text)
+{
+    if (!d.owned.isNull())
+        d.owned.clear();
+    const auto n = numberOf(text);
+    if (!n) {
+        d.type = DataValue::Type::Null;
+    } else if (const qint64* v = std::get_if<qint64>(&*n)) {
+        d.type = DataValue::Type::Integer;
+        d.integer = *v;
+    } else {
+        d.type = DataValue::Type::Real;
+        d.real = std::get<double>(*n);
+    }
+}
+
+QString textOf(QByteArrayView v) { return QString::fromUtf8(v); }
+
+} // namespace
+
+bool DataRecordValues(DataFileKind kind, int section, int index, std::span<const QByteArrayView> fields,
+                      DataRowValues& row)
 {
     const KindDef& k = kindDef(kind);
     if (section < 0 || section >= int(k.sections.size()))
-        return std::nullopt;
+        return false;
     const SectionDef& s = sectionDef(k, section);
     const DataLayout& layout = DataLayoutOf(s.layout);
     const int count = int(layout.fields.size());
-    const auto field = [&](int n) { return fields.value(n - 1); }; // 1-based, as the layouts count them
+    // 1-based, as the layouts count them
+    const auto field = [&](int n) { return size_t(n - 1) < fields.size() ? fields[size_t(n - 1)] : QByteArrayView(); };
     if ((s.layout == DataLayoutId::StaffAccount && section == 2 && field(1).isEmpty()) ||
-        (s.layout == DataLayoutId::JstzList && field(8) != QLatin1String("010")))
-        return std::nullopt;
+        (s.layout == DataLayoutId::JstzList && field(8) != QByteArrayView("010")))
+        return false;
 
-    DataRow row;
-    row.table = QString::fromLatin1(s.table);
-    const auto add = [&row](const char* column, const QVariant& value) {
-        row.columns << QString::fromLatin1(column);
-        row.values << value;
+    row.table = s.table;
+    // The slots of the last row are written over: no allocation from one record to the next.
+    size_t used = 0;
+    const auto add = [&row, &used](const char* column) -> DataValue& {
+        if (used == row.values.size()) {
+            row.columns.push_back(column);
+            row.values.emplace_back();
+        }
+        row.columns[used] = column;
+        return row.values[used++];
     };
     const auto addFields = [&](int from, int to) {
         for (int n = from; n <= to; ++n) {
             const DataField& f = layout.fields[size_t(n - 1)];
-            if (f.column)
-                add(f.column, f.type == DataFieldType::Number ? NumberValue(field(n)) : QVariant(field(n)));
+            if (!f.column)
+                continue;
+            if (f.type == DataFieldType::Number)
+                putNumber(add(f.column), field(n));
+            else
+                putText(add(f.column), field(n));
         }
     };
-    const auto set = [&row](const char* column, const QVariant& value) {
-        row.values[row.columns.indexOf(QLatin1String(column))] = value;
+    const auto at = [&row, &used, &add](const char* column) -> DataValue& {
+        for (size_t i = 0; i < used; ++i)
+            if (std::strcmp(row.columns[i], column) == 0)
+                return row.values[i];
+        return add(column);
     };
+    const QByteArrayView basicType("10"), suppType("20");
 
     switch (s.layout) {
     case DataLayoutId::UnitAccount:
-        add("zhlx", index == 0 ? QStringLiteral("10") : QStringLiteral("20"));
+        putText(add("zhlx"), index == 0 ? basicType : suppType);
         addFields(1, count);
         break;
     case DataLayoutId::UnitDetail:
         addFields(1, count);
-        set("pay_amount", NumberValue(UnitDetailAmount(field(3), field(4)).value_or(QString())));
+        putNumber(at("pay_amount"), UnitDetailAmount(textOf(field(3)), textOf(field(4))).value_or(QString()).toLatin1());
         break;
     case DataLayoutId::StaffPerson:
         addFields(1, count);
-        set("sex", SexFromCoreCode(field(5)));
+        putOwnText(at("sex"), SexFromCoreCode(textOf(field(5))));
         break;
     case DataLayoutId::StaffAccount: {
-        const bool basic = section == 1 && field(1).mid(9, 3) == QLatin1String("205");
-        add("zhlx", basic ? QStringLiteral("10") : QStringLiteral("20"));
+        const QByteArrayView account = field(1);
+        const bool ascii = std::all_of(account.begin(), account.end(), [](char c) { return uchar(c) < 0x80; });
+        const bool basic = section == 1 && (ascii ? account.size() >= 12 && account.sliced(9, 3) == QByteArrayView("205")
+                                                  : textOf(account).mid(9, 3) == QLatin1String("205"));
+        putText(add("zhlx"), basic ? basicType : suppType);
         addFields(1, 1);
-        add("pri_account1", basic ? field(1) : BasicAccountOf(field(1)));
+        if (basic)
+            putText(add("pri_account1"), account);
+        else
+            putOwnText(add("pri_account1"), BasicAccountOf(textOf(account)));
         addFields(2, count);
         break;
     }
     case DataLayoutId::StaffDetail:
         addFields(1, 2);
-        add("pri_account1", field(1) == QLatin1String("10") ? field(2) : BasicAccountOf(field(2)));
+        if (field(1) == basicType)
+            putText(add("pri_account1"), field(2));
+        else
+            putOwnText(add("pri_account1"), BasicAccountOf(textOf(field(2))));
         addFields(3, count);
         break;
     case DataLayoutId::RemitLog:
     case DataLayoutId::SuppLog: {
         const bool remit = s.layout == DataLayoutId::RemitLog;
         addFields(1, count);
-        set("zhlx", AccountTypeFromLog(field(5)));
-        set("zfflag", PaymentStateOf(field(3), field(remit ? 9 : 8), field(remit ? 11 : 10)));
+        putOwnText(at("zhlx"), AccountTypeFromLog(textOf(field(5))));
+        putOwnText(at("zfflag"),
+                   PaymentStateOf(textOf(field(3)), textOf(field(remit ? 9 : 8)), textOf(field(remit ? 11 : 10))));
         break;
     }
     case DataLayoutId::SuppLogDetail:
         addFields(1, count);
-        set("bjyy", SuppReasonFromLog(field(4)));
+        putOwnText(at("bjyy"), SuppReasonFromLog(textOf(field(4))));
         for (const char* empty : {"datefrom2", "dateto2"})
-            add(empty, QString());
+            putText(add(empty), QByteArrayView(""));
         for (const char* zero : {"jcbl2", "ybje2", "bjhj2"})
-            add(zero, QStringLiteral("0"));
-        add("bjhe", field(9));
-        add("remark", QString());
-        add("name", field(10));
+            putText(add(zero), QByteArrayView("0"));
+        putText(add("bjhe"), field(9));
+        putText(add("remark"), QByteArrayView(""));
+        putText(add("name"), field(10));
         break;
     case DataLayoutId::StaffLog:
         addFields(1, count);
-        set("ywlx", BusinessTypeFromLog(field(3), field(11), field(18)));
-        set("zhlx", AccountTypeFromLog(field(7)));
-        set("result", ResultFromLog(field(13)));
+        putOwnText(at("ywlx"), BusinessTypeFromLog(textOf(field(3)), textOf(field(11)), textOf(field(18))));
+        putOwnText(at("zhlx"), AccountTypeFromLog(textOf(field(7))));
+        putOwnText(at("result"), ResultFromLog(textOf(field(13))));
         break;
     default:
         addFields(1, count);
         break;
+    }
+    row.columns.resize(used);
+    row.values.resize(used);
+    return true;
+}
+
+std::optional<DataRow> DataRecordRow(DataFileKind kind, int section, int index, const QStringList& fields)
+{
+    QList<QByteArray> utf8;
+    for (const QString& f : fields)
+        utf8 << f.toUtf8();
+    std::vector<QByteArrayView> views(utf8.begin(), utf8.end());
+    DataRowValues values;
+    if (!DataRecordValues(kind, section, index, views, values))
+        return std::nullopt;
+    DataRow row;
+    row.table = QString::fromLatin1(values.table);
+    for (size_t i = 0; i < values.columns.size(); ++i) {
+        row.columns << QString::fromLatin1(values.columns[i]);
+        const DataValue& v = values.values[i];
+        switch (v.type) {
+        case DataValue::Type::Text:
+            row.values << QString::fromUtf8(v.text());
+            break;
+        case DataValue::Type::Integer:
+            row.values << QVariant(v.integer);
+            break;
+        case DataValue::Type::Real:
+            row.values << QVariant(v.real);
+            break;
+        case DataValue::Type::Null:
+            row.values << QVariant();
+            break;
+        }
     }
     return row;
 }

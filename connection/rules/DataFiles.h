@@ -6,14 +6,17 @@
 // records by section; the import decides what to do with a file whose end line never came.
 
 #include <QByteArrayView>
+#include <QFile>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 enum class DataFieldType : quint8 { Text, Number };
 
@@ -85,6 +88,29 @@ constexpr qint64 kMaxDataFileBytes = 128 * 1024 * 1024;
 // error here: `endSeen` stays false. A blank line is no record; lines after the end line are not read.
 bool ParseDataFile(QByteArrayView bytes, DataFileKind kind, DataFileContents& out, QString& error);
 bool ReadDataFile(const QString& path, DataFileKind kind, DataFileContents& out, QString& error);
+// The file's bytes (at most kMaxDataFileBytes); false with the reason.
+bool ReadDataFileBytes(const QString& path, QByteArray& bytes, QString& error);
+// The same without a copy: the file mapped, the bytes valid while `file` stays open.
+bool MapDataFile(QFile& file, QByteArrayView& bytes, QString& error);
+
+// A record as the scanner hands it on: its fields as UTF-8 views into the file's bytes (trimmed, a number
+// field checked and "0" when empty), valid only during the call.
+struct DataRecordView {
+    int line = 0;    // 1-based line of the file
+    int section = 0;
+    int index = 0;   // counts the records of the section from 0
+    std::span<const QByteArrayView> fields;
+};
+struct DataFileScan {
+    bool endSeen = false;
+    QString dataTime;
+    int lineCount = 0;
+};
+// The records of the file one by one, none kept: the line rules and errors of ParseDataFile. The
+// widths count UTF-16 units; a character outside the BMP never splits, it stays with the field it begins
+// in. `record` may throw to stop the scan.
+bool ScanDataFile(QByteArrayView bytes, DataFileKind kind, const std::function<void(const DataRecordView&)>& record,
+                  DataFileScan& out, QString& error);
 
 // The lines of a text broken at CR LF, LF or CR; a break at the very end opens no further line.
 QList<QStringView> SplitTextLines(QStringView text);
@@ -111,6 +137,27 @@ QVariant NumberValue(const QString& text);
 // The unit transaction's amount: each amount rounded to whole ten-thousandths (ties to even), added, in
 // its shortest decimal form. Nothing for an amount that is no decimal.
 std::optional<QString> UnitDetailAmount(const QString& first, const QString& second);
+
+// A value of a row: UTF-8 text (a view into the record's bytes or its own), a number, or null for a
+// number field that is no decimal.
+struct DataValue {
+    enum class Type : quint8 { Text, Integer, Real, Null };
+    Type type = Type::Text;
+    QByteArrayView view;
+    QByteArray owned; // a text the row made itself
+    qint64 integer = 0;
+    double real = 0;
+    QByteArrayView text() const { return owned.isNull() ? view : QByteArrayView(owned); }
+};
+struct DataRowValues {
+    const char* table = nullptr;
+    std::vector<const char*> columns;
+    std::vector<DataValue> values;
+};
+// The row of a record as DataRecordRow makes it, without copying its texts; false for a record that is
+// not stored. The row's vectors are reused from call to call.
+bool DataRecordValues(DataFileKind kind, int section, int index, std::span<const QByteArrayView> fields,
+                      DataRowValues& row);
 
 // The row a record makes in its local table, values in `columns` order (numbers as NumberValue);
 // nothing for a record that is not stored (a section-3 staff record without account, a base-adjustment

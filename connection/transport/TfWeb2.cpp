@@ -8,6 +8,8 @@
 
 using namespace zkw::net;
 
+TfWeb2* fWeb2 = nullptr;
+
 namespace {
 
 TransportReply replyOf(const Reply& r, const QString& text)
@@ -18,8 +20,6 @@ TransportReply replyOf(const Reply& r, const QString& text)
 }
 
 } // namespace
-
-TfWeb2* fWeb2 = nullptr;
 
 TfWeb2::TfWeb2(const ClientOptions& options) : IdHTTP1(options) {}
 
@@ -67,9 +67,13 @@ std::optional<QByteArray> TfWeb2::loadStreamFromUrl(const QString& url)
     return r.body;
 }
 
-bool TfWeb2::DownLoadFile(const QString& url, const QString& params, const QString& fileName)
+bool TfWeb2::DownLoadFile(const QString& url, const QString& params, const QString& fileName, QString* error,
+                          qint64 maxBytes)
 {
-    return IdHTTP1.postToFile(url, params.toUtf8(), headers(), fileName, kMaxDownloadBytes).ok();
+    const Reply r = IdHTTP1.postToFile(url, params.toUtf8(), headers(), fileName, maxBytes);
+    if (error)
+        *error = r.message;
+    return r.ok();
 }
 
 bool TfWeb2::DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error, qint64 maxBytes)

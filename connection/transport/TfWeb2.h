@@ -28,11 +28,19 @@ public:
     TransportReply GetPageBodyText(const QString& url);
     // GET of a picture or other resource; nothing on any failure.
     std::optional<QByteArray> loadStreamFromUrl(const QString& url);
-    // POST of the parameters; the reply saved as the file (replaced only when complete).
-    bool DownLoadFile(const QString& url, const QString& params, const QString& fileName);
+    // POST of the parameters; the reply saved as the file (replaced only when complete, at most maxBytes);
+    // false with the transport's reason in `error` on failure.
+    bool DownLoadFile(const QString& url, const QString& params, const QString& fileName, QString* error = nullptr,
+                      qint64 maxBytes = kMaxDownloadBytes);
     // GET into the file (at most maxBytes); false with the reason in `error` on failure.
     bool DownloadFileNoSSL(const QString& url, const QString& fileName, QString* error = nullptr,
                            qint64 maxBytes = kMaxDownloadBytes);
+
+    // A file from a download servlet ("/DownloadServlet"; parameters beginning "?"), fetched while a
+    // progress window is shown, unpacked when the name ends ".bz2", checked for data; the outcome in
+    // FtpParams (isSuccess, ErrorMsg, LocalFile). The thread variant runs the transfer on a worker thread.
+    void ftpDownloadFile(const QString& servlet, const QString& params, const QString& localFile);
+    void ftpThreadDownloadFile(const QString& servlet, const QString& params, const QString& localFile);
 
     // Largest reply body saved to a file.
     static constexpr qint64 kMaxDownloadBytes = 512LL * 1024 * 1024;

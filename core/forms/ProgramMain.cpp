@@ -1,14 +1,36 @@
 #include "ProgramMain.h"
 
+#include "Catalogue.h"
+#include "ConnectionWindows.h"
 #include "DbConnection.h"
 #include "FormBase.h"
+#include "MenuRules.h"
 #include "Messages.h"
 #include "QtInteraction.h"
 #include "Records.h"
 #include "ServerIni.h"
 #include "TfMain.h"
+#include "TfWeb2.h"
+#include "UnifiedDownload.h"
 
 #include <QApplication>
+
+namespace {
+
+// The download steps and the download window, for the menu and the notice forms that reach them by hook.
+void installDownloadHooks()
+{
+    MenuHooks().downLoadUnitInfo = DownLoad_UnitInfo;
+    MenuHooks().downLoadUnitDetailInfo = DownLoad_UnitDetailInfo;
+    MenuHooks().downLoadPriInfo = DownLoad_PriInfo;
+    MenuHooks().downLoadPriDetailInfo = DownLoad_PriDetailInfo;
+    ConnectionHooks().ftpDownloadFile = [](const QString& servlet, const QString& params, const QString& file) {
+        if (fWeb2)
+            fWeb2->ftpDownloadFile(servlet, params, file);
+    };
+}
+
+} // namespace
 
 int ProgramMain(int argc, char** argv, const QString& appPath)
 {
@@ -23,6 +45,9 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     zkw::ui::QtInteraction qtInteraction;
     zkw::ui::setInteraction(&qtInteraction);
     zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });
+    InstallConnectionWindows();
+    MainSteps().autoDownload = [](TfMain&) { AutoDownloadSteps(); };
+    installDownloadHooks();
 
     int rc = 0;
     {

@@ -16,6 +16,7 @@
 #include "SqlHelpers.h"
 #include "TfWeb.h"
 #include "TfWeb2.h"
+#include "UnifiedDownload.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,6 +150,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
 
 TfMain::~TfMain()
 {
+    MainWindowRefreshHook() = nullptr;
     delete fWeb2;
     fWeb2 = nullptr;
     delete DM;
@@ -163,6 +165,10 @@ void TfMain::FormCreate()
     };
     DM = new TDM;
     fWeb2 = new TfWeb2;
+    MainWindowRefreshHook() = [this] {
+        AccountSet();
+        Refresh_FrmMainBody1();
+    };
     JSTZNoticeList.clear();
     ADVTInfoList.clear();
     SetSystemShortDate();

@@ -20,10 +20,6 @@ class NavigationBar;
 }
 
 class TfMain;
-class TfWeb2;
-
-// The signed transport, created with the main window and alive until the program ends.
-extern TfWeb2* fWeb2;
 
 // The steps of the sign-in sequence that other parts of the system provide. Until one is installed,
 // sign-in does not succeed and the program ends, as when the user leaves sign-in.

@@ -220,6 +220,13 @@ qint64 FenOfText(const QString& yuanText)
     return scaledRounded(decimalOf(yuanText), 2, false);
 }
 
+qint64 CurrencyOfText(const QString& yuanText)
+{
+    if (TrimBlanks(yuanText).isEmpty())
+        return 0;
+    return scaledRounded(decimalOf(yuanText), 4, true);
+}
+
 QString FenText(qint64 fen)
 {
     const qint64 a = fen < 0 ? -fen : fen;

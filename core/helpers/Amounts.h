@@ -26,6 +26,9 @@ QString FenText(qint64 fen);
 // A salary entering the deposit calculator keeps the Currency precision of ten-thousandths of a yuan;
 // an amount held in fen converts exactly.
 constexpr qint64 CurrencyOfFen(qint64 fen) { return fen * 100; }
+// The same of a yuan text, rounded to whole ten-thousandths with ties to even (empty or blank is 0);
+// throws std::invalid_argument for a text that is not a number.
+qint64 CurrencyOfText(const QString& yuanText);
 
 // The bounds of one person's supplementary payment; monthlyAmount in whole yuan. The person's account,
 // which the supplementary payment screens pass along, plays no part in the bounds.

@@ -1,5 +1,6 @@
 #include "DataModule.h"
 
+#include "DatasetRules.h"
 #include "DbConnection.h"
 #include "MachineUtils.h"
 #include "Messages.h"
@@ -160,6 +161,7 @@ void TDM::DataModuleCreate()
     for (const auto& e : kServerErrors)
         ServerErrorList.append(QStringLiteral("(%1)%2").arg(QString::fromUtf16(e[0]), QString::fromUtf16(e[1])));
     createMemTables();
+    InstallDatasetRules(*this);
 }
 
 void TDM::createMemTables()

@@ -65,7 +65,13 @@ struct Statement {
     const char* tail = nullptr;
 
     // `from` walks a script statement by statement; without it the text must hold one statement only.
-    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : db(d)
+    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : Statement(d, sql, from)
+    {
+        if (stmt)
+            bind(params);
+    }
+    // Prepared only; the values are bound later (Prepared).
+    Statement(sqlite3* d, const QByteArray& sql, const char* from) : db(d)
     {
         const char* start = from ? from : sql.constData();
         const char* end = sql.constData() + sql.size();
@@ -73,8 +79,6 @@ struct Statement {
             throw Error(lastError(db), sqlite3_errcode(db));
         if (!from && stmt && tail && tail < end)
             refuseSecondStatement(end);
-        if (stmt)
-            bind(params);
     }
     void refuseSecondStatement(const char* end)
     {
@@ -170,6 +174,13 @@ struct Statement {
     }
 };
 
+static sqlite3* requireOpen(sqlite3* db)
+{
+    if (!db)
+        throw Error(QStringLiteral("数据库未连接"));
+    return db;
+}
+
 Connection::~Connection() { close(); }
 
 void Connection::open(const QString& path, bool mustExist)
@@ -217,13 +228,6 @@ void Connection::close()
     depth_ = 0;
 }
 
-static sqlite3* requireOpen(sqlite3* db)
-{
-    if (!db)
-        throw Error(QStringLiteral("数据库未连接"));
-    return db;
-}
-
 int Connection::exec(const QString& sql, const Params& params)
 {
     Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
@@ -236,6 +240,90 @@ int Connection::exec(const QString& sql, const Params& params)
     }
     return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
 }
+
+struct Prepared::Impl {
+    Impl(sqlite3* db, const QString& sql) : st(db, sql.toUtf8(), nullptr) {}
+    Statement st;
+};
+
+Prepared::Prepared(Connection& conn, const QString& sql)
+    : d_(std::make_unique<Impl>(requireOpen(conn.handle()), sql))
+{
+    if (!d_->st.stmt)
+        throw Error(QStringLiteral("空的SQL语句"));
+}
+
+Prepared::~Prepared() = default;
+
+int Prepared::exec(const Params& params)
+{
+    Statement& st = d_->st;
+    sqlite3_reset(st.stmt);
+    sqlite3_clear_bindings(st.stmt);
+    st.bind(params);
+    return run();
+}
+
+static void checkBind(sqlite3* db, int rc)
+{
+    if (rc != SQLITE_OK)
+        throw Error(lastError(db), rc);
+}
+
+void Prepared::bindText(int index, QByteArrayView utf8)
+{
+    // A null pointer would bind NULL; an empty text stays a text.
+    checkBind(d_->st.db,
+              sqlite3_bind_text(d_->st.stmt, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC));
+}
+
+void Prepared::bindInteger(int index, qint64 value)
+{
+    checkBind(d_->st.db, sqlite3_bind_int64(d_->st.stmt, index, value));
+}
+
+void Prepared::bindReal(int index, double value) { checkBind(d_->st.db, sqlite3_bind_double(d_->st.stmt, index, value)); }
+
+void Prepared::bindNull(int index) { checkBind(d_->st.db, sqlite3_bind_null(d_->st.stmt, index)); }
+
+int Prepared::run()
+{
+    Statement& st = d_->st;
+    const sqlite3_int64 before = sqlite3_total_changes64(st.db);
+    try {
+        while (st.step()) {
+        }
+    } catch (...) {
+        sqlite3_reset(st.stmt);
+        throw;
+    }
+    sqlite3_reset(st.stmt);
+    return sqlite3_total_changes64(st.db) == before ? 0 : sqlite3_changes(st.db);
+}
+
+bool Prepared::next()
+{
+    Statement& st = d_->st;
+    try {
+        if (st.step())
+            return true;
+    } catch (...) {
+        sqlite3_reset(st.stmt);
+        throw;
+    }
+    sqlite3_reset(st.stmt);
+    return false;
+}
+
+bool Prepared::isNull(int column) const { return sqlite3_column_type(d_->st.stmt, column) == SQLITE_NULL; }
+
+QByteArrayView Prepared::textColumn(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(d_->st.stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(d_->st.stmt, column));
+}
+
+qint64 Prepared::integerColumn(int column) const { return sqlite3_column_int64(d_->st.stmt, column); }
 
 void Connection::execScript(const QString& sql)
 {

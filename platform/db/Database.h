@@ -4,6 +4,7 @@
 // fields by name, navigation, calculated fields, edit/post with hooks, savepoint transactions and
 // memory tables.
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -87,6 +88,35 @@ private:
     QString path_;
     QString password_;
     int depth_ = 0;
+};
+
+// One statement prepared once and run many times with new values (bulk inserts); finalised with the
+// object, which must not outlive its connection.
+class Prepared {
+public:
+    Prepared(Connection& conn, const QString& sql);
+    ~Prepared();
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    // Runs the statement with these values; the rows an insert, update or delete changed.
+    int exec(const Params& params);
+    // Values bound one by one (positions from 1), then run(): a bound text is not copied, it must stay
+    // valid until run() has returned.
+    void bindText(int index, QByteArrayView utf8);
+    void bindInteger(int index, qint64 value);
+    void bindReal(int index, double value);
+    void bindNull(int index);
+    int run();
+    // A select stepped row by row: true while there is a row, whose columns (from 0) hold until the
+    // next call.
+    bool next();
+    bool isNull(int column) const;
+    QByteArrayView textColumn(int column) const; // UTF-8
+    qint64 integerColumn(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
 };
 
 // Rolls back on leaving the scope unless committed.

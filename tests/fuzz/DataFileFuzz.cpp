@@ -1,5 +1,6 @@
 // Fuzz driver for the centre's data file reader: the first byte picks the kind, the rest is the file.
-// Every record the reader accepts is also turned into its table row.
+// Every record the reader accepts is also turned into its table row, both from the collected fields and
+// straight from the scanner's views (the import's way).
 
 #include "DataFiles.h"
 
@@ -23,5 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int s = 0; s < contents.sections.size(); ++s)
         for (int i = 0; i < contents.sections[s].size(); ++i)
             DataRecordRow(kind, s, i, contents.sections[s][i].fields);
+    DataFileScan scan;
+    DataRowValues row;
+    ScanDataFile(QByteArrayView(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)), kind,
+                 [&](const DataRecordView& r) { DataRecordValues(kind, r.section, r.index, r.fields, row); }, scan,
+                 error);
     return 0;
 }

@@ -189,6 +189,13 @@ TEST(DataFileReader, CutsFieldsByWidthInUtf16Units)
                 {QStringLiteral("\x01　王五　\x1f"), 20},
                 {QStringLiteral("\x7f"), 3}}),
          {"123456789", "110105194912310029", "194912", QStringLiteral("　王五　"), "\x7f", "0", "", "", ""}},
+        // A character of two UTF-16 units across the end of its field stays whole in it; the next field
+        // starts after it, one unit short.
+        {"a character outside the BMP is never split",
+         QStringLiteral("123456780205110105194912310029194912") + twenty.left(19) + QStringLiteral("\U00020000") +
+             QStringLiteral("1104500.50  088746093120501"),
+         {"123456780205", "110105194912310029", "194912", twenty.left(19) + QStringLiteral("\U00020000"), "11",
+          "04500.50", "0", "887460931205", "01"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,6 +228,10 @@ TEST(DataFileReader, SectionsAndEndLines)
         EXPECT_TRUE(f.endSeen);
         EXPECT_EQ(f.dataTime, QStringLiteral("20240630"));
         EXPECT_EQ(f.lineCount, 7);
+        // A carriage return alone breaks a line as well.
+        const DataFileContents cr = parsed(file({p1, QStringLiteral("--"), a1, end}, "\r"), DataFileKind::ZGZH);
+        EXPECT_EQ(cr.sections[1].size(), 1);
+        EXPECT_TRUE(cr.endSeen);
     }
     {
         SCOPED_TRACE("an empty section: two separators in a row");

@@ -1,0 +1,324 @@
+#include "DatasetRules.h"
+
+#include "Amounts.h"
+#include "BusinessRecords.h"
+#include "CodeLists.h"
+#include "DataModule.h"
+#include "DateRules.h"
+#include "Messages.h"
+#include "Records.h"
+#include "SqlHelpers.h"
+#include "TextUtils.h"
+#include "YJCECal.h"
+
+using zkw::db::Query;
+
+bool JstzBatchRecalc = false;
+bool JstzRowError = false;
+bool JstzBulkEdit = false;
+
+std::function<void()>& JstzStatisticalLineHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+namespace {
+
+enum class Calc {
+    Code,         // the code's text in the list
+    Date,         // "yyyymmdd" as a date
+    Dept,         // "(id)" + the department's name
+    StaffNumber,  // the account's staff number
+    PersonName,   // the name of the person of the account
+    Result,       // the payment log's result text
+    Source,       // where the payment was made
+    FundName,     // "基本" or "补充"
+    StateOrGone,  // the account state, "已转出" for "4"
+    LostReason,   // why the person cannot be adjusted
+};
+
+struct CalcField {
+    const char* field;
+    Calc rule;
+    const char* source;
+    const QStringList* list = nullptr;
+};
+
+struct QueryCalc {
+    const char* query;
+    std::initializer_list<CalcField> fields;
+};
+
+const CalcField kZhlx{"zhlx_cn", Calc::Code, "zhlx", &CodeList103};
+const CalcField kWorkdate{"workdate_cn", Calc::Date, "workdate"};
+const CalcField kZfflag{"zfflag_cn", Calc::Code, "zfflag", &CodeList211};
+const CalcField kBjyy{"bjyy_cn", Calc::Code, "bjyy", &CodeList204};
+const CalcField kResult{"result_cn", Calc::Result, "result"};
+const CalcField kDept{"deptid_cn", Calc::Dept, "deptid"};
+const CalcField kName{"name", Calc::PersonName, "pri_account"};
+
+const QueryCalc kCalcs[] = {
+    {"aqJSTZ",
+     {{"state_cn", Calc::Code, "state", &CodeList200}, {"hj_state_cn", Calc::Code, "hj_state", &CodeList201}}},
+    {"aqRZ", {{"opertype_cn", Calc::Code, "opertype", &CodeList104}}},
+    {"aqBJ", {kZhlx, kWorkdate, kBjyy, kDept, kName}},
+    {"aqTQCX",
+     {kZhlx,
+      kWorkdate,
+      {"tqyy_cn", Calc::Code, "tqyy", &CodeList100},
+      {"tqfs_cn", Calc::Code, "tqfs", &CodeList101},
+      {"pri_account_cn", Calc::StaffNumber, "pri_account", &EmpIdList},
+      kDept}},
+    {"aqZHBGCX", {kZhlx}},
+    {"aqJSTZ_LP",
+     {{"zhlx_cn", Calc::FundName, "zhlx"},
+      {"hj_state_cn", Calc::StateOrGone, "hj_state", &CodeList201},
+      {"lost_reason", Calc::LostReason, "hj_state"}}},
+    {"aqZLHJ", {kZhlx, kWorkdate, kZfflag, kResult}},
+    {"aqZLBJ", {kZhlx, kWorkdate, kBjyy, kZfflag, kResult}},
+    {"aqZLHJ_BG", {kZhlx, kWorkdate, kZfflag, kResult, {"source_type_cn", Calc::Source, "source_type"}}},
+    {"aqZLBJ_BG", {kZhlx, kWorkdate, kZfflag, kResult, {"source_type_cn", Calc::Source, "source_type"}}},
+    {"aqZLBJ_Detail", {kName}},
+    {"aqZLBJ_Detail_BG", {kBjyy}},
+};
+
+// Result texts of the payment logs for "", "0000", "0001", "00CS", "2222" and any other code.
+struct ResultTexts {
+    const char* query;
+    const char16_t* texts[6];
+};
+const ResultTexts kResultTexts[] = {
+    {"aqZLHJ", {u"网络连接失败", u"同步交易成功", u"异步交易成功", u"交易超时", u"失败", u"失败"}},
+    {"aqZLBJ", {u"失败", u"交易成功", u"交易成功", u"交易超时", u"失败", u"失败"}},
+    {"aqZLHJ_BG", {u"异步交易已提交", u"异步交易已提交", u"异步交易已提交", u"异步交易已提交", u"异步交易已完成", u"异步交易已提交"}},
+    {"aqZLBJ_BG", {u"异步交易已提交", u"异步交易已提交", u"异步交易已提交", u"异步交易已提交", u"异步交易已完成", u"异步交易已提交"}},
+};
+
+QString resultText(const QString& query, const QString& code)
+{
+    static const char* const codes[] = {"", "0000", "0001", "00CS", "2222"};
+    int column = 5;
+    for (int i = 0; i < 5; ++i)
+        if (code == QLatin1String(codes[i]))
+            column = i;
+    for (const ResultTexts& r : kResultTexts)
+        if (query == QLatin1String(r.query))
+            return QString::fromUtf16(r.texts[column]);
+    return {};
+}
+
+QString sourceText(const QString& code)
+{
+    static const struct {
+        const char* code;
+        const char16_t* text;
+    } sources[] = {{"1", u"客户端"}, {"6", u"网页版"}, {"7", u"建行网银"}};
+    for (const auto& s : sources)
+        if (code == QLatin1String(s.code))
+            return QString::fromUtf16(s.text);
+    return QStringLiteral("其他");
+}
+
+QString lostReason(const QString& hjState)
+{
+    bool whole = false;
+    const int state = hjState.trimmed().toInt(&whole);
+    if (!whole)
+        return {};
+    switch (state) {
+    case 4:
+        return QStringLiteral("职工账户已不在本单位，不能做基数调整");
+    case 21:
+    case 9906:
+    case 9907:
+    case 9908:
+        return QStringLiteral("该账户已做过变更，不能做基数调整");
+    case 53:
+        return QStringLiteral("职工账户已销户，不能做基数调整");
+    default:
+        return {};
+    }
+}
+
+// A simulated account (5 characters) by the map of account openings, else the staff account, else a
+// prepared change of that account.
+QString personName(TDM& dm, const QString& account)
+{
+    static const char* const lookups[] = {
+        "select name from tb_anolog where anolog_account = ? order by rowid limit 1",
+        "select name from tb02_private where pri_account = ? order by rowid limit 1",
+        "select name from RPT_BG where pri_account = ? order by rowid limit 1",
+    };
+    if (account.size() == 5)
+        return dm.Conn.scalar(QString::fromLatin1(lookups[0]), {account}).toString();
+    for (const char* sql : {lookups[1], lookups[2]}) {
+        const QVariant v = dm.Conn.scalar(QString::fromLatin1(sql), {account});
+        if (v.isValid())
+            return v.toString();
+    }
+    return {};
+}
+
+// A field's text, empty when the screen's select did not bring the column.
+QString text(Query& q, const char* field)
+{
+    const int i = q.fieldIndex(QString::fromLatin1(field));
+    return i < 0 ? QString() : q.field(i).asString();
+}
+
+QString calcValue(TDM& dm, const QString& query, const CalcField& f, Query& q)
+{
+    const QString v = text(q, f.source);
+    switch (f.rule) {
+    case Calc::Code:
+    case Calc::StaffNumber:
+        return TextOfCode(*f.list, v);
+    case Calc::Date:
+        return YmdToDate(v);
+    case Calc::Dept:
+        return v.isEmpty() ? QStringLiteral("(000)无部门") : u'(' + v + u')' + TextOfCode(DeptList, v);
+    case Calc::PersonName:
+        return personName(dm, v);
+    case Calc::Result:
+        return resultText(query, v);
+    case Calc::Source:
+        return sourceText(v);
+    case Calc::FundName:
+        return v == QLatin1String("10") ? QStringLiteral("基本") : QStringLiteral("补充");
+    case Calc::StateOrGone:
+        return v == QLatin1String("4") ? QStringLiteral("已转出") : TextOfCode(*f.list, v);
+    case Calc::LostReason:
+        return lostReason(v);
+    }
+    return {};
+}
+
+// MonthlyDeposit of the account helpers (which build on this library): the deposit in fen with the
+// parameters of the unit's last remittance month of that account type.
+qint64 monthlyDeposit(const QString& zhlx, int ratio, qint64 salary)
+{
+    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    return YJCECal.CalculateYJCE(salary, ratio);
+}
+
+constexpr qint64 kMaxSalary = 9999999900; // 999999.99 in ten-thousandths
+constexpr qint64 kCapMinSalary = 234960000; // 23496 yuan
+
+qint64 salaryOf(Query& q) { return CurrencyOfText(q.fieldByName(QStringLiteral("gz")).asString()); }
+
+void setIfEmpty(Query& q, const QString& field)
+{
+    if (q.fieldByName(field).asString().trimmed().isEmpty())
+        q.fieldByName(field).setValue(QStringLiteral("0"));
+}
+
+// The rules of a saved base-adjustment row (aqJSTZ on tb02_private_tmp).
+void jstzBeforePost(TDM& dm, Query& q)
+{
+    const bool basic = JSTZ.strZHLX == QLatin1String("10");
+    const QString zhlx = basic ? QStringLiteral("10") : QStringLiteral("20");
+    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    if (!basic) {
+        // The supplementary fund takes the salary declared for the person's basic fund.
+        Query basicRow(&dm.Conn);
+        if (basicRow.open(QStringLiteral("select gz from tb02_private_tmp where pri_account = ? and zhlx = '10' "
+                                         "and hj_state = '010' order by rowid limit 1"),
+                          {BasicAccountOf(q.fieldByName(QStringLiteral("pri_account")).asString())}) > 0)
+            q.fieldByName(QStringLiteral("gz")).setValue(basicRow.field(0).value());
+    }
+    // One rejection of the salary: below the minimum, else outside (0, 999999.99]. Without a parameter
+    // row the minimum is 0 and a salary of 0 or less takes 0, not the upper bound.
+    const qint64 minimum = StrToInt64(YJCECal.sMinSalary());
+    if (const qint64 s = salaryOf(q); s < minimum * 10000)
+        JstzCellOutOfRange(QStringLiteral("gz"), QString::number(minimum));
+    else if (s <= 0 || s > kMaxSalary)
+        JstzCellOutOfRange(QStringLiteral("gz"), s <= 0 ? QStringLiteral("0") : QStringLiteral("999999.99"));
+    const qint64 salary = salaryOf(q);
+
+    const QString jcbl2 = q.fieldByName(QStringLiteral("jcbl2")).asString().trimmed();
+    const bool ownRatio = !basic && JSTZ.isWT_Grade && !jcbl2.isEmpty();
+    if (basic && q.fieldByName(QStringLiteral("jcjs2")).asFloat() < 0)
+        JstzCellOutOfRange(QStringLiteral("jcjs2"), 0);
+    if (ownRatio && (!IsIntegerText(jcbl2) || jcbl2.toInt() <= 0 || jcbl2.toInt() > YJCECal.maxBL(QStringLiteral("20"))))
+        JstzCellOutOfRange(QStringLiteral("jcbl2"), 0);
+    if (q.fieldByName(QStringLiteral("jcbl")).asInteger() == 0)
+        JstzCellOutOfRange(QStringLiteral("jcbl"), 0);
+
+    const qint64 deposit =
+        ownRatio ? monthlyDeposit(QStringLiteral("20"), int(q.fieldByName(QStringLiteral("jcbl2")).asFloat()), salary)
+                 : monthlyDeposit(zhlx, q.fieldByName(QStringLiteral("jcbl")).asInteger(), salary);
+    q.fieldByName(QStringLiteral("jcjs")).setValue(FenText(deposit));
+    setIfEmpty(q, QStringLiteral("gz"));
+    setIfEmpty(q, QStringLiteral("jcjs2"));
+}
+
+void jstzAfterPost()
+{
+    if (!JstzBatchRecalc && !JstzBulkEdit && JstzStatisticalLineHook())
+        JstzStatisticalLineHook()();
+}
+
+// The rules of a saved deposit-cap row (aqRC_JSTZ on tb02_private_RC_JSTZ): a salary out of range is
+// reported, not corrected, and the deposits are computed all the same.
+void rcJstzBeforePost(Query& q)
+{
+    const qint64 salary = salaryOf(q);
+    if (salary < kCapMinSalary || salary > kMaxSalary)
+        RcJstzCellInvalid(QStringLiteral("gz"));
+    q.fieldByName(QStringLiteral("month_pay_afterJSTZ"))
+        .setValue(FenText(monthlyDeposit(QStringLiteral("10"), RC_JSTZ.BL, salary)));
+    if (!q.fieldByName(QStringLiteral("pri_account_extra")).asString().trimmed().isEmpty())
+        q.fieldByName(QStringLiteral("month_pay_afterJSTZ_extra"))
+            .setValue(FenText(monthlyDeposit(QStringLiteral("20"), RC_JSTZ.BL_Extra, salary)));
+}
+
+} // namespace
+
+void JstzCellOutOfRange(const QString& field, const QVariant& corrected)
+{
+    if (JstzBatchRecalc) {
+        JstzRowError = true;
+        return;
+    }
+    if (SysInfo.IsFirst) {
+        const QString gz = QStringLiteral("gz");
+        if (field.compare(gz, Qt::CaseInsensitive) == 0) {
+            const bool atMinimum = CurrencyOfText(corrected.toString()) == CurrencyOfText(YJCECal.sMinSalary());
+            ShowError(atMinimum ? QStringLiteral("工资不得小于") + YJCECal.sMinSalary() +
+                                      QStringLiteral("元，若职工实际收入确实低于下限，请至柜面办理。")
+                                : QStringLiteral("输入非法值！工资必须小于999999.99"));
+        } else if (field.compare(QLatin1String("jcbl"), Qt::CaseInsensitive) != 0) {
+            ShowError(QStringLiteral("输入非法值！"));
+        }
+    }
+    const bool ratio2 = field.compare(QLatin1String("jcbl2"), Qt::CaseInsensitive) == 0;
+    DM->aqJSTZ.fieldByName(field).setValue(ratio2 ? QVariant(0) : corrected);
+}
+
+void RcJstzCellInvalid(const QString&)
+{
+    if (RC_JSTZ.boocheck)
+        ++RC_JSTZ.iError;
+    else if (SysInfo.IsFirst)
+        ShowError(QStringLiteral("输入非法值！"));
+}
+
+void InstallDatasetRules(TDM& dm)
+{
+    for (const QueryCalc& c : kCalcs) {
+        const QString name = QString::fromLatin1(c.query);
+        Query* q = dm.query(name);
+        if (!q)
+            continue;
+        for (const CalcField& f : c.fields)
+            q->addCalcField(QString::fromLatin1(f.field));
+        q->setOnCalcFields([&dm, name, &c](Query& row) {
+            for (const CalcField& f : c.fields)
+                row.fieldByName(QString::fromLatin1(f.field)).setValue(calcValue(dm, name, f, row));
+        });
+    }
+    dm.aqJSTZ.setBeforePost([&dm](Query& q) { jstzBeforePost(dm, q); });
+    dm.aqJSTZ.setAfterPost([](Query&) { jstzAfterPost(); });
+    dm.aqRC_JSTZ.setBeforePost(rcJstzBeforePost);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The rules the data module's queries carry wherever a screen opens them: calculated texts for codes,
+// dates, departments and names, and the checks and computations applied before an edited row of the
+// base-adjustment and deposit-cap grids is saved.
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class TDM;
+
+// Declares the calculated fields and installs the row rules on the data module's queries.
+void InstallDatasetRules(TDM& dm);
+
+// State of the base-adjustment screen that its grid's rules read; the screen sets it.
+extern bool JstzBatchRecalc; // a batch recalculation runs: rejections are only counted
+extern bool JstzRowError;    // the row just posted in a batch was rejected
+extern bool JstzBulkEdit;    // a bulk salary edit runs: no totals line after each row
+// Recomputes the screen's totals line after a saved row; set while the screen is open.
+std::function<void()>& JstzStatisticalLineHook();
+
+// A value of the base-adjustment grid out of range: in a batch only JstzRowError is set; otherwise the
+// message (while SysInfo.IsFirst) and the corrected value written into the row being saved.
+void JstzCellOutOfRange(const QString& field, const QVariant& corrected);
+// A salary of the deposit-cap grid out of range: counted while RC_JSTZ.boocheck, else reported.
+void RcJstzCellInvalid(const QString& field);
