@@ -74,11 +74,9 @@ TAttachmentChoice CheckAttachmentFile(const QString& path)
 
 namespace {
 
-void uploadNotAvailable(const QString&)
+TFeedbackUpload uploadNotAvailable(const QString&)
 {
-    FtpParams.isSuccess = 0;
-    FtpParams.RemoteFile.clear();
-    FtpParams.ErrorMsg = QStringLiteral("附件上传暂不可用，反馈未提交。");
+    return {QString(), QStringLiteral("附件上传暂不可用，反馈未提交。")};
 }
 
 } // namespace
@@ -104,13 +102,10 @@ QString uploadAttachment(const QString& path)
     FtpParams.RemoteFile.clear();
     const QString suffix = QFileInfo(path).suffix();
     FtpParams.fileExt = suffix.isEmpty() ? QString() : u'.' + suffix;
-    if (FeedbackUpload())
-        FeedbackUpload()(path);
-    else
-        uploadNotAvailable(path);
-    if (FtpParams.RemoteFile.isEmpty() && !FtpParams.ErrorMsg.isEmpty())
-        ShowError(FtpParams.ErrorMsg);
-    return FtpParams.RemoteFile;
+    const TFeedbackUpload up = FeedbackUpload() ? FeedbackUpload()(path) : uploadNotAvailable(path);
+    if (up.remoteFile.isEmpty() && !up.error.isEmpty())
+        ShowError(up.error);
+    return up.remoteFile;
 }
 
 } // namespace

@@ -77,11 +77,16 @@ std::optional<TFeedbackProblem> CheckFeedback(const TFeedbackInput& input);
 enum class TAttachmentChoice { take, tooLarge, ignore };
 TAttachmentChoice CheckAttachmentFile(const QString& path);
 
-// Uploads the attachment: SysInfo.Op ("问题反馈_上传文件") and FtpParams are set for it; the upload leaves
-// FtpParams.isSuccess, RemoteFile (the server's name of the file, empty when it failed) and ErrorMsg. A
-// failure it has told the user about leaves ErrorMsg empty. Until the upload form is connected, it
+// What uploading the attachment gave: the server's name of the file, or empty with the reason. An empty
+// reason means the upload window has already told the user.
+struct TFeedbackUpload {
+    QString remoteFile;
+    QString error;
+};
+// Uploads the attachment `file` (upload type 997). SysInfo.Op ("问题反馈_上传文件") and FtpParams are set
+// for it before the call, as the upload window expects them. Until that window is connected, the default
 // sends nothing and reports that uploads are not available.
-using FeedbackUploader = std::function<void(const QString& file)>;
+using FeedbackUploader = std::function<TFeedbackUpload(const QString& file)>;
 FeedbackUploader& FeedbackUpload();
 
 // After the checks: the question, WTFK filled, the attachment uploaded, "问题反馈" sent and its outcome

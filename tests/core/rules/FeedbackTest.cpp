@@ -154,14 +154,13 @@ protected:
         FeedbackUpload() = saved;
         OnlineTest::TearDown();
     }
-    // The upload stand-in: records what it was handed and leaves `serverName` as the server's name.
+    // The upload stand-in: records what it was handed and gives `serverName` as the server's name.
     void uploadGives(const QString& serverName, const QString& error = {})
     {
         FeedbackUpload() = [this, serverName, error](const QString& file) {
             seen.append({file, SysInfo.Op, FtpParams.LocalFile, FtpParams.RemoteFile, FtpParams.fileExt,
                          FtpParams.accountType, FtpParams.isUP, FtpParams.istocompress, FtpParams.isSuccess});
-            FtpParams.RemoteFile = serverName;
-            FtpParams.ErrorMsg = error;
+            return TFeedbackUpload{serverName, error};
         };
     }
     QString attachment(const QString& name)
@@ -286,7 +285,7 @@ TEST_F(FeedbackOnline, FailedUploadSendsNothing)
         EXPECT_FALSE(SubmitFeedback(unstable(file)));
     }
     {
-        SCOPED_TRACE("the upload only left its reason");
+        SCOPED_TRACE("the upload gave its reason");
         uploadGives({}, QStringLiteral("没有该上传文件！"));
         zkwtest::ScriptedUi ui;
         ui.expectMessage(kAsk, IDOK).expectMessage(QStringLiteral("没有该上传文件！"), IDOK, MsgIcon::Error);
@@ -298,7 +297,6 @@ TEST_F(FeedbackOnline, FailedUploadSendsNothing)
         zkwtest::ScriptedUi ui;
         ui.expectMessage(kAsk, IDOK).expectMessage(QStringLiteral("附件上传暂不可用，反馈未提交。"), IDOK, MsgIcon::Error);
         EXPECT_FALSE(SubmitFeedback(unstable(file)));
-        EXPECT_TRUE(FtpParams.RemoteFile.isEmpty());
     }
     EXPECT_EQ(seen.size(), 2);
     EXPECT_TRUE(centre->requests().isEmpty());
