@@ -12,10 +12,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QUrl>
 
 #include <functional>
-#include <optional>
 
 // An area of the frame: its picture has a transparent rim of TransparentWidth around Rect.
 class TArea {
