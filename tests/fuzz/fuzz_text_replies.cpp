@@ -1,6 +1,7 @@
 // Every reply reader of the catalogue on both transports, over any reply text.
 
 #include "Catalogue.h"
+#include "FileUpload.h"
 #include "OnlineFuzzSupport.h"
 #include "Records.h"
 
@@ -18,6 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ResetGlobalRecords();
                 op.reader(reply, via);
             }
+        }
+    }
+    // The readers of the operations after a file upload.
+    for (const TOperation& op : AfterUploadOperations()) {
+        for (const Transport via : {Transport::Signed, Transport::Browser}) {
+            ResetGlobalRecords();
+            op.reader(reply, via);
         }
     }
     return 0;
