@@ -59,14 +59,13 @@ void TfFtpProgress::shown() { Timer1->start(); }
 void TfFtpProgress::Timer1Timer()
 {
     Timer1->stop();
-    if (!step_ && FtpParams.isUP) {
-        upload();
+    if (!step_) {
+        if (FtpParams.isUP)
+            upload();
         return;
     }
     Panel1->setText(busyText_);
     Panel1->repaint(); // the step blocks this thread: the text must be on screen before it starts
-    if (!step_)
-        return;
     {
         zkw::ui::BusyCursor busy;
         const auto step = std::move(step_);
@@ -181,7 +180,7 @@ void TfFtpProgressThread::closeEvent(QCloseEvent* event)
 // formshots: the two transfer windows while a download runs.
 ZKW_REGISTER_FORM(TfFtpProgress, 200, []() -> std::unique_ptr<QWidget> {
     auto w = std::make_unique<TfFtpProgress>();
-    w->Timer1Timer();
+    w->Panel1->setText(QStringLiteral("正在下载,请稍候......"));
     return w;
 });
 ZKW_REGISTER_FORM(TfFtpProgressThread, 200, []() -> std::unique_ptr<QWidget> {

@@ -50,6 +50,7 @@ QDateEdit* dateEdit(QWidget* parent, const char* name)
     auto* d = named(new QDateEdit(parent), name);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    d->setMinimumWidth(120);
     d->setEnabled(false);
     return d;
 }
@@ -80,7 +81,7 @@ QList<ColumnDef> logColumns()
         {.field = "result", .title = "操作结果", .width = 64, .display = CellDisplay::Codes, .codes = codes(ResultList)},
         {.field = "ywlx", .title = "业务类型", .width = 110, .display = CellDisplay::Codes, .codes = codes(CodeList912)},
         {.field = "name", .title = "职工姓名", .width = 72},
-        {.field = "id_card_num", .title = "证件号码", .width = 140},
+        {.field = "id_card_num", .title = "证件号码", .width = 160},
         {.field = "zhlx", .title = "账户类型", .width = 64, .display = CellDisplay::Codes, .codes = codes(AcctTypeList)},
         {.field = "pri_account", .title = "公积金账号", .width = 100},
         {.field = "salary", .title = "缴存基数", .width = 76, .alignment = Qt::AlignRight | Qt::AlignVCenter},
