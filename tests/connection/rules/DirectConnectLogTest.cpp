@@ -427,6 +427,19 @@ TEST_F(ZLLogOnline, SalaryChangePdfInItsOrderOfSteps)
     SaveSalaryChangePdf(QStringLiteral("T1"));
     EXPECT_TRUE(centre->requests().isEmpty());
 
+    // The guard comes after the dialog: a failed network test sends no download.
+    SysInfo.isLJ = false;
+    centre->script(QStringLiteral("/qolm_zhilian_2018/LoginJsonServlet"), CannedReply("busy"));
+    ui.expectFileDialog({target}, zkw::ui::FileDialogKind::Save);
+    ui.expectMessage({});
+    ui.expectMessage({});
+    SaveSalaryChangePdf(QStringLiteral("T1"));
+    ASSERT_EQ(centre->requests().size(), 1);
+    EXPECT_EQ(centre->requests()[0].path, QStringLiteral("/qolm_zhilian_2018/LoginJsonServlet"));
+    centre->clearRequests();
+    SysInfo.isLJ = true;
+    SysInfo.isConn = true;
+
     // An existing file the user keeps: nothing sent.
     QFile earlier(target);
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
