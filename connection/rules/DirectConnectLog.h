@@ -6,6 +6,7 @@
 // and documents. The windows only show; this is what they ask.
 
 #include "GridSheet.h"
+#include "ZLResultText.h"
 
 #include <QDate>
 #include <QString>
@@ -17,18 +18,6 @@
 // The result box's hand-over: the outcome ("1" success, "0" failure) and the business type (list 912)
 // the business sets before the box; "1" in ZLRetReceipt when the user asked for the receipts.
 extern QString ZLRetFlag, ZLRetYwlx, ZLRetReceipt;
-
-// What the result box shows after a submission.
-struct TZLResultText {
-    bool success = false; // the success icon, else the failure icon
-    bool compact = true;  // one line (success, or a failure without the centre's pieces)
-    QString heading;      // compact: the one line
-    QString traceLine;
-    QString message;
-    QString detail;       // a fourth line; empty: none
-};
-// From ZLRetFlag, the server's answer (pieces separated by "; ") and the business's caption.
-TZLResultText ZLResultText(const QString& flag, const QString& errorMsg, const QString& caption);
 
 // The two windows of the protocol, installed by the program; each is shown modally and freed.
 struct TDirectConnectWindows {
