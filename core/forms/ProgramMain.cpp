@@ -6,6 +6,7 @@
 #include "FormBase.h"
 #include "MenuRules.h"
 #include "Messages.h"
+#include "PaymentHooks.h"
 #include "QtInteraction.h"
 #include "Records.h"
 #include "ServerIni.h"
@@ -48,6 +49,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     InstallConnectionWindows();
     MainSteps().autoDownload = [](TfMain&) { AutoDownloadSteps(); };
     installDownloadHooks();
+    InstallPaymentHooks();
 
     int rc = 0;
     {
