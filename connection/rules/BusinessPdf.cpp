@@ -13,13 +13,19 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace {
+bool IsPlainTraceNo(const QString& traceNo)
+{
+    static const QRegularExpression plain(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
+    return plain.match(traceNo).hasMatch();
+}
 
-bool startsAsPdf(const QString& path)
+bool StartsAsPdf(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
 }
+
+namespace {
 
 bool replaceFile(const QString& from, const QString& to)
 {
@@ -38,7 +44,7 @@ bool DownloadPdfFile(const QString& servlet, const QString& params, const QStrin
     // replaces a good copy.
     const QString fetched = localFile + QStringLiteral(".new");
     download(servlet, params, fetched);
-    const bool ok = FtpParams.isSuccess == 1 && startsAsPdf(FtpParams.LocalFile) &&
+    const bool ok = FtpParams.isSuccess == 1 && StartsAsPdf(FtpParams.LocalFile) &&
                     replaceFile(FtpParams.LocalFile, localFile);
     QFile::remove(fetched);
     if (FtpParams.isSuccess == 1 && !ok)
@@ -50,10 +56,8 @@ bool DownloadPdfFile(const QString& servlet, const QString& params, const QStrin
 
 bool DownloadBzdsPdf(const QString& formType, const QString& traceNo, const QString& accountType)
 {
-    static const QRegularExpression safeName(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     const QString failed = QStringLiteral("获取表单失败,请确认业务是否已办理成功！");
-    if (!safeName.match(traceNo).hasMatch()) {
+    if (!IsPlainTraceNo(traceNo)) {
         ShowError(failed);
         return false;
     }

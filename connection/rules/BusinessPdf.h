@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// A trace number made only of letters, digits, "-" and "_": one that may name a file or go into a request.
+bool IsPlainTraceNo(const QString& traceNo);
+// The file begins "%PDF-".
+bool StartsAsPdf(const QString& path);
+
 // Fetches the form of type `formType` ("bzds1" … "bzds10") of the business `traceNo` into
 // download/<traceNo>.pdf, replacing an earlier copy; its path is then FtpParams.LocalFile. False, with
 // the one message "获取表单失败,请确认业务是否已办理成功！", when the trace number is not made of letters,

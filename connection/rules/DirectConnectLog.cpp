@@ -1,6 +1,7 @@
 #include "DirectConnectLog.h"
 
 #include "Amounts.h"
+#include "BusinessPdf.h"
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataImport.h"
@@ -64,12 +65,6 @@ QString today() { return QDate::currentDate().toString(u"yyyyMMdd"_s); }
 QString dayText(const QDate& d) { return d.toString(u"yyyyMMdd"_s); }
 
 // A trace number that may go into a request or a file name: letters, digits, "-" and "_".
-bool isPlainTraceNo(const QString& operid)
-{
-    static const QRegularExpression plain(u"^[A-Za-z0-9_-]+$"_s);
-    return plain.match(operid).hasMatch();
-}
-
 // The unit account of a person's account: the basic one for "205" accounts, else the supplementary twin.
 QString unitAccountOf(const QString& priAccount)
 {
@@ -129,12 +124,6 @@ void offerCopy(const QString& file)
     const QString target = choosePdfTarget(QFileInfo(file).fileName(), false);
     if (!target.isEmpty())
         copyTo(file, target);
-}
-
-bool startsAsPdf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
 }
 
 void download(const QString& params, const QString& localFile)
@@ -380,14 +369,14 @@ void SaveSalaryChangePdf(const QString& operid)
     ClearFtpParams();
     SysInfo.Params = TrimBlanks(operid);
     // The trace number goes into the request: only a plain one is sent.
-    if (!isPlainTraceNo(SysInfo.Params)) {
+    if (!IsPlainTraceNo(SysInfo.Params)) {
         ShowError(u"下载失败！"_s);
         return;
     }
     const QString local = SysInfo.AppPath + u"download/0761.pdf"_s;
     download(u"?opcode=761&date="_s + SysInfo.Params, local);
     // Only a PDF counts: a page or a message from the centre is a failed download.
-    const bool ok = FtpParams.isSuccess == 1 && startsAsPdf(local);
+    const bool ok = FtpParams.isSuccess == 1 && StartsAsPdf(local);
     if (!ok) {
         QFile::remove(local);
         ShowError(u"下载失败！"_s);
@@ -404,6 +393,6 @@ void SaveSalaryChangePdf(const QString& operid)
 
 TZLGLHooks& ZLGLHooks()
 {
-    static TZLGLHooks hooks;
+    static TZLGLHooks hooks{DownloadBzdsPdf, {}, {}};
     return hooks;
 }

@@ -80,8 +80,8 @@ void SaveBaseAdjustmentTable(const QString& operid, const QString& zhlx);
 // 个别员工工资变更: the salary-change PDF of the trace number (opcode 761) saved where the user chose.
 void SaveSalaryChangePdf(const QString& operid);
 
-// Routines of other parts of the system the log window runs; the program installs them, tests record them.
-// Empty ones do nothing (no PDF, nothing printed).
+// Routines of other parts of the system the log window runs; tests record them. The PDF download is the
+// program's own; the printing ones come with their businesses, and empty ones print nothing.
 struct TZLGLHooks {
     // DownloadBzdsPdf(form type, trace number, account type): true when the PDF is in FtpParams.LocalFile.
     std::function<bool(const QString&, const QString&, const QString&)> downloadBzdsPdf;

@@ -488,6 +488,7 @@ TEST_F(ZLLogOnline, BusinessFormPdfsThroughTheirHook)
 {
     QStringList asked;
     const QString downloaded = file(QStringLiteral("download/T1.pdf"));
+    const TZLGLHooks saved = ZLGLHooks();
     ZLGLHooks().downloadBzdsPdf = [&](const QString& type, const QString& operid, const QString& zhlx) {
         asked << type + u'|' + operid + u'|' + zhlx;
         QFile f(downloaded);
@@ -509,6 +510,7 @@ TEST_F(ZLLogOnline, BusinessFormPdfsThroughTheirHook)
     ui.expectMessage(QStringLiteral("本表单为最后一次办理基数调整业务的表单，与选中的业务记录无关。"));
     SaveBaseAdjustmentTable(QStringLiteral("T1"), QStringLiteral("10"));
     SaveBusinessFormPdf(QStringLiteral("bzds8"), QStringLiteral("T1"), QStringLiteral("10"));
+    ZLGLHooks() = saved;
 }
 
 } // namespace
