@@ -1,0 +1,323 @@
+#include "StaffMap.h"
+
+#include "Amounts.h"
+#include "GridExport.h"
+#include "Interaction.h"
+#include "Messages.h"
+#include "SqlHelpers.h"
+#include "Workbook.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+using zkw::db::Connection;
+using zkw::db::Params;
+using zkw::db::Prepared;
+using zkw::db::Transaction;
+
+namespace {
+
+const QString kBase = QStringLiteral(
+    "select c.deptid as deptid, a.empid as empid, a.pri_account as pri_account, b.name as name, a.alias as alias"
+    " from employee a %1 tb01_private_basic b on a.pri_account = b.pri_account"
+    " left join deptemp c on c.empid = a.empid and c.empid <> ''");
+
+QString dropApostrophe(QString text)
+{
+    if (text.startsWith(u'\''))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+QString StaffMapListSql() { return kBase.arg(QStringLiteral("join")); }
+
+QString StaffMapFindSql(const StaffMapFilter& filter, Params& params)
+{
+    QString sql = kBase.arg(QStringLiteral("left join")) + QStringLiteral(" where a.pri_account like '_________205'");
+    const struct {
+        const QString& value;
+        const char* condition;
+    } contains[] = {
+        {filter.name, " and b.name like ? escape '\\'"},
+        {filter.account, " and a.pri_account like ? escape '\\'"},
+        {filter.empid, " and a.empid like ? escape '\\'"},
+    };
+    for (const auto& c : contains) {
+        if (c.value.isEmpty())
+            continue;
+        sql += QLatin1String(c.condition);
+        params.positional << LikeContains(c.value);
+    }
+    if (!filter.deptid.isEmpty()) {
+        sql += QStringLiteral(" and c.deptid = ?");
+        params.positional << filter.deptid;
+    }
+    return sql;
+}
+
+StaffSaveResult SaveStaffNumber(Connection& conn, const StaffNumberChange& change)
+{
+    const QString twin = SuppAccountOf(change.account);
+    const QString number = change.newEmpid.trimmed();
+    try {
+        Transaction tx(conn);
+        if (!number.isEmpty()) {
+            const int others = conn.scalar(QStringLiteral("select count(*) from employee where empid = ?"
+                                                          " and coalesce(pri_account, '') not in (?, ?)"),
+                                           {number, change.account, twin})
+                                   .toInt();
+            if (others > 0)
+                return StaffSaveResult::NumberTaken;
+            const bool linked = !change.oldEmpid.isEmpty()
+                && conn.scalar(QStringLiteral("select count(*) from deptemp where empid = ?"), {change.oldEmpid}).toInt() > 0;
+            if (linked)
+                conn.exec(QStringLiteral("update deptemp set empid = ? where empid = ?"), {number, change.oldEmpid});
+            else
+                conn.exec(QStringLiteral("insert into deptemp (deptid, empid, orderid)"
+                                         " values (?, ?, (select coalesce(max(orderid), 0) + 1 from deptemp))"),
+                          {change.deptid, number});
+        } else if (!change.oldEmpid.isEmpty()) {
+            conn.exec(QStringLiteral("delete from deptemp where empid = ?"), {change.oldEmpid});
+        }
+        conn.exec(QStringLiteral("update employee set empid = ?, alias = ? where pri_account in (?, ?)"),
+                  {number, change.alias, change.account, twin});
+        tx.commit();
+        return StaffSaveResult::Saved;
+    } catch (const std::exception&) {
+        return StaffSaveResult::Failed;
+    }
+}
+
+bool ClearStaffNumbers(Connection& conn)
+{
+    try {
+        Transaction tx(conn);
+        conn.exec(QStringLiteral("update employee set empid = ''"));
+        conn.exec(QStringLiteral("delete from deptemp"));
+        tx.commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+namespace {
+
+// What the import needs of the roster, read once so that each record costs a few keyed writes and no
+// table scan (the tables have no index on staff number or account).
+struct Roster {
+    QHash<QString, QList<qint64>> rowsOfAccount; // employee rows by account
+    QHash<QString, QString> empidOfAccount;
+    QHash<QString, QSet<QString>> accountsOfEmpid;
+    QHash<QString, QList<qint64>> linksOfEmpid; // deptemp rows by staff number
+    QSet<QString> departments;
+    qint64 lastOrder = 0;
+
+    explicit Roster(Connection& conn)
+    {
+        Prepared emp(conn, QStringLiteral("select rowid, coalesce(empid, ''), coalesce(pri_account, '') from employee"));
+        while (emp.next()) {
+            const QString empid = QString::fromUtf8(emp.textColumn(1));
+            const QString account = QString::fromUtf8(emp.textColumn(2));
+            rowsOfAccount[account] << emp.integerColumn(0);
+            empidOfAccount.insert(account, empid);
+            accountsOfEmpid[empid].insert(account);
+        }
+        Prepared links(conn, QStringLiteral("select rowid, coalesce(empid, '') from deptemp"));
+        while (links.next())
+            linksOfEmpid[QString::fromUtf8(links.textColumn(1))] << links.integerColumn(0);
+        Prepared depts(conn, QStringLiteral("select deptid from department"));
+        while (depts.next())
+            departments.insert(QString::fromUtf8(depts.textColumn(0)));
+        lastOrder = conn.scalar(QStringLiteral("select coalesce(max(orderid), 0) from deptemp")).toLongLong();
+    }
+
+    bool heldByOthers(const QString& empid, const QString& basic, const QString& twin) const
+    {
+        const auto it = accountsOfEmpid.constFind(empid);
+        if (it == accountsOfEmpid.cend())
+            return false;
+        for (const QString& account : *it)
+            if (account != basic && account != twin)
+                return true;
+        return false;
+    }
+
+    void numberTaken(const QString& account, const QString& empid)
+    {
+        auto old = accountsOfEmpid.find(empidOfAccount.value(account));
+        if (old != accountsOfEmpid.end())
+            old->remove(account);
+        empidOfAccount.insert(account, empid);
+        accountsOfEmpid[empid].insert(account);
+    }
+};
+
+class MapImport {
+public:
+    MapImport(Connection& conn, zkw::workbook::Sheet& sheet, bool accountAsNumber, int& unknown)
+        : unknown_(unknown), conn_(conn), sheet_(sheet), accountAsNumber_(accountAsNumber), roster_(conn),
+          linkDept_(conn, QStringLiteral("update deptemp set deptid = ? where rowid = ?")),
+          addLink_(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)")),
+          setNumber_(conn, QStringLiteral("update employee set empid = ? where rowid = ?"))
+    {
+    }
+
+    // The record's refusal, empty when it went in.
+    QString record(int n, int row)
+    {
+        QString dept = sheet_.text(row, 0).trimmed();
+        QString empid = dropApostrophe(sheet_.text(row, 1).trimmed());
+        QString account = dropApostrophe(sheet_.text(row, 2).trimmed());
+        const QString no = QString::number(n);
+        if (empid.size() > 20)
+            return QStringLiteral("Excel文件的第%1条数据中的工号超过20位,请修改后重新导入！").arg(no);
+        if (account.startsWith(QLatin1String("209")))
+            return QStringLiteral("Excel文件的第%1条数据中的个人账号为补充账号,请改成相应的基本账号后再进行导入！").arg(no);
+        if (account.size() == 9)
+            account += QLatin1String("205");
+        if (accountAsNumber_)
+            empid = account;
+        if (dept.isEmpty())
+            dept = QStringLiteral("000");
+        else if (!roster_.departments.contains(dept))
+            return QStringLiteral("Excel中第%1条记录的部门编号不存在！\n请先到\"部门设定\"中添加编号为%2的部门后再进行导入！")
+                .arg(no, dept);
+        link(dept, empid);
+        const QString twin = SuppAccountOf(account);
+        if (roster_.heldByOthers(empid, account, twin))
+            return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, empid);
+        bool taken = false;
+        for (const QString& a : {account, twin}) {
+            const auto rows = roster_.rowsOfAccount.value(a);
+            for (qint64 rowid : rows)
+                setNumber_.exec({empid, rowid});
+            if (!rows.isEmpty()) {
+                roster_.numberTaken(a, empid);
+                taken = true;
+            }
+        }
+        if (!taken) {
+            sheet_.setText(row, 5, QStringLiteral("公积金账号不存在！"));
+            ++unknown_;
+        }
+        return {};
+    }
+
+private:
+    int& unknown_;
+
+    void link(const QString& dept, const QString& empid)
+    {
+        auto it = roster_.linksOfEmpid.find(empid);
+        if (it != roster_.linksOfEmpid.end() && !it->isEmpty()) {
+            for (qint64 rowid : *it)
+                linkDept_.exec({dept, rowid});
+            return;
+        }
+        addLink_.exec({dept, empid, ++roster_.lastOrder});
+        roster_.linksOfEmpid[empid] << conn_.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    }
+
+    Connection& conn_;
+    zkw::workbook::Sheet& sheet_;
+    bool accountAsNumber_;
+    Roster roster_;
+    Prepared linkDept_, addLink_, setNumber_;
+};
+
+bool headerIsMap(const zkw::workbook::Sheet& sheet)
+{
+    static const char16_t* const titles[] = {u"部门编号", u"工号", u"个人账号"};
+    for (int c = 0; c < 3; ++c)
+        if (sheet.text(0, c).trimmed() != QString::fromUtf16(titles[c]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, bool accountAsNumber,
+                                     const QString& optionCaption, const std::function<void(int, int)>& progress)
+{
+    StaffMapImportOutcome outcome;
+    QString why;
+    std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(fileName, &why);
+    if (!sheet) {
+        ShowError(QStringLiteral("导入数据失败！"));
+        return outcome;
+    }
+    if (!headerIsMap(*sheet)) {
+        ShowError(QStringLiteral("文件格式错误！"));
+        return outcome;
+    }
+    int records = 0;
+    while (!dropApostrophe(sheet->text(records + 1, 2).trimmed()).isEmpty())
+        ++records;
+    if (!accountAsNumber)
+        for (int n = 1; n <= records; ++n)
+            if (dropApostrophe(sheet->text(n, 1).trimmed()).isEmpty()) {
+                ShowError(QStringLiteral("Excel文件的第%1条记录中的工号为空！\n请为该员工添加工号或选择'%2'选项后再进行导入！")
+                              .arg(n)
+                              .arg(optionCaption));
+                return outcome;
+            }
+
+    QString refusal;
+    bool failed = false;
+    int unknown = 0;
+    try {
+        Transaction tx(conn);
+        MapImport import(conn, *sheet, accountAsNumber, unknown);
+        for (int n = 1; n <= records && refusal.isEmpty(); ++n) {
+            refusal = import.record(n, n);
+            if (progress)
+                progress(n, records);
+        }
+        if (refusal.isEmpty()) {
+            tx.commit();
+            outcome.imported = true;
+            outcome.unknownAccounts = unknown;
+        }
+    } catch (const std::exception&) {
+        failed = true;
+    }
+
+    // The marks are the import's answer on unknown accounts; a file without one is left as it was (a
+    // written workbook keeps only its first sheet).
+    QString writeError;
+    if (unknown > 0)
+        outcome.markedFileWritten = zkw::workbook::writeWorkbook(*sheet, fileName, &writeError);
+    if (failed)
+        ShowError(QStringLiteral("导入出错！请检查文件"));
+    else if (!refusal.isEmpty())
+        ShowError(refusal);
+    else
+        ShowInfo(QStringLiteral("导入成功！")
+                 + (unknown ? QStringLiteral("（有%1条导入数据的公积金账号不存在，详情请打开导入文件查看）").arg(unknown)
+                            : QString()));
+    if (unknown > 0 && !outcome.markedFileWritten)
+        ShowError(QStringLiteral("导入文件写回失败，未能标出不存在的公积金账号！\n") + writeError);
+    return outcome;
+}
+
+void ExportStaffList(const zkw::workbook::GridSource& grid, bool askOverwrite)
+{
+    zkw::ui::FileDialogRequest request;
+    request.kind = zkw::ui::FileDialogKind::Save;
+    request.filter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
+    request.confirmOverwrite = false; // asked below in the system's words, where the list asks at all
+    const QStringList chosen = zkw::ui::interaction().fileDialog(request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    const QString file = chosen.first();
+    if (askOverwrite && QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
+        return;
+    if (ExportGridToXls(grid, file))
+        ShowInfo(QStringLiteral("保存成功!"));
+    else
+        ShowError(QStringLiteral("保存失败!"));
+}
