@@ -106,8 +106,30 @@ bool ClearStaffNumbers(Connection& conn)
 
 namespace {
 
-// What the import needs of the roster, read once so that each record costs a few keyed writes and no
-// table scan (the tables have no index on staff number or account).
+// One record's cells as the import takes them: trimmed, a leading apostrophe dropped, a 9-digit account
+// completed to the basic account, the account as number when the option says so.
+struct MapRecord {
+    QString dept;
+    QString typedEmpid; // column B as typed, for its length check
+    QString empid;
+    QString account;
+};
+
+MapRecord mapRecord(const zkw::workbook::Sheet& sheet, int row, bool accountAsNumber)
+{
+    MapRecord r{sheet.text(row, 0).trimmed(), dropApostrophe(sheet.text(row, 1).trimmed()), {},
+                dropApostrophe(sheet.text(row, 2).trimmed())};
+    if (r.account.size() == 9 && !r.account.startsWith(QLatin1String("209")))
+        r.account += QLatin1String("205");
+    r.empid = accountAsNumber ? r.account : r.typedEmpid;
+    return r;
+}
+
+QByteArray rawKey(QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); }
+
+// What the import needs of the roster: the rows of the file's accounts (and their twins) and of its staff
+// numbers, read in one pass, so that each record costs a few writes by rowid and no table scan (the tables
+// have no index on staff number or account).
 struct Roster {
     QHash<QString, QList<qint64>> rowsOfAccount; // employee rows by account
     QHash<QString, QString> empidOfAccount;
@@ -116,10 +138,12 @@ struct Roster {
     QSet<QString> departments;
     qint64 lastOrder = 0;
 
-    explicit Roster(Connection& conn)
+    Roster(Connection& conn, const QSet<QByteArray>& accounts, const QSet<QByteArray>& empids)
     {
         Prepared emp(conn, QStringLiteral("select rowid, coalesce(empid, ''), coalesce(pri_account, '') from employee"));
         while (emp.next()) {
+            if (!accounts.contains(rawKey(emp.textColumn(2))) && !empids.contains(rawKey(emp.textColumn(1))))
+                continue;
             const QString empid = QString::fromUtf8(emp.textColumn(1));
             const QString account = QString::fromUtf8(emp.textColumn(2));
             rowsOfAccount[account] << emp.integerColumn(0);
@@ -128,7 +152,8 @@ struct Roster {
         }
         Prepared links(conn, QStringLiteral("select rowid, coalesce(empid, '') from deptemp"));
         while (links.next())
-            linksOfEmpid[QString::fromUtf8(links.textColumn(1))] << links.integerColumn(0);
+            if (empids.contains(rawKey(links.textColumn(1))))
+                linksOfEmpid[QString::fromUtf8(links.textColumn(1))] << links.integerColumn(0);
         Prepared depts(conn, QStringLiteral("select deptid from department"));
         while (depts.next())
             departments.insert(QString::fromUtf8(depts.textColumn(0)));
@@ -158,8 +183,9 @@ struct Roster {
 
 class MapImport {
 public:
-    MapImport(Connection& conn, zkw::workbook::Sheet& sheet, bool accountAsNumber, int& unknown)
-        : unknown_(unknown), conn_(conn), sheet_(sheet), accountAsNumber_(accountAsNumber), roster_(conn),
+    MapImport(Connection& conn, zkw::workbook::Sheet& sheet, int records, bool accountAsNumber, int& unknown)
+        : unknown_(unknown), conn_(conn), sheet_(sheet), accountAsNumber_(accountAsNumber),
+          roster_(conn, keysOf(sheet, records, accountAsNumber, true), keysOf(sheet, records, accountAsNumber, false)),
           linkDept_(conn, QStringLiteral("update deptemp set deptid = ? where rowid = ?")),
           addLink_(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)")),
           setNumber_(conn, QStringLiteral("update employee set empid = ? where rowid = ?"))
@@ -169,34 +195,28 @@ public:
     // The record's refusal, empty when it went in.
     QString record(int n, int row)
     {
-        QString dept = sheet_.text(row, 0).trimmed();
-        QString empid = dropApostrophe(sheet_.text(row, 1).trimmed());
-        QString account = dropApostrophe(sheet_.text(row, 2).trimmed());
+        MapRecord r = mapRecord(sheet_, row, accountAsNumber_);
         const QString no = QString::number(n);
-        if (empid.size() > 20)
+        if (r.typedEmpid.size() > 20)
             return QStringLiteral("Excel文件的第%1条数据中的工号超过20位,请修改后重新导入！").arg(no);
-        if (account.startsWith(QLatin1String("209")))
+        if (r.account.startsWith(QLatin1String("209")))
             return QStringLiteral("Excel文件的第%1条数据中的个人账号为补充账号,请改成相应的基本账号后再进行导入！").arg(no);
-        if (account.size() == 9)
-            account += QLatin1String("205");
-        if (accountAsNumber_)
-            empid = account;
-        if (dept.isEmpty())
-            dept = QStringLiteral("000");
-        else if (!roster_.departments.contains(dept))
+        if (r.dept.isEmpty())
+            r.dept = QStringLiteral("000");
+        else if (!roster_.departments.contains(r.dept))
             return QStringLiteral("Excel中第%1条记录的部门编号不存在！\n请先到\"部门设定\"中添加编号为%2的部门后再进行导入！")
-                .arg(no, dept);
-        link(dept, empid);
-        const QString twin = SuppAccountOf(account);
-        if (roster_.heldByOthers(empid, account, twin))
-            return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, empid);
+                .arg(no, r.dept);
+        link(r.dept, r.empid);
+        const QString twin = SuppAccountOf(r.account);
+        if (roster_.heldByOthers(r.empid, r.account, twin))
+            return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, r.empid);
         bool taken = false;
-        for (const QString& a : {account, twin}) {
+        for (const QString& a : {r.account, twin}) {
             const auto rows = roster_.rowsOfAccount.value(a);
             for (qint64 rowid : rows)
-                setNumber_.exec({empid, rowid});
+                setNumber_.exec({r.empid, rowid});
             if (!rows.isEmpty()) {
-                roster_.numberTaken(a, empid);
+                roster_.numberTaken(a, r.empid);
                 taken = true;
             }
         }
@@ -208,7 +228,21 @@ public:
     }
 
 private:
-    int& unknown_;
+    // The accounts (with their twins) or the staff numbers of the records, as UTF-8.
+    static QSet<QByteArray> keysOf(const zkw::workbook::Sheet& sheet, int records, bool accountAsNumber, bool accounts)
+    {
+        QSet<QByteArray> keys;
+        for (int row = 1; row <= records; ++row) {
+            const MapRecord r = mapRecord(sheet, row, accountAsNumber);
+            if (accounts) {
+                keys.insert(r.account.toUtf8());
+                keys.insert(SuppAccountOf(r.account).toUtf8());
+            } else {
+                keys.insert(r.empid.toUtf8());
+            }
+        }
+        return keys;
+    }
 
     void link(const QString& dept, const QString& empid)
     {
@@ -222,6 +256,7 @@ private:
         roster_.linksOfEmpid[empid] << conn_.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
     }
 
+    int& unknown_;
     Connection& conn_;
     zkw::workbook::Sheet& sheet_;
     bool accountAsNumber_;
@@ -255,11 +290,11 @@ StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, 
         return outcome;
     }
     int records = 0;
-    while (!dropApostrophe(sheet->text(records + 1, 2).trimmed()).isEmpty())
+    while (!mapRecord(*sheet, records + 1, false).account.isEmpty())
         ++records;
     if (!accountAsNumber)
         for (int n = 1; n <= records; ++n)
-            if (dropApostrophe(sheet->text(n, 1).trimmed()).isEmpty()) {
+            if (mapRecord(*sheet, n, false).empid.isEmpty()) {
                 ShowError(QStringLiteral("Excel文件的第%1条记录中的工号为空！\n请为该员工添加工号或选择'%2'选项后再进行导入！")
                               .arg(n)
                               .arg(optionCaption));
@@ -271,7 +306,7 @@ StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, 
     int unknown = 0;
     try {
         Transaction tx(conn);
-        MapImport import(conn, *sheet, accountAsNumber, unknown);
+        MapImport import(conn, *sheet, records, accountAsNumber, unknown);
         for (int n = 1; n <= records && refusal.isEmpty(); ++n) {
             refusal = import.record(n, n);
             if (progress)

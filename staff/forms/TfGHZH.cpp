@@ -240,6 +240,9 @@ void TfGHZH::BtnImportClick()
         ImportStaffMap(DM->Conn, chosen.first(), CheckBox1->isChecked(), CheckBox1->text(), [this](int done, int total) {
             ProgressBar1->setMaximum(total);
             ProgressBar1->setValue(done);
+            if (done % 250 == 0 || done == total)
+                ProgressBar1->repaint(); // the import holds the event loop
+
         });
     if (outcome.imported)
         reopenList();

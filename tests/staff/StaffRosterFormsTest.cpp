@@ -1,6 +1,7 @@
 #include "StaffMapFixture.h"
 
 #include "DataGrid.h"
+#include "FormRegistry.h"
 #include "TfDupDept.h"
 #include "TfFindAll.h"
 #include "TfGHZH.h"
@@ -173,6 +174,18 @@ TEST_F(StaffForms, MapImportExportAndHelp)
         return int(QDialog::Accepted);
     });
     f.BtnHelp->click();
+}
+
+TEST_F(StaffForms, TheMenuOpensTheFormsByClassName)
+{
+    for (const char* name : {"TfGHZH", "TfYGBM"}) {
+        const auto entry = zkw::ui::findForm(name);
+        ASSERT_TRUE(entry) << name;
+        ASSERT_TRUE(entry->make) << name;
+        std::unique_ptr<QWidget> form = entry->make(nullptr);
+        EXPECT_EQ(form->metaObject()->className(), std::string(name));
+    }
+    EXPECT_TRUE(zkw::ui::findForm("TfYGBM")->initInfo) << "the list of numbers in several departments comes first";
 }
 
 // --- 员工部门对照表 ---
