@@ -282,7 +282,7 @@ StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, 
     QString why;
     std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(fileName, &why);
     if (!sheet) {
-        ShowError(QStringLiteral("导入数据失败！"));
+        ShowError(QStringLiteral("导入数据失败！") + (why.isEmpty() ? QString() : u'\n' + why));
         return outcome;
     }
     if (!headerIsMap(*sheet)) {

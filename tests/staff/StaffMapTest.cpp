@@ -279,8 +279,10 @@ TEST_F(StaffMap, ImportOfAWrongHeaderOrUnreadableFileChangesNothing)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("PK\x03\x04 not a workbook");
     f.close();
-    ui.expectMessage("导入数据失败！");
+    ui.expectMessage({});
     EXPECT_FALSE(ImportStaffMap(dm->Conn, junk, false, kOption).imported);
+    ASSERT_FALSE(ui.messages().isEmpty());
+    EXPECT_TRUE(ui.messages().last().text.startsWith("导入数据失败！\n")) << "with the reader's reason";
     EXPECT_EQ(employees(), kEmployees);
     EXPECT_EQ(links(), kLinks);
 }
