@@ -295,12 +295,15 @@ bool TfYGBM::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         pressedIn_ = nullptr;
+        pressKept_ = false;
         const QModelIndex at = view->indexAt(e->position().toPoint());
         if (e->button() == Qt::LeftButton && at.isValid()) {
             pressPos_ = e->position().toPoint();
             pressedIn_ = watched;
-            if (e->modifiers() == Qt::NoModifier && view->selectionModel()->isRowSelected(at.row(), {}))
+            if (e->modifiers() == Qt::NoModifier && view->selectionModel()->isRowSelected(at.row(), {})) {
+                pressKept_ = true;
                 return true; // keep the selection for a drag
+            }
         }
         break;
     }
@@ -314,9 +317,15 @@ bool TfYGBM::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
+        // A plain click on a selected row that did not drag selects that row alone.
+        const QModelIndex at = view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (pressKept_ && pressedIn_ == watched && at.isValid())
+            view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         pressedIn_ = nullptr;
+        pressKept_ = false;
         break;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* e = static_cast<QDropEvent*>(event);

@@ -76,4 +76,5 @@ private:
     ListState right_;
     QPoint pressPos_;
     QObject* pressedIn_ = nullptr;
+    bool pressKept_ = false;
 };

@@ -258,6 +258,26 @@ TEST_F(StaffForms, DepartmentListsAndDrops)
     EXPECT_EQ(links(), (QStringList{"01|A1|1", "01|A2|2", "01|100000003205|3", "01|100000004205|4"}));
 }
 
+TEST_F(StaffForms, APressOnTheSelectionKeepsItForADragAClickNarrowsIt)
+{
+    dm->Conn.exec("insert into tb01_private_basic (pri_account, name, unit_code) values ('100000004205', '赵敏', '1')");
+    TfYGBM f;
+    f.show();
+    QTest::qWait(10);
+    f.ComboBox1->setCurrentIndex(0);
+    f.ComboBox1Change();
+    QTableView* view = f.DBGrid1->view();
+    view->selectAll();
+    QTest::qWait(10);
+    EXPECT_EQ(f.aqLeft.selectedBookmarks().size(), 2) << "the whole list is the rows a drag moves";
+    const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(f.aqLeft.selectedBookmarks().size(), 2);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::qWait(10);
+    EXPECT_EQ(f.aqLeft.selectedBookmarks().size(), 1);
+}
+
 TEST_F(StaffForms, SortingReRunsTheList)
 {
     TfYGBM f;
