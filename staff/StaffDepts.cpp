@@ -190,7 +190,9 @@ bool RelinkSimulatedAccounts(Connection& conn)
 }
 
 namespace {
-const QString kSharedNumbers = QStringLiteral("select empid from deptemp group by empid having count(*) >= 2");
+// Links without a number (NULL) are no staff number in two departments: no such link could be listed or removed.
+const QString kSharedNumbers =
+    QStringLiteral("select empid from deptemp where empid is not null group by empid having count(*) >= 2");
 }
 
 QString DuplicateLinksSql()

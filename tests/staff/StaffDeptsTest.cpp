@@ -175,7 +175,9 @@ TEST_F(StaffDepts, SimulatedAccountsGiveTheirNumberTheRealAccount)
 
 TEST_F(StaffDepts, NumbersInSeveralDepartmentsAreListedThenUnlinked)
 {
-    EXPECT_FALSE(HasDuplicateLinks(dm->Conn));
+    dm->Conn.exec("insert into deptemp (deptid, empid, orderid) values ('01', null, 7), ('02', null, 8)");
+    EXPECT_FALSE(HasDuplicateLinks(dm->Conn)) << "links without a number are no number in two departments";
+    dm->Conn.exec("delete from deptemp where empid is null");
     dm->Conn.exec("insert into deptemp (deptid, empid, orderid) values ('02', 'A1', 3)");
     EXPECT_TRUE(HasDuplicateLinks(dm->Conn));
     EXPECT_EQ(table(DuplicateLinksSql() + " order by deptid"),
