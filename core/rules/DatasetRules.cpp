@@ -71,6 +71,7 @@ const QueryCalc kCalcs[] = {
       {"pri_account_cn", Calc::StaffNumber, "pri_account", &EmpIdList},
       kDept}},
     {"aqZHBGCX", {kZhlx}},
+    {"aqFindAll", {kDept}},
     {"aqJSTZ_LP",
      {{"zhlx_cn", Calc::FundName, "zhlx"},
       {"hj_state_cn", Calc::StateOrGone, "hj_state", &CodeList201},

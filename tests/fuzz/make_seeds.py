@@ -197,6 +197,31 @@ def json_replies_seeds(out):
         with open(os.path.join(out, "j%d" % i), "wb") as f:
             f.write(text.encode("utf-8"))
 
+def staff_map_seeds(out):
+    """Map workbooks (header 部门编号 / 工号 / 个人账号), a first byte choosing the format: 0 .xlsx, 1 .xls."""
+    import io
+    import openpyxl
+    import xlwt
+    rows = [["部门编号", "工号", "个人账号"], ["01", "A1", "100000001205"], ["", "N3", "100000003"],
+            ["02", "'A2", "'100000002205"], ["01", "N9", "100000009205"], ["", "", "209100000002"],
+            ["99", "X" * 21, "100000001205"]]
+    wb = openpyxl.Workbook()
+    for r in rows:
+        wb.active.append(r)
+    data = io.BytesIO()
+    wb.save(data)
+    with open(os.path.join(out, "map.xlsx.seed"), "wb") as f:
+        f.write(b"\x00" + data.getvalue())
+    book = xlwt.Workbook(encoding="utf-8")
+    sheet = book.add_sheet("Sheet1")
+    for i, r in enumerate(rows):
+        for j, v in enumerate(r):
+            sheet.write(i, j, 100000001205 if (i, j) == (1, 2) else v)  # an account typed as a number
+    data = io.BytesIO()
+    book.save(data)
+    with open(os.path.join(out, "map.xls.seed"), "wb") as f:
+        f.write(b"\x01" + data.getvalue())
+
 
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
@@ -210,6 +235,7 @@ KINDS = {
     "datafile": datafile_seeds,
     "text_replies": text_replies_seeds,
     "json_replies": json_replies_seeds,
+    "staff_map": staff_map_seeds,
 }
 
 

@@ -1,0 +1,298 @@
+// The staff-number map and the department lists over 100,000 staff in a database of the template schema:
+// the map window's list and the no-department list opened in their grids until painted, each against the
+// bare sqlite3_step fetch of the same statement; a 10,000-row map import against reading the same workbook
+// and writing each record's number by rowid with a prepared statement in one transaction.
+
+#include "Amounts.h"
+#include "DataGrid.h"
+#include "DataModule.h"
+#include "Records.h"
+#include "Schema.h"
+#include "ScriptedInteraction.h"
+#include "StaffDepts.h"
+#include "StaffMap.h"
+#include "TfGHZH.h"
+#include "TfYGBM.h"
+#include "Upgrades.h"
+#include "Workbook.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kStaff = 100000;
+constexpr int kImportRows = 10000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TfGHZH> map;
+    std::unique_ptr<TfYGBM> depts;
+    QString workbook;
+
+    Fixture()
+    {
+        SysInfo.AppPath = dir.path() + u'/';
+        dm = std::make_unique<TDM>();
+        DM = dm.get();
+        zkw::db::Connection& conn = dm->Conn;
+        conn.open(dir.filePath(QStringLiteral("Zkw.mdb")));
+        CreateTemplateTables(conn);
+        zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
+        RunUpgradeSteps(aqDo);
+        generateStaff(conn);
+        writeImportWorkbook();
+        map = std::make_unique<TfGHZH>();
+        map->resize(1000, 600);
+        map->show();
+        depts = std::make_unique<TfYGBM>();
+        depts->resize(1000, 700);
+        depts->show();
+        QApplication::processEvents();
+    }
+
+    // Staff with basic records; one in ten with a supplementary account; numbers linked to 40 departments,
+    // one in twenty to "000", one in fifty without a number.
+    static void generateStaff(zkw::db::Connection& conn)
+    {
+        static const char16_t family[] = u"张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗";
+        static const char16_t given[] = u"伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂";
+        zkw::db::Transaction tx(conn);
+        for (int d = 1; d <= 40; ++d)
+            conn.exec(QStringLiteral("insert into department (masterid, deptid, deptname, dmemo) values ('000', ?, ?, '')"),
+                      {QStringLiteral("%1").arg(d, 2, 10, QChar(u'0')), QStringLiteral("部门%1").arg(d)});
+        zkw::db::Prepared basic(conn, QStringLiteral("insert into tb01_private_basic (pri_account, id_card_num, name, unit_code)"
+                                                     " values (?, ?, ?, '887460931205')"));
+        zkw::db::Prepared priv(conn, QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, unit_code)"
+                                                    " values (?, ?, ?, ?, '887460931205')"));
+        zkw::db::Prepared emp(conn, QStringLiteral("insert into employee (empid, pri_account, alias) values (?, ?, '')"));
+        zkw::db::Prepared link(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)"));
+        for (int i = 0; i < kStaff; ++i) {
+            const QString account = QStringLiteral("%1205").arg(100000000 + i);
+            const QString name = QString(QChar(family[i % 20])) + QChar(given[(i / 20) % 20]) + QChar(given[(i / 7) % 20]);
+            const QString empid = i % 50 == 49 ? QString() : QStringLiteral("E%1").arg(i, 6, 10, QChar(u'0'));
+            basic.exec({account, QStringLiteral("44030119%1%2").arg(70 + i % 30).arg(10000000 + i), name});
+            priv.exec({"10", account, account, name});
+            emp.exec({empid, account});
+            if (i % 10 == 3) {
+                const QString twin = SuppAccountOf(account);
+                priv.exec({"20", twin, account, name});
+                emp.exec({empid, twin});
+            }
+            if (!empid.isEmpty())
+                link.exec({i % 20 == 7 ? QStringLiteral("000") : QStringLiteral("%1").arg(1 + i % 40, 2, 10, QChar(u'0')),
+                           empid, i + 1});
+        }
+        tx.commit();
+    }
+
+    // Every tenth person of the unit gets a new number and department; one record in a hundred has an
+    // account the unit does not have.
+    void writeImportWorkbook()
+    {
+        zkw::workbook::Sheet sheet;
+        sheet.setText(0, 0, QStringLiteral("部门编号"));
+        sheet.setText(0, 1, QStringLiteral("工号"));
+        sheet.setText(0, 2, QStringLiteral("个人账号"));
+        for (int r = 1; r <= kImportRows; ++r) {
+            const int person = (r * 10) % kStaff;
+            sheet.setText(r, 0, QStringLiteral("%1").arg(1 + r % 40, 2, 10, QChar(u'0')));
+            sheet.setText(r, 1, QStringLiteral("M%1").arg(r, 6, 10, QChar(u'0')));
+            sheet.setText(r, 2, r % 100 == 0 ? QStringLiteral("%1205").arg(900000000 + r)
+                                             : QStringLiteral("%1205").arg(100000000 + person));
+        }
+        workbook = dir.filePath(QStringLiteral("map.xlsx"));
+        zkw::workbook::writeWorkbook(sheet, workbook);
+    }
+};
+
+std::unique_ptr<Fixture>& fixtureHolder()
+{
+    static std::unique_ptr<Fixture> f;
+    return f;
+}
+
+Fixture& fixture()
+{
+    if (!fixtureHolder())
+        fixtureHolder() = std::make_unique<Fixture>();
+    return *fixtureHolder();
+}
+
+// The baseline: the statement stepped, each text cell's bytes copied once into a buffer sized beforehand.
+void bareFetch(sqlite3* db, const QString& sql, const QVariantList& values, std::vector<char>& out)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    std::vector<QByteArray> bound;
+    for (int i = 0; i < values.size(); ++i) {
+        bound.push_back(values[i].toString().toUtf8());
+        sqlite3_bind_text(stmt, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
+    }
+    const int cols = sqlite3_column_count(stmt);
+    size_t used = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        for (int i = 0; i < cols; ++i) {
+            const auto* data = sqlite3_column_text(stmt, i);
+            const size_t size = size_t(sqlite3_column_bytes(stmt, i));
+            if (used + size > out.size())
+                out.resize(std::max(out.size() * 2, used + size + 1));
+            if (size)
+                std::memcpy(out.data() + used, data, size);
+            used += size;
+        }
+    sqlite3_finalize(stmt);
+}
+
+void paint(zkw::widgets::DataGrid* grid)
+{
+    QApplication::processEvents();
+    grid->view()->viewport()->repaint();
+}
+
+void openMapList(Fixture& f)
+{
+    f.map->FormShow();
+    paint(f.map->DBGrid1);
+}
+
+void openNoDeptList(Fixture& f)
+{
+    f.depts->ComboBox1->setCurrentIndex(0);
+    f.depts->ComboBox1Change();
+    paint(f.depts->DBGrid1);
+}
+
+void undoImport(Fixture& f)
+{
+    f.dm->Conn.exec(QStringLiteral("delete from deptemp where empid like 'M%'"));
+    f.dm->Conn.exec(QStringLiteral("update employee set empid = 'E' || substr(pri_account, 4, 6) where empid like 'M%'"));
+}
+
+void runImport(Fixture& f)
+{
+    zkw::ui::ScriptedInteraction ui; // the closing message is answered unseen
+    zkw::ui::Interaction* before = zkw::ui::setInteraction(&ui);
+    ImportStaffMap(f.dm->Conn, f.workbook, false, QStringLiteral("基本公积金账号作为工号导入"));
+    zkw::ui::setInteraction(before);
+}
+
+// Reading the workbook and one prepared update by rowid per record, in one transaction.
+void bareImport(Fixture& f)
+{
+    auto sheet = zkw::workbook::readWorkbook(f.workbook);
+    zkw::db::Transaction tx(f.dm->Conn);
+    zkw::db::Prepared update(f.dm->Conn, QStringLiteral("update employee set empid = ? where rowid = ?"));
+    for (int r = 1; r <= kImportRows; ++r)
+        update.exec({sheet->text(r, 1), qint64(r * 10 % kStaff + 1)});
+    tx.commit();
+}
+
+struct Measure {
+    const char* name;
+    std::function<void(Fixture&)> work;
+    std::function<void(Fixture&)> baseline;
+    std::function<void(Fixture&)> reset;
+};
+
+std::vector<char>& fetchBuffer()
+{
+    static std::vector<char> buffer;
+    return buffer;
+}
+
+const Measure kMeasures[] = {
+    {"the map list opened and painted", openMapList,
+     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), StaffMapListSql(), {}, fetchBuffer()); }, {}},
+    {"the no-department list opened and painted", openNoDeptList,
+     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), DeptStaffSql(QStringLiteral("000")), {}, fetchBuffer()); }, {}},
+    {"a 10,000-row map import", runImport, bareImport, undoImport},
+};
+
+void BM_Work(benchmark::State& state, const Measure* m)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        if (m->reset) {
+            state.PauseTiming();
+            m->reset(f);
+            state.ResumeTiming();
+        }
+        m->work(f);
+    }
+}
+
+void BM_Baseline(benchmark::State& state, const Measure* m)
+{
+    Fixture& f = fixture();
+    for (auto _ : state)
+        m->baseline(f);
+}
+
+// Pairs run back to back so that other load on the machine weighs on both alike; the median of the pairs.
+void printPairedRatio(Fixture& f, const Measure& m, int pairs)
+{
+    std::vector<double> ratios, works, bases;
+    for (int i = 0; i < pairs; ++i) {
+        if (m.reset)
+            m.reset(f);
+        QElapsedTimer t;
+        t.start();
+        m.baseline(f);
+        const double base = double(t.nsecsElapsed());
+        if (m.reset)
+            m.reset(f);
+        t.restart();
+        m.work(f);
+        const double work = double(t.nsecsElapsed());
+        ratios.push_back(work / base);
+        works.push_back(work / 1e6);
+        bases.push_back(base / 1e6);
+    }
+    for (auto* v : {&ratios, &works, &bases})
+        std::sort(v->begin(), v->end());
+    const size_t mid = ratios.size() / 2;
+    std::printf("%s: %.1f ms against the baseline's %.1f ms, median of %d pairs: ratio %.2f\n", m.name, works[mid],
+                bases[mid], pairs, ratios[mid]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture& f = fixture();
+    for (const Measure& m : kMeasures) {
+        benchmark::RegisterBenchmark((std::string(m.name) + " / work").c_str(), BM_Work, &m)
+            ->Unit(benchmark::kMillisecond)->Iterations(5);
+        benchmark::RegisterBenchmark((std::string(m.name) + " / baseline").c_str(), BM_Baseline, &m)
+            ->Unit(benchmark::kMillisecond)->Iterations(5);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("staff: %d; map list rows: %d\n", kStaff, DM->aqGHZH.recordCount());
+    for (const Measure& m : kMeasures)
+        printPairedRatio(f, m, 7);
+    std::fflush(stdout);
+    fixtureHolder().reset(); // the widgets go before the application
+    DM = nullptr;
+    benchmark::Shutdown();
+    return 0;
+}

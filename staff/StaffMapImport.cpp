@@ -1,0 +1,259 @@
+#include "StaffMap.h"
+
+#include "Amounts.h"
+#include "Messages.h"
+#include "Workbook.h"
+
+#include <QHash>
+#include <QSet>
+
+using zkw::db::Connection;
+using zkw::db::Prepared;
+using zkw::db::Transaction;
+
+namespace {
+
+QString dropApostrophe(QString text)
+{
+    if (text.startsWith(u'\''))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+// One record's cells as the import takes them: trimmed, a leading apostrophe dropped, a 9-digit account
+// completed to the basic account, the account as number when the option says so.
+struct MapRecord {
+    QString dept;
+    QString typedEmpid; // column B as typed, for its length check
+    QString empid;
+    QString account;
+};
+
+MapRecord mapRecord(const zkw::workbook::Sheet& sheet, int row, bool accountAsNumber)
+{
+    MapRecord r{sheet.text(row, 0).trimmed(), dropApostrophe(sheet.text(row, 1).trimmed()), {},
+                dropApostrophe(sheet.text(row, 2).trimmed())};
+    if (r.account.size() == 9 && !r.account.startsWith(QLatin1String("209")))
+        r.account += QLatin1String("205");
+    r.empid = accountAsNumber ? r.account : r.typedEmpid;
+    return r;
+}
+
+QByteArray rawKey(QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); }
+
+// What the import needs of the roster: the rows of the file's accounts (and their twins) and of its staff
+// numbers, read in one pass, so that each record costs a few writes by rowid and no table scan (the tables
+// have no index on staff number or account).
+struct Roster {
+    QHash<QString, QList<qint64>> rowsOfAccount; // employee rows by account
+    QHash<QString, QString> empidOfAccount;
+    QHash<QString, QSet<QString>> accountsOfEmpid;
+    QHash<QString, QList<qint64>> linksOfEmpid; // deptemp rows by staff number
+    QSet<QString> departments;
+    qint64 lastOrder = 0;
+
+    Roster(Connection& conn, const QSet<QByteArray>& accounts, const QSet<QByteArray>& empids)
+    {
+        Prepared emp(conn, QStringLiteral("select rowid, coalesce(empid, ''), coalesce(pri_account, '') from employee"));
+        while (emp.next()) {
+            if (!accounts.contains(rawKey(emp.textColumn(2))) && !empids.contains(rawKey(emp.textColumn(1))))
+                continue;
+            const QString empid = QString::fromUtf8(emp.textColumn(1));
+            const QString account = QString::fromUtf8(emp.textColumn(2));
+            rowsOfAccount[account] << emp.integerColumn(0);
+            empidOfAccount.insert(account, empid);
+            accountsOfEmpid[empid].insert(account);
+        }
+        Prepared links(conn, QStringLiteral("select rowid, coalesce(empid, '') from deptemp"));
+        while (links.next())
+            if (empids.contains(rawKey(links.textColumn(1))))
+                linksOfEmpid[QString::fromUtf8(links.textColumn(1))] << links.integerColumn(0);
+        Prepared depts(conn, QStringLiteral("select deptid from department"));
+        while (depts.next())
+            departments.insert(QString::fromUtf8(depts.textColumn(0)));
+        lastOrder = conn.scalar(QStringLiteral("select coalesce(max(orderid), 0) from deptemp")).toLongLong();
+    }
+
+    bool heldByOthers(const QString& empid, const QString& basic, const QString& twin) const
+    {
+        const auto it = accountsOfEmpid.constFind(empid);
+        if (it == accountsOfEmpid.cend())
+            return false;
+        for (const QString& account : *it)
+            if (account != basic && account != twin)
+                return true;
+        return false;
+    }
+
+    void numberTaken(const QString& account, const QString& empid)
+    {
+        auto old = accountsOfEmpid.find(empidOfAccount.value(account));
+        if (old != accountsOfEmpid.end())
+            old->remove(account);
+        empidOfAccount.insert(account, empid);
+        accountsOfEmpid[empid].insert(account);
+    }
+};
+
+class MapImport {
+public:
+    MapImport(Connection& conn, zkw::workbook::Sheet& sheet, int records, bool accountAsNumber, int& unknown)
+        : unknown_(unknown), conn_(conn), sheet_(sheet), accountAsNumber_(accountAsNumber),
+          roster_(conn, keysOf(sheet, records, accountAsNumber, true), keysOf(sheet, records, accountAsNumber, false)),
+          linkDept_(conn, QStringLiteral("update deptemp set deptid = ? where rowid = ?")),
+          addLink_(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)")),
+          setNumber_(conn, QStringLiteral("update employee set empid = ? where rowid = ?"))
+    {
+    }
+
+    // The record's refusal, empty when it went in.
+    QString record(int n, int row)
+    {
+        MapRecord r = mapRecord(sheet_, row, accountAsNumber_);
+        const QString no = QString::number(n);
+        if (r.typedEmpid.size() > 20)
+            return QStringLiteral("Excel文件的第%1条数据中的工号超过20位,请修改后重新导入！").arg(no);
+        if (r.account.startsWith(QLatin1String("209")))
+            return QStringLiteral("Excel文件的第%1条数据中的个人账号为补充账号,请改成相应的基本账号后再进行导入！").arg(no);
+        if (r.dept.isEmpty())
+            r.dept = QStringLiteral("000");
+        else if (!roster_.departments.contains(r.dept))
+            return QStringLiteral("Excel中第%1条记录的部门编号不存在！\n请先到\"部门设定\"中添加编号为%2的部门后再进行导入！")
+                .arg(no, r.dept);
+        link(r.dept, r.empid);
+        const QString twin = SuppAccountOf(r.account);
+        if (roster_.heldByOthers(r.empid, r.account, twin))
+            return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, r.empid);
+        bool taken = false;
+        for (const QString& a : {r.account, twin}) {
+            const auto rows = roster_.rowsOfAccount.value(a);
+            for (qint64 rowid : rows)
+                setNumber_.exec({r.empid, rowid});
+            if (!rows.isEmpty()) {
+                roster_.numberTaken(a, r.empid);
+                taken = true;
+            }
+        }
+        if (!taken) {
+            sheet_.setText(row, 5, QStringLiteral("公积金账号不存在！"));
+            ++unknown_;
+        }
+        return {};
+    }
+
+private:
+    // The accounts (with their twins) or the staff numbers of the records, as UTF-8.
+    static QSet<QByteArray> keysOf(const zkw::workbook::Sheet& sheet, int records, bool accountAsNumber, bool accounts)
+    {
+        QSet<QByteArray> keys;
+        for (int row = 1; row <= records; ++row) {
+            const MapRecord r = mapRecord(sheet, row, accountAsNumber);
+            if (accounts) {
+                keys.insert(r.account.toUtf8());
+                keys.insert(SuppAccountOf(r.account).toUtf8());
+            } else {
+                keys.insert(r.empid.toUtf8());
+            }
+        }
+        return keys;
+    }
+
+    void link(const QString& dept, const QString& empid)
+    {
+        auto it = roster_.linksOfEmpid.find(empid);
+        if (it != roster_.linksOfEmpid.end() && !it->isEmpty()) {
+            for (qint64 rowid : *it)
+                linkDept_.exec({dept, rowid});
+            return;
+        }
+        addLink_.exec({dept, empid, ++roster_.lastOrder});
+        roster_.linksOfEmpid[empid] << conn_.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+    }
+
+    int& unknown_;
+    Connection& conn_;
+    zkw::workbook::Sheet& sheet_;
+    bool accountAsNumber_;
+    Roster roster_;
+    Prepared linkDept_, addLink_, setNumber_;
+};
+
+bool headerIsMap(const zkw::workbook::Sheet& sheet)
+{
+    static const char16_t* const titles[] = {u"部门编号", u"工号", u"个人账号"};
+    for (int c = 0; c < 3; ++c)
+        if (sheet.text(0, c).trimmed() != QString::fromUtf16(titles[c]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, bool accountAsNumber,
+                                     const QString& optionCaption, const std::function<void(int, int)>& progress)
+{
+    StaffMapImportOutcome outcome;
+    QString why;
+    std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(fileName, &why);
+    if (!sheet) {
+        ShowError(QStringLiteral("导入数据失败！") + (why.isEmpty() ? QString() : u'\n' + why));
+        return outcome;
+    }
+    if (!headerIsMap(*sheet)) {
+        ShowError(QStringLiteral("文件格式错误！"));
+        return outcome;
+    }
+    int records = 0;
+    while (!mapRecord(*sheet, records + 1, false).account.isEmpty())
+        ++records;
+    if (!accountAsNumber)
+        for (int n = 1; n <= records; ++n)
+            if (mapRecord(*sheet, n, false).empid.isEmpty()) {
+                ShowError(QStringLiteral("Excel文件的第%1条记录中的工号为空！\n请为该员工添加工号或选择'%2'选项后再进行导入！")
+                              .arg(n)
+                              .arg(optionCaption));
+                return outcome;
+            }
+
+    QString refusal;
+    bool failed = false;
+    int unknown = 0;
+    try {
+        Transaction tx(conn);
+        MapImport import(conn, *sheet, records, accountAsNumber, unknown);
+        for (int n = 1; n <= records && refusal.isEmpty(); ++n) {
+            refusal = import.record(n, n);
+            if (progress)
+                progress(n, records);
+        }
+        if (refusal.isEmpty()) {
+            tx.commit();
+            outcome.imported = true;
+            outcome.unknownAccounts = unknown;
+        }
+    } catch (const std::exception&) {
+        failed = true;
+    }
+
+    // The marks are the import's answer on unknown accounts; a file without one is left as it was (a
+    // written workbook keeps only its first sheet).
+    QString writeError;
+    if (unknown > 0)
+        outcome.markedFileWritten = zkw::workbook::writeWorkbook(*sheet, fileName, &writeError);
+    if (failed)
+        ShowError(QStringLiteral("导入出错！请检查文件"));
+    else if (!refusal.isEmpty())
+        ShowError(refusal);
+    else
+        ShowInfo(QStringLiteral("导入成功！")
+                 + (unknown ? QStringLiteral("（有%1条导入数据的公积金账号不存在，详情请打开导入文件查看）").arg(unknown)
+                            : QString()));
+    if (unknown > 0 && !outcome.markedFileWritten)
+        ShowError(QStringLiteral("导入文件写回失败，未能标出不存在的公积金账号！\n") + writeError);
+    return outcome;
+}
+
