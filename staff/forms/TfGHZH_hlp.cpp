@@ -15,7 +15,7 @@ TfGHZH_hlp::TfGHZH_hlp(QWidget* owner) : zkw::ui::TForm(owner)
     Image1->setFrameShape(QFrame::Box);
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setMinimumSize(420, 150);
-    // Until the picture is installed the user still learns the three columns.
+    // Without its picture the user still learns the three columns.
     if (!LoadAppPicture(Image1, QStringLiteral("image/ghzh.png")))
         Image1->setText(QStringLiteral("第一行为标题：A列“部门编号”，B列“工号”，C列“个人账号”；\n"
                                        "第二行起每行一名职工，部门编号为空时记为“000”（无部门）。"));
