@@ -91,7 +91,22 @@ struct TBJ {
 };
 struct TRptBJQC {};
 struct TQrySalary {};
-struct TKH {};
+// One person carried through the account-opening operations; zero-filled before each person.
+struct TKH {
+    QString ZHLX;
+    QString Name;
+    QString Account;
+    QString CardId;
+    QString Money;
+    QString grade;
+    QString salary;
+    QString khBbc;
+    bool khconf = false;
+    QString huji;
+    QString birthDate;
+    QString sex;
+    QString cardType;
+};
 struct TQF_INFO {
     QString Account;
     QString Name;
