@@ -326,9 +326,9 @@ void TfKH::btnSaveClick()
 bool TfKH::SaveData(const SingleOpeningInput& in)
 {
     if (DBFormInfo.IsEdit) {
-        zkw::db::Query* data = DBFormInfo.Data;
-        const QString oldId = data ? data->fieldByName(QStringLiteral("id_card_num")).asString() : QString();
-        const QString oldAccount = data ? data->fieldByName(QStringLiteral("pri_account")).asString() : QString();
+        zkw::db::Query* rowData = DBFormInfo.Data;
+        const QString oldId = rowData ? rowData->fieldByName(QStringLiteral("id_card_num")).asString() : QString();
+        const QString oldAccount = rowData ? rowData->fieldByName(QStringLiteral("pri_account")).asString() : QString();
         UpdatePreparedOpening(in, oldId, oldAccount);
         return true; // the form closes either way
     }
@@ -371,11 +371,11 @@ bool TfKH::SaveData(const SingleOpeningInput& in)
 
 void TfKH::fillFromEditedRow()
 {
-    zkw::db::Query* data = DBFormInfo.Data;
-    if (!data || !data->active() || data->isEmpty())
+    zkw::db::Query* rowData = DBFormInfo.Data;
+    if (!rowData || !rowData->active() || rowData->isEmpty())
         return;
-    const auto text = [data](const char* field) {
-        return data->hasField(QString::fromLatin1(field)) ? data->fieldByName(QString::fromLatin1(field)).asString().trimmed()
+    const auto text = [rowData](const char* field) {
+        return rowData->hasField(QString::fromLatin1(field)) ? rowData->fieldByName(QString::fromLatin1(field)).asString().trimmed()
                                                           : QString();
     };
     if (ComboBox1->setCode(text("zhlx")))
