@@ -53,7 +53,7 @@ QDate fillDate(const Sheet& sheet, int row)
 
 } // namespace
 
-bool ReadOpeningImportRow(const Sheet& sheet, int row, const QStringList& allowedRatios, QStringList& out)
+bool ReadOpeningImportRow(const Sheet& sheet, int row, OpeningImportContext& context, QStringList& out)
 {
     const QString head = QStringLiteral("导入失败!第") + QString::number(row + 1) + QStringLiteral("行");
     const auto cell = [&](int col) { return sheet.text(row, col).trimmed(); };
@@ -90,7 +90,7 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, const QStringList& allowe
                      {[](const QString& v) { return !IsIntegerText(v); }, "第4列的基本公积金账号不是数字！"}},
                     head))
             return false;
-        const std::optional<BasicAccountRow> found = FindNormalBasicAccount(account);
+        const std::optional<BasicAccountRow> found = context.accounts.find(account);
         if (!found) {
             ShowError(head + QStringLiteral("未查询到公积金账户") + account +
                       QStringLiteral("信息，请重新下载职工账户信息后，确认该职工基本公积金账户已在单位内且状态正常！"));
@@ -105,7 +105,7 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, const QStringList& allowe
 
     // A basic row takes the unit's ratio whatever the sheet says.
     const QString ratio = basic ? QString::number(UnitRatioOf(QStringLiteral("10"))) : cell(4);
-    if (!basic && !passes(ratio, {{[&](const QString& v) { return !allowedRatios.contains(v); }, "缴存比例不合法！"}}, head))
+    if (!basic && !passes(ratio, {{[&](const QString& v) { return !context.allowedRatios.contains(v); }, "缴存比例不合法！"}}, head))
         return false;
 
     const QString salaryCell = cell(5);

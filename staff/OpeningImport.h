@@ -8,9 +8,15 @@ namespace zkw::workbook {
 class Sheet;
 }
 
+// What one import's rows share: the allowed supplementary ratios and the unit's normal basic accounts.
+struct OpeningImportContext {
+    QStringList allowedRatios = AllowedSupplementaryRatios();
+    BasicAccountTable accounts;
+};
+
 // Reads sheet row `row` (0-based, below the header row) into a new batch row; false after the first
-// refused cell's message. allowedRatios: AllowedSupplementaryRatios().
-bool ReadOpeningImportRow(const zkw::workbook::Sheet& sheet, int row, const QStringList& allowedRatios,
+// refused cell's message.
+bool ReadOpeningImportRow(const zkw::workbook::Sheet& sheet, int row, OpeningImportContext& context,
                           QStringList& out);
 
 // "导出": the list as a workbook in the import layout (format by extension); false when it could not be

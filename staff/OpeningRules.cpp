@@ -74,21 +74,49 @@ bool exists(const QString& sql, const zkw::db::Params& params) { return OpenSql(
 
 } // namespace
 
+namespace {
+
+const QString kNormalBasicAccounts = QStringLiteral(
+    "select pri_account, name, id_card_num, salary, permanent_residence from v_zhxx_new "
+    "where zhlx = '10' and hj_state = '010'");
+
+BasicAccountRow basicAccountRow(zkw::db::Query& q, int row)
+{
+    BasicAccountRow r;
+    r.account = q.value(row, QStringLiteral("pri_account")).toString();
+    r.name = q.value(row, QStringLiteral("name")).toString().trimmed();
+    r.idNumber = q.value(row, QStringLiteral("id_card_num")).toString().trimmed();
+    zkw::db::toFen(q.value(row, QStringLiteral("salary")), r.salaryFen);
+    r.permanentResidence = q.value(row, QStringLiteral("permanent_residence")).toString().trimmed();
+    return r;
+}
+
+} // namespace
+
 std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account)
 {
     zkw::db::Query& q = DM->aqTemp1;
-    if (OpenSql(q,
-                QStringLiteral("select pri_account, name, id_card_num, salary, permanent_residence from v_zhxx_new "
-                               "where zhlx = '10' and hj_state = '010' and pri_account = ?"),
-                {account.trimmed()}) == 0)
+    if (OpenSql(q, kNormalBasicAccounts + QStringLiteral(" and pri_account = ?"), {account.trimmed()}) == 0)
         return std::nullopt;
-    BasicAccountRow row;
-    row.account = q.fieldByName(QStringLiteral("pri_account")).asString();
-    row.name = q.fieldByName(QStringLiteral("name")).asString().trimmed();
-    row.idNumber = q.fieldByName(QStringLiteral("id_card_num")).asString().trimmed();
-    row.salaryFen = q.fieldByName(QStringLiteral("salary")).asFen();
-    row.permanentResidence = q.fieldByName(QStringLiteral("permanent_residence")).asString().trimmed();
-    return row;
+    return basicAccountRow(q, 0);
+}
+
+std::optional<BasicAccountRow> BasicAccountTable::find(const QString& account)
+{
+    if (!loaded_) {
+        zkw::db::Query& q = DM->aqTemp1;
+        const int n = OpenSql(q, kNormalBasicAccounts);
+        rows_.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            BasicAccountRow r = basicAccountRow(q, i);
+            if (!rows_.contains(r.account))
+                rows_.insert(r.account, std::move(r));
+        }
+        q.close();
+        loaded_ = true;
+    }
+    const auto it = rows_.constFind(account.trimmed());
+    return it == rows_.constEnd() ? std::nullopt : std::optional<BasicAccountRow>(*it);
 }
 
 qint64 MinimumSalaryYuan(const QString& zhlx)

@@ -6,6 +6,7 @@
 // refusal; the result names the control to focus.
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,16 @@ struct BasicAccountRow {
     qint64 salaryFen = 0;
 };
 std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account);
+// The same for routines that look up many rows of a list: every normal basic account read in one pass
+// at the first lookup.
+class BasicAccountTable {
+public:
+    std::optional<BasicAccountRow> find(const QString& account);
+
+private:
+    bool loaded_ = false;
+    QHash<QString, BasicAccountRow> rows_;
+};
 
 // The minimum salary, in whole yuan, of the account type's last remittance month (0 without parameters).
 qint64 MinimumSalaryYuan(const QString& zhlx);

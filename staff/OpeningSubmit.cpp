@@ -234,11 +234,12 @@ void FetchSupplementarySalaries(BatchRows& rows)
         return;
     }
     int updated = 0;
+    BasicAccountTable accounts;
     for (int i = 0; i < rows.size(); ++i) {
         QStringList& r = rows[i];
         if (r.value(kColType).trimmed() != QStringLiteral("补充"))
             continue;
-        const std::optional<BasicAccountRow> basic = FindNormalBasicAccount(r.value(kColBasic));
+        const std::optional<BasicAccountRow> basic = accounts.find(r.value(kColBasic));
         if (!basic) {
             ShowError(QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行补充账号：") + r.value(kColBasic) +
                       QStringLiteral(",对应的基本账户状态异常，请重新下载职工账户信息后，确认该职工基本公积金账户已在单位内且状态正常！"));

@@ -100,11 +100,11 @@ void BM_OpeningImport1000Over100kStaff(benchmark::State& state)
     qsizetype taken = 0;
     for (auto _ : state) {
         BatchRows list;
-        const QStringList ratios = AllowedSupplementaryRatios();
+        OpeningImportContext context;
         ImportRunnerOptions o;
         o.readRow = [&](const zkw::workbook::Sheet& sheet, int row) {
             QStringList out;
-            if (!ReadOpeningImportRow(sheet, row, ratios, out))
+            if (!ReadOpeningImportRow(sheet, row, context, out))
                 return false;
             list << out;
             return true;

@@ -211,15 +211,15 @@ void TfGRKH::showProgress(int position, int maximum)
 
 void TfGRKH::BitBtn1Click()
 {
-    const QStringList ratios = AllowedSupplementaryRatios();
+    OpeningImportContext context;
     ImportRunnerOptions o;
     o.picKind = QStringLiteral("批量账户设立");
     o.picName = QStringLiteral("image/plkh.png");
     o.listHasRows = [this] { return !StringGrid1->isEmpty(); };
     o.clearList = [this] { emptylist(); };
-    o.readRow = [this, &ratios](const zkw::workbook::Sheet& sheet, int row) {
+    o.readRow = [this, &context](const zkw::workbook::Sheet& sheet, int row) {
         QStringList out;
-        if (!ReadOpeningImportRow(sheet, row, ratios, out))
+        if (!ReadOpeningImportRow(sheet, row, context, out))
             return false;
         StringGrid1->appendRow(out);
         return true;

@@ -34,13 +34,13 @@ protected:
     // Runs the batch opening's import on the file into `list`.
     bool import(const QString& file)
     {
-        const QStringList ratios = AllowedSupplementaryRatios();
+        OpeningImportContext context;
         ImportRunnerOptions o;
         o.listHasRows = [this] { return !list.isEmpty(); };
         o.clearList = [this] { list.clear(); };
         o.readRow = [&](const Sheet& sheet, int row) {
             QStringList out;
-            if (!ReadOpeningImportRow(sheet, row, ratios, out))
+            if (!ReadOpeningImportRow(sheet, row, context, out))
                 return false;
             list << out;
             return true;
