@@ -271,3 +271,72 @@ TEST_F(OpeningForms, BatchListAddDeleteAndImportNotice)
         EXPECT_EQ(form.StringGrid1->rows().last()[kColName], "孙七");
     }
 }
+
+TEST_F(OpeningForms, SubmitButtonsLockedWhileTheCentreWorks)
+{
+    TfKH form;
+    form.FormActivate();
+    form.Edit3->setText("赵六");
+    form.Edit4->setText(kId4);
+    form.CurrencyEdit1->setValue(600000);
+    QList<bool> enabled;
+    const auto run = OpeningCentreHooks().run;
+    OpeningCentreHooks().run = [&](const QString& op) {
+        enabled << form.btnSave->isEnabled() << form.btnExit->isEnabled();
+        return run(op);
+    };
+    replies = {{false, "", ""}};
+    ScriptedUi ui;
+    ui.expectMessage("", IDOK);
+    form.btnSave->click();
+    EXPECT_EQ(enabled, QList<bool>({false, false}));
+    EXPECT_TRUE(form.btnSave->isEnabled());
+}
+
+TEST_F(OpeningForms, BatchExportReimportsUntilAFetchedSupplementarySalary)
+{
+    DBFormInfo.FormCaption = QStringLiteral("批量账户设立");
+    TfGRKH form;
+    form.FormActivate();
+    // The basic account takes digits only, typed or pasted.
+    form.ComboBox1->setCode("20");
+    form.ComboBox1Change();
+    form.Edit3->insert("12345678901x");
+    EXPECT_EQ(form.Edit3->text(), "");
+    const QDate day(2024, 6, 15);
+    form.StringGrid1->setRows({MakeBatchRow("赵六", kId4, "10", "", "12", "6000", "1440", day),
+                               MakeBatchRow("错名", kId1, "20", "123456789012", "5", "0", "0", day)});
+    {
+        ScriptedUi ui;
+        ui.expectMessage("获取工资完成，共更新了1条补充账户设立记录，请核对！", IDOK);
+        form.BitBtn6->click();
+    }
+    EXPECT_EQ(form.StringGrid1->rows()[1][kColName], "张三");
+    const QString file = dir.file("out.xls");
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({file}, zkw::ui::FileDialogKind::Save);
+        ui.expectMessage("保存成功!", IDOK, MsgIcon::Information);
+        form.btnOut->click();
+    }
+    const std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(file);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text(0, 4), "补充比例");
+    EXPECT_EQ(sheet->text(2, 5), "6000");
+    EXPECT_EQ(sheet->text(2, 6), "2024-06-15");
+    // Overwrite asked; then the import stops at the supplementary row with its fetched salary.
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({file});
+        ui.expectMessage("是否覆盖该文件？", IDCANCEL);
+        form.btnOut->click();
+    }
+    ScriptedUi ui;
+    ui.expectMessage("清空列表中的所有记录吗？", IDOK);
+    form.btnEmpty->click();
+    EXPECT_TRUE(form.StringGrid1->isEmpty());
+    ui.expectFileDialog({file});
+    ui.expectMessage("导入失败!第3行第6列的补充工资由系统自动获取！", IDOK);
+    form.BitBtn1->click();
+    EXPECT_EQ(form.StringGrid1->rows().size(), 1);
+}
