@@ -3,6 +3,7 @@
 // Business records handed from one form or print routine to the next. Each type holds the fields that
 // the businesses built so far use; a business adds its fields here when it is built.
 
+#include <QList>
 #include <QString>
 
 struct TUnitInfo {
@@ -55,7 +56,13 @@ struct TUnitInfoModify {
 struct TRptInfo {
     QString JSTZResult;
 };
-struct TOut {};
+struct TOut {
+    QString DXH_Names;
+    QString DXH_Accounts;
+    QString DXH_IDNos;
+    QString DXH_ZHLX;
+    QString DXHTJReason;
+};
 struct TPrtRpt {
     QString Seq;
 };
@@ -65,6 +72,18 @@ struct TZY {
     QString CName;
     bool ExistBC = false;
     bool isDZC = false;
+    QString iAccount;
+    QString Num;
+    int zhytype = 0; // 1 transfer in, 2 transfer out
+    // ";"-joined lists, one entry per person.
+    QString Names;
+    QString Accounts;
+    QString CardIDs;
+    QString Moneys;
+    QString DWZHs;
+    QString ZHLX;
+    QString Date;
+    QString TJDeadline;
 };
 struct TFC {};
 struct TFC_One {
@@ -82,7 +101,13 @@ struct TFC_One {
     QString sSurplus;
     QString sSex;
 };
-struct TFC_ZL {};
+struct TFC_ZL {
+    QString iAccount;
+    QString CAccount;
+    QString CName;
+    QString Num;
+    QList<TFC_One> FC_List;
+};
 struct THJ {};
 struct TBJ {
     QString Account;
@@ -124,6 +149,11 @@ struct TJSTZ {
     QString strZHLX;
     bool isWT_Grade = false;
     QString WTFlag;
+    QString BLReason;
+    QString traceNo;    // of the basic fund's upload
+    QString traceNo_BC; // of the supplementary fund's upload
+    QString retMsg;
+    bool JBSucceed = false;
 };
 struct TRC_JSTZ {
     int BL = 0;

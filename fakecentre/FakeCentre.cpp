@@ -142,7 +142,17 @@ void FakeCentre::Impl::handle(Host host, const httplib::Request& req, httplib::R
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k.toStdString(), v.toStdString());
-    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+    if (reply.truncateAt < 0) {
+        res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+        return;
+    }
+    // The length of the whole body goes out; the provider stops short of it and the connection closes.
+    auto body = std::make_shared<std::string>(reply.body.toStdString());
+    const size_t cut = std::min(size_t(reply.truncateAt), body->size());
+    res.set_content_provider(body->size(), reply.contentType.toStdString(),
+                             [body, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 return offset < cut && sink.write(body->data() + offset, std::min(length, cut - offset));
+                             });
 }
 
 FakeCentre::FakeCentre(ServerPki pki, int dataPort, int businessPort) : d(std::make_unique<Impl>())

@@ -43,6 +43,7 @@ struct CannedReply {
     QByteArray contentType = "text/plain; charset=utf-8";
     int status = 200;
     bool hang = false; // never answer (until the centre stops)
+    qsizetype truncateAt = -1; // announce the whole body, send this many bytes of it, then close
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 

@@ -1,9 +1,13 @@
 #include "ConnectionWindows.h"
 
 #include "DataImport.h"
+#include "DirectConnectLog.h"
 #include "FileDownload.h"
+#include "FileUpload.h"
 #include "TfFileProgress.h"
 #include "TfFtpProgress.h"
+#include "TfZLGL.h"
+#include "TfZLresult.h"
 
 #include <QApplication>
 
@@ -15,6 +19,18 @@ void InstallConnectionWindows()
     };
     DownloadWindows().threadProgress = [](const std::function<void()>& step) {
         TfFtpProgressThread form(QApplication::activeWindow(), step);
+        form.ShowModal();
+    };
+    UploadWindowHook() = [] {
+        TfFtpProgress form(QApplication::activeWindow());
+        form.ShowModal();
+    };
+    DirectConnectWindows().resultBox = [] {
+        TfZLresult form(QApplication::activeWindow());
+        form.ShowModal();
+    };
+    DirectConnectWindows().log = [] {
+        TfZLGL form(QApplication::activeWindow());
         form.ShowModal();
     };
     FileImportWindowHook() = [] {

@@ -1,5 +1,6 @@
 #include "TfFtpProgress.h"
 
+#include "BusinessRecords.h"
 #include "FormRegistry.h"
 #include "Records.h"
 
@@ -31,6 +32,7 @@ TfFtpProgress::TfFtpProgress(QWidget* owner, std::function<void()> step, const Q
 {
     setObjectName(QStringLiteral("fFtpProgress"));
     setWindowTitle(QStringLiteral("上传、下载"));
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
     Panel1 = new QLabel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAlignment(Qt::AlignCenter);
@@ -57,10 +59,13 @@ void TfFtpProgress::shown() { Timer1->start(); }
 void TfFtpProgress::Timer1Timer()
 {
     Timer1->stop();
+    if (!step_) {
+        if (FtpParams.isUP)
+            upload();
+        return;
+    }
     Panel1->setText(busyText_);
     Panel1->repaint(); // the step blocks this thread: the text must be on screen before it starts
-    if (!step_)
-        return;
     {
         zkw::ui::BusyCursor busy;
         const auto step = std::move(step_);
@@ -68,6 +73,27 @@ void TfFtpProgress::Timer1Timer()
     }
     accept();
 }
+
+void TfFtpProgress::upload()
+{
+    ProgressBar1->hide();
+    setPanelText(QStringLiteral("正在上传,请稍候......"));
+    bool stays = false;
+    {
+        zkw::ui::BusyCursor busy;
+        zkw::ui::guarded([&] { stays = RunUploadStep(*this); });
+    }
+    if (!stays)
+        accept();
+}
+
+void TfFtpProgress::setPanelText(const QString& text)
+{
+    Panel1->setText(text);
+    Panel1->repaint(); // the posts block this thread: the text must be on screen before each
+}
+
+void TfFtpProgress::showDoneButton() { btnOK->show(); }
 
 TfFtpProgressThread::TfFtpProgressThread(QWidget* owner, std::function<void()> step)
     : zkw::ui::TForm(owner), step_(std::move(step))
@@ -154,7 +180,7 @@ void TfFtpProgressThread::closeEvent(QCloseEvent* event)
 // formshots: the two transfer windows while a download runs.
 ZKW_REGISTER_FORM(TfFtpProgress, 200, []() -> std::unique_ptr<QWidget> {
     auto w = std::make_unique<TfFtpProgress>();
-    w->Timer1Timer();
+    w->Panel1->setText(QStringLiteral("正在下载,请稍候......"));
     return w;
 });
 ZKW_REGISTER_FORM(TfFtpProgressThread, 200, []() -> std::unique_ptr<QWidget> {
@@ -162,5 +188,27 @@ ZKW_REGISTER_FORM(TfFtpProgressThread, 200, []() -> std::unique_ptr<QWidget> {
     w->ProgressBar1->setRange(0, 1000);
     w->ProgressBar1->setValue(420);
     w->Label1->setText(QStringLiteral("正在下载..."));
+    return w;
+});
+// formshots: the upload window after the centre accepted a base adjustment of the basic fund.
+ZKW_REGISTER_FORM_VIEW(TfFtpProgress_JSTZ, 200, []() -> std::unique_ptr<QWidget> {
+    struct ResultWindow : TUploadQryWindow {
+        void setMemoLines(const QStringList&, bool) override {}
+        void disableSave() override {}
+        QString predictResultTime(bool) const override { return QStringLiteral("在14:30后"); }
+    } qry;
+    auto w = std::make_unique<TfFtpProgress>();
+    w->ProgressBar1->hide();
+    FtpParams.accountType = QStringLiteral("1");
+    JSTZ.strZHLX = QStringLiteral("10");
+    TransportReply reply;
+    reply.outcome = SendOutcome::Answered;
+    reply.text = QStringLiteral("0;基数调整数据已受理;JSTZ20260315001;1");
+    fUploadQry = &qry;
+    {
+        const TUploadWindowScope scope(*w);
+        wbJSTZUpload(reply, Transport::Signed);
+    }
+    fUploadQry = nullptr;
     return w;
 });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileUpload.h"
 #include "FormBase.h"
 
 #include <functional>
@@ -12,9 +13,11 @@ class QPushButton;
 class QThread;
 class QTimer;
 
-// "上传、下载": runs a transfer step on the UI thread from its timer, the first tick after it is shown,
-// and closes itself when the step has ended. The download side is this step; uploads bring their own.
-class TfFtpProgress : public zkw::ui::TForm {
+// "上传、下载": runs a transfer on the UI thread from its timer, the first tick after it is shown. A
+// download is the step it is given, and the window closes when it has ended. Without a step and with
+// FtpParams.isUP it uploads (RunUploadStep): it closes at once unless the after-upload reader has an
+// outcome to show, which stays until "完成" is pressed.
+class TfFtpProgress : public zkw::ui::TForm, public TUploadWindow {
     Q_OBJECT
 public:
     explicit TfFtpProgress(QWidget* owner = nullptr, std::function<void()> step = {},
@@ -27,10 +30,15 @@ public:
 
     void Timer1Timer();
 
+    void setPanelText(const QString& text) override;
+    void showDoneButton() override;
+
 protected:
     void shown() override;
 
 private:
+    void upload();
+
     std::function<void()> step_;
     QString busyText_;
 };

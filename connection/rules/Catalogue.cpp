@@ -1,5 +1,6 @@
 #include "Catalogue.h"
 
+#include "FileUpload.h"
 #include "Records.h"
 #include "RequestSigning.h"
 #include "TfWeb.h"
@@ -34,6 +35,11 @@ const TOperation* FindOperation(const QString& name)
             if (name == QString::fromUtf16(op.name))
                 return &op;
         }
+    }
+    // The operations that follow a file upload.
+    for (const TOperation& op : AfterUploadOperations()) {
+        if (name == QString::fromUtf16(op.name))
+            return &op;
     }
     return nullptr;
 }

@@ -59,9 +59,9 @@ TransportReply TfWeb2::GetPageBodyText(const QString& url)
     return replyOf(r, htmlBodyText(page, BodyRule::Written).value_or(QStringLiteral("[]")));
 }
 
-std::optional<QByteArray> TfWeb2::loadStreamFromUrl(const QString& url)
+std::optional<QByteArray> TfWeb2::loadStreamFromUrl(const QString& url, qint64 maxBytes)
 {
-    const Reply r = IdHTTP1.get(url, headers());
+    const Reply r = IdHTTP1.get(url, headers(), maxBytes);
     if (!r.ok())
         return std::nullopt;
     return r.body;

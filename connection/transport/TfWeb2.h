@@ -26,8 +26,8 @@ public:
     // GET; the reply read as GB18030, CR LF pairs removed, then the text of the page's own body element,
     // "[]" when it has none.
     TransportReply GetPageBodyText(const QString& url);
-    // GET of a picture or other resource; nothing on any failure.
-    std::optional<QByteArray> loadStreamFromUrl(const QString& url);
+    // GET of a picture or other resource of at most maxBytes; nothing on any failure.
+    std::optional<QByteArray> loadStreamFromUrl(const QString& url, qint64 maxBytes);
     // POST of the parameters; the reply saved as the file (replaced only when complete, at most maxBytes);
     // false with the transport's reason in `error` on failure.
     bool DownLoadFile(const QString& url, const QString& params, const QString& fileName, QString* error = nullptr,

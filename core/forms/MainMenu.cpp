@@ -428,22 +428,6 @@ void runEntry(TfMain& w, const TMenuEntry& e)
 
 } // namespace
 
-int OpenForm(const QString& className, QWidget* owner, const QVariantMap& properties)
-{
-    const auto entry = zkw::ui::findForm(className);
-    std::unique_ptr<QWidget> form = entry ? entry->make(owner) : nullptr;
-    auto* dialog = qobject_cast<QDialog*>(form.get());
-    if (!dialog) {
-        ShowInfo(kNotOpenYet);
-        return QDialog::Rejected;
-    }
-    for (auto it = properties.begin(); it != properties.end(); ++it)
-        dialog->setProperty(it.key().toLatin1().constData(), it.value());
-    if (entry->initInfo && !entry->initInfo(dialog))
-        return QDialog::Rejected;
-    return zkw::ui::interaction().runModal(dialog);
-}
-
 bool RunMenuHandler(TfMain& w, const QString& handler)
 {
     const TMenuEntry* e = entryOf(handler);

@@ -1,5 +1,6 @@
 #include "NoticeForms.h"
 
+#include "MainMenu.h"
 #include "Messages.h"
 #include "NetworkTest.h"
 #include "TfMsgFifteenIdCardTips.h"
@@ -35,5 +36,8 @@ void InstallNoticeForms(QWidget* owner)
     NetworkTestForms().showStatus = [owner = QPointer<QWidget>(owner)] {
         TfShuJuXiaZai form(owner);
         form.ShowModal();
+    };
+    NetworkTestForms().showAdvertising = [owner = QPointer<QWidget>(owner)](int iType) {
+        OpenForm(QStringLiteral("TfAdvertising"), owner, {{QStringLiteral("iType"), iType}});
     };
 }

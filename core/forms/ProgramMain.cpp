@@ -9,6 +9,7 @@
 #include "QtInteraction.h"
 #include "Records.h"
 #include "ServerIni.h"
+#include "TfFrmMainBody.h"
 #include "TfMain.h"
 #include "TfWeb2.h"
 #include "UnifiedDownload.h"
@@ -47,6 +48,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });
     InstallConnectionWindows();
     MainSteps().autoDownload = [](TfMain&) { AutoDownloadSteps(); };
+    InstallHomeFrame();
     installDownloadHooks();
 
     int rc = 0;

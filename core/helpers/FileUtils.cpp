@@ -6,6 +6,8 @@
 #include "TextUtils.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -28,6 +30,24 @@ QString LastPathPart(const QString& path)
 {
     const qsizetype p = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
     return p < 0 ? path : path.mid(p + 1);
+}
+
+QString CopyFileReplacing(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 20);
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            return in.error() != QFile::NoError ? in.errorString() : out.errorString();
+        }
+    }
+    return out.commit() ? QString() : out.errorString();
 }
 
 bool OpenAppFile(const QString& name)

@@ -20,6 +20,10 @@ bool IsBz2Name(const QString& name);
 QString CutExt4(const QString& name);
 QString LastPathPart(const QString& path);
 
+// Copies source over target (replaced only when the copy is complete); the reason when it failed, else
+// empty.
+QString CopyFileReplacing(const QString& source, const QString& target);
+
 // Opens SysInfo.AppPath + name with the desktop's program for it.
 bool OpenAppFile(const QString& name);
 

@@ -11,6 +11,14 @@
 bool ExportGridToXls(const zkw::workbook::GridSource& grid, const QString& fileName, bool wholeGrid)
 {
     using namespace zkw::workbook;
+    // The titles, the rows and the footers must fit an Excel 97 sheet: refused before anything is written.
+    const qsizetype rows = 1 + grid.exportRows(wholeGrid).size() + grid.exportFooters().size();
+    if (writeFormatOf(fileName) == Format::Excel97 && rows > kExcel97MaxRows) {
+        ShowError(QStringLiteral("数据共%1行，超过.xls文件最多%2行的限制，不能导出，请选择.xlsx格式！")
+                      .arg(rows)
+                      .arg(kExcel97MaxRows));
+        return false;
+    }
     bool written = false;
     {
         zkw::ui::BusyScope busy;

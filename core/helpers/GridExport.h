@@ -10,7 +10,8 @@
 constexpr int kImportRowLimit = 1000;
 
 // Writes the grid (all rows, or the selected ones) to fileName, format by extension, under the hourglass;
-// on any failure the error "数据导出过程中出错!" and false.
+// on any failure the error "数据导出过程中出错!" and false. More rows than an .xls sheet holds (titles and
+// footers counted) are refused before writing, with a message naming the limit.
 bool ExportGridToXls(const zkw::workbook::GridSource& grid, const QString& fileName, bool wholeGrid = true);
 
 // Turns an exported staff list into the importable form (see the algorithm in the .cpp). False when the file

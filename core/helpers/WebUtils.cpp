@@ -73,6 +73,18 @@ QString downloadStamp()
 
 } // namespace
 
+std::optional<QUrl> CentreLinkUrl(const QString& jsonText)
+{
+    QString text = jsonText;
+    text.remove(u'"').remove(u'\\');
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return std::nullopt;
+    return url;
+}
+
 std::optional<QJsonObject> ParseJsonObject(const QString& text)
 {
     const auto doc = parseJson(text);

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -13,6 +14,10 @@
 QString UrlEncodeUtf8(const QString& text);
 // MD5 of the UTF-8 bytes, 32 upper-case hexadecimal digits.
 QString Md5Hex(const QString& text);
+
+// A link address the centre sent as JSON text (a string keeps its quotes): its quotes and every
+// backslash removed, then taken only when it is an http or https address with a host.
+std::optional<QUrl> CentreLinkUrl(const QString& jsonText);
 
 std::optional<QJsonObject> ParseJsonObject(const QString& text);
 std::optional<QJsonArray> ParseJsonArray(const QString& text);

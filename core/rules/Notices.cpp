@@ -2,6 +2,7 @@
 
 #include "BusinessRecords.h"
 #include "Catalogue.h"
+#include "FileUtils.h"
 #include "Messages.h"
 #include "OnlineOperations.h"
 #include "Records.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -24,25 +24,6 @@ QString fileSafe(const QString& text)
             c = u'_';
     }
     return out;
-}
-
-// Copies source over target through a temporary file; the reason on failure.
-QString copyReplacing(const QString& source, const QString& target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(1 << 20);
-        if (block.isEmpty() || out.write(block) != block.size()) {
-            out.cancelWriting();
-            return in.error() != QFile::NoError ? in.errorString() : out.errorString();
-        }
-    }
-    return out.commit() ? QString() : out.errorString();
 }
 
 } // namespace
@@ -70,7 +51,7 @@ void SaveFifteenIdList(const QString& target)
         ShowError(FtpParams.ErrorMsg);
         return;
     }
-    const QString failure = copyReplacing(local, target);
+    const QString failure = CopyFileReplacing(local, target);
     QFile::remove(local);
     if (!failure.isEmpty()) {
         ShowError(QStringLiteral("保存文件失败：") + failure);

@@ -37,6 +37,7 @@ zkw_fuzz_library(fuzz_online
           connection/transport/TfWeb2.cpp connection/transport/TransportReply.cpp platform/net/HttpClient.cpp
           platform/card/CardProviders.cpp platform/card/Certificate.cpp platform/card/Pkcs11Card.cpp
           platform/card/Cms.cpp core/card/CardAccess.cpp
+          connection/rules/FileUpload.cpp connection/rules/ZLResultText.cpp connection/transport/UploadPost.cpp
   INCLUDES connection/rules connection/transport platform/card core/card core/rules
   LIBS fuzz_core fuzz_datafiles PkgConfig::CURL PkgConfig::P11 nlohmann_json::nlohmann_json)
 

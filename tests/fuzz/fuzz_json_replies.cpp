@@ -1,9 +1,11 @@
-// The JSON envelope, its handling and every reader of the services' data, over any text.
+// The JSON envelope, its handling and every reader of the services' data, over any text; also the
+// notices' link addresses.
 
 #include "OnlineFuzzSupport.h"
 #include "JsonServices.h"
 #include "Messages.h"
 #include "SqlHelpers.h"
+#include "WebUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,5 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JsonParser.ParseJson_JcdYearList(text, years);
     JsonParser.ParseJson_JCJS(text, rows);
     ParseJson_WLCS(text, wlcs);
+    // The notices' link addresses, as a click on their picture reads them.
+    (void)CentreLinkUrl(text);
+    for (const TADVTInfo& item : pictures)
+        (void)CentreLinkUrl(item.Url);
     return 0;
 }

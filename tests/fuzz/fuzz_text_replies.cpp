@@ -1,8 +1,10 @@
-// Every reply reader of the catalogue on both transports, over any reply text.
+// Every reply reader of the catalogue on both transports, and the result box's reading, over any reply text.
 
 #include "Catalogue.h"
+#include "FileUpload.h"
 #include "OnlineFuzzSupport.h"
 #include "Records.h"
+#include "ZLResultText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,5 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     }
+    // The readers of the operations after a file upload.
+    for (const TOperation& op : AfterUploadOperations()) {
+        for (const Transport via : {Transport::Signed, Transport::Browser}) {
+            ResetGlobalRecords();
+            op.reader(reply, via);
+        }
+    }
+    // The result box's reading of a refused submission's answer.
+    ZLResultText(QStringLiteral("0"), reply.text, QStringLiteral("封存"));
     return 0;
 }

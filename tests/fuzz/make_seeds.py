@@ -187,6 +187,8 @@ def json_replies_seeds(out):
         '{"result":"0","data":[{"Url":"https://x","Img":"https://x/a.png","Title":"t"}]}',
         '{"result":"0","data":{"list":[["2024","1000","30000","5","12"]]}}',
         '{"status":"1","code":"1","msg":"1111111111111111","flag":"0|1|2","time":"2024-05-01"}',
+        '[{"msg":"公告","img":"https://x/a.png","url":"https:\\/\\/x\\/p?id=1"},'
+        '{"msg":"","img":"","url":"file:///etc/passwd"},{"msg":"m","img":"i","url":{"a":1}}]',
         '[1,2,3]', '{"result":0}', '{"result":"0","data":null}', '{', '',
     ]
     for i, text in enumerate(replies):

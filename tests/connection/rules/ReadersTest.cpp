@@ -3,6 +3,7 @@
 
 #include "BusinessRecords.h"
 #include "OnlineFixture.h"
+#include "ReplyFixtures.h"
 #include "OnlineOperations.h"
 #include "OperationReaders.h"
 
@@ -19,22 +20,8 @@ using zkw::ui::MsgIcon;
 const QString kBusy = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
 const QString kTimeout = QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。");
 
-TransportReply answer(const QString& text)
-{
-    TransportReply r;
-    r.outcome = SendOutcome::Answered;
-    r.text = text;
-    return r;
-}
-
-TransportReply failure(NetError error)
-{
-    TransportReply r;
-    r.outcome = SendOutcome::TransportError;
-    r.error = error;
-    r.detail = QStringLiteral("busy"); // the transport's own words never read as a reply
-    return r;
-}
+using zkwtest::answer;
+using zkwtest::failure;
 
 const TransportReply kTimedOut = failure(NetError::Timeout);
 const TransportReply kRefused = failure(NetError::Connect);
