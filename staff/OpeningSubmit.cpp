@@ -3,6 +3,7 @@
 #include "Amounts.h"
 #include "BusinessRecords.h"
 #include "DataModule.h"
+#include "DirectConnectLog.h"
 #include "Messages.h"
 #include "OnlineOperations.h"
 #include "Records.h"
@@ -133,7 +134,7 @@ OpeningCentre& OpeningCentreHooks()
                                    SysInfo.Op = operation;
                                    return WebRunOp();
                                },
-                               {}};
+                               ShowDirectConnectResult};
     return hooks;
 }
 

@@ -10,8 +10,8 @@
 
 #include <functional>
 
-// How the opening reaches the centre and the result box. The program connects the online operations and
-// the result box; tests put stand-ins here.
+// How the opening reaches the centre and the result box: the online operations (WebRunOp) and the
+// direct-connect result protocol (ShowDirectConnectResult) unless a test puts stand-ins here.
 struct OpeningCentre {
     // Names the operation ("账户设立验证", "账户设立") and runs it for KH; the reply is in FtpParams.
     std::function<bool(const QString& operation)> run;

@@ -2,6 +2,8 @@
 
 #include "BatchList.h"
 #include "CodeLists.h"
+#include "ConnectionWindows.h"
+#include "DirectConnectLog.h"
 #include "Edits.h"
 #include "ImportRunner.h"
 #include "OpeningFixture.h"
@@ -10,6 +12,7 @@
 #include "TfKH.h"
 #include "TfKHGL.h"
 #include "TfPLDR_notice.h"
+#include "TfZLresult.h"
 #include "Workbook.h"
 
 #include <QComboBox>
@@ -339,4 +342,32 @@ TEST_F(OpeningForms, BatchExportReimportsUntilAFetchedSupplementarySalary)
     ui.expectMessage("导入失败!第3行第6列的补充工资由系统自动获取！", IDOK);
     form.BitBtn1->click();
     EXPECT_EQ(form.StringGrid1->rows().size(), 1);
+}
+
+TEST_F(OpeningForms, BatchResultBoxSaysFailureUnlessEveryRowWasOpened)
+{
+    InstallConnectionWindows();
+    OpeningCentreHooks().showResult = ShowDirectConnectResult;
+    DBFormInfo.FormCaption = QStringLiteral("批量账户设立");
+    TfGRKH form;
+    form.FormActivate();
+    const QDate day(2024, 6, 15);
+    form.StringGrid1->setRows({MakeBatchRow("赵六", kId4, "10", "", "12", "6000", "1440", day),
+                               MakeBatchRow("孙七", kIdX, "10", "", "12", "5000", "1200", day)});
+    replies = {{true, "", ""}, {true, "123456789101", "T1"}, {true, "", ""}, {false, "0; T2; 证件号码已存在。", "T2"}};
+    ScriptedUi ui;
+    ui.expectMessage("", IDOK);  // remittance month
+    ui.expectMessage("直联业务，提交正式受理，您是否确认提交？", IDYES);
+    ui.expectMessage("0; T2; 证件号码已存在。", IDOK, MsgIcon::Error);
+    ui.expectModal(press<TfZLresult>("btnExit", [](TfZLresult& box) {
+        box.FormShow(); // what showing it does
+        EXPECT_EQ(box.lblTitle->text(), "批量账户设立业务提交失败");
+        EXPECT_EQ(box.lblMsg->text(), "证件号码已存在");
+    }));
+    form.btnSave->click();
+    EXPECT_EQ(ZLRetFlag, "0");
+    EXPECT_EQ(ZLRetYwlx, "A05");
+    EXPECT_TRUE(form.StringGrid1->isEmpty());
+    EXPECT_EQ(rows("select count(*) from ZLOperSerial"), QStringList{"2"});
+    DirectConnectWindows() = {};
 }
