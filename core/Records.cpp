@@ -18,6 +18,13 @@ void WipeKeyPin()
     KeyInfo.PinWord.squeeze();
 }
 
+void ClearFtpParams()
+{
+    const QString ftpIp = FtpParams.FtpIP;
+    FtpParams = TFtpParams{};
+    FtpParams.FtpIP = ftpIp;
+}
+
 void ResetGlobalRecords()
 {
     WipeKeyPin();

@@ -164,3 +164,5 @@ void ResetGlobalRecords();
 
 // Overwrites the kept PIN before releasing it.
 void WipeKeyPin();
+// FtpParams emptied for the next transfer; the centre's file host (FtpIP) stays.
+void ClearFtpParams();

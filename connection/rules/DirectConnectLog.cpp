@@ -377,9 +377,7 @@ void SaveSalaryChangePdf(const QString& operid)
         return;
     if (QFileInfo::exists(target) && AskOkCancel(kOverwrite) != IDOK)
         return;
-    const QString ftpIp = FtpParams.FtpIP;
-    FtpParams = {};
-    FtpParams.FtpIP = ftpIp;
+    ClearFtpParams();
     SysInfo.Params = TrimBlanks(operid);
     // The trace number goes into the request: only a plain one is sent.
     if (!isPlainTraceNo(SysInfo.Params)) {

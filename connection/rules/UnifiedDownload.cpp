@@ -121,9 +121,7 @@ bool DownLoad_UnitInfo()
         return false;
     }
     SysInfo.LoadOp = QStringLiteral("DWZHNew");
-    const QString ftpIp = FtpParams.FtpIP;
-    FtpParams = TFtpParams{};
-    FtpParams.FtpIP = ftpIp;
+    ClearFtpParams();
     FtpParams.LocalFile = file;
     const bool imported = RunFileImport();
     QFile::remove(file);

@@ -32,10 +32,18 @@ QString ReadServerIniValue(const QString& key, const QString& def)
     return zkw::IniFile(ServerIniFile()).readString(kSection, key, def);
 }
 
-bool WriteServerIniValue(const QString& key, const QString& value)
+bool WriteServerIniValue(const QString& key, const QString& value) { return WriteServerIniValues({{key, value}}); }
+
+bool WriteServerIniValues(const QList<QPair<QString, QString>>& values)
 {
+    for (const auto& kv : values)
+        if (kv.second.contains(u'\r') || kv.second.contains(u'\n'))
+            return false;
     zkw::IniFile ini(ServerIniFile());
-    return ini.writeString(kSection, key, value);
+    for (const auto& [key, value] : values)
+        if (!ini.writeString(kSection, key, value))
+            return false;
+    return true;
 }
 
 QString ZLHelpPage()

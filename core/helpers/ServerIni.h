@@ -2,6 +2,8 @@
 
 // The installation settings file SvrInf.ini beside the program, section SvrInf.
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <array>
@@ -16,8 +18,11 @@ void SaveWllj(const QString& value);
 QString ServerIniFile();
 // One key of section SvrInf; def when the file or the key is absent.
 QString ReadServerIniValue(const QString& key, const QString& def = {});
-// Writes one key of section SvrInf; false when the file could not be written.
+// Writes one key of section SvrInf; false when the file could not be written, or (file untouched) when
+// the value holds a carriage return or line feed, which would add lines of its own to the file.
 bool WriteServerIniValue(const QString& key, const QString& value);
+// Several keys at once; any value with a line break refuses them all before anything is written.
+bool WriteServerIniValues(const QList<QPair<QString, QString>>& values);
 
 // The centre's page of common questions: ZLHelpPage, else the help page of its public web site.
 QString ZLHelpPage();

@@ -41,6 +41,12 @@ QStringList LoadDepositBranchList(zkw::db::Query& q)
                         QStringLiteral("BRANCH_CODE"), QStringLiteral("BRANCH_NAME"));
 }
 
+QStringList LoadDeptList(zkw::db::Query& q)
+{
+    return LoadCodeList(q, QStringLiteral("select * from Department order by rowid"), QStringLiteral("deptid"),
+                        QStringLiteral("deptname"));
+}
+
 QString CodeOf(const QString& item)
 {
     const int close = item.indexOf(u')');
@@ -116,8 +122,7 @@ void LoadCodeListsFrom(zkw::db::Query& q)
               {&CodeList208, "208"}, {&CodeList209, "209"}});
     TableNameList = LoadCodeList(q, QStringLiteral("select * from tabcn order by rowid"), QStringLiteral("tabname"),
                                  QStringLiteral("tabname_cn"));
-    DeptList = LoadCodeList(q, QStringLiteral("select * from Department order by rowid"), QStringLiteral("deptid"),
-                            QStringLiteral("deptname"));
+    DeptList = LoadDeptList(q);
     families({{&CodeList210, "210"}});
     CodeList105 = LoadCodeList(q,
                                QStringLiteral("select * from CodeTab where flm = '105' and (dm >= '2' or dm = '1') "

@@ -30,6 +30,8 @@ int IndexOfText(const QStringList& list, const QString& text);
 QStringList LoadClearingBankList(zkw::db::Query& q);
 QStringList LoadManagementDeptList(zkw::db::Query& q);
 QStringList LoadDepositBranchList(zkw::db::Query& q);
+// The departments, in table order (DeptList).
+QStringList LoadDeptList(zkw::db::Query& q);
 
 // Rebuilds every list below (except those built by the screens) from the open database.
 void LoadCodeListsFrom(zkw::db::Query& q);

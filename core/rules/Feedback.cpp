@@ -1,5 +1,6 @@
 #include "Feedback.h"
 
+#include "FileUpload.h"
 #include "Messages.h"
 #include "OnlineOperations.h"
 #include "Records.h"
@@ -74,16 +75,19 @@ TAttachmentChoice CheckAttachmentFile(const QString& path)
 
 namespace {
 
-TFeedbackUpload uploadNotAvailable(const QString&)
+// The program's upload window; the server's name of the file is left in FtpParams.RemoteFile, and a
+// failure has been told by the window.
+TFeedbackUpload uploadThroughWindow(const QString&)
 {
-    return {QString(), QStringLiteral("附件上传暂不可用，反馈未提交。")};
+    RunFileUpload();
+    return {FtpParams.RemoteFile, QString()};
 }
 
 } // namespace
 
 FeedbackUploader& FeedbackUpload()
 {
-    static FeedbackUploader upload = uploadNotAvailable;
+    static FeedbackUploader upload = uploadThroughWindow;
     return upload;
 }
 
@@ -93,16 +97,14 @@ namespace {
 QString uploadAttachment(const QString& path)
 {
     SysInfo.Op = QStringLiteral("问题反馈_上传文件");
+    ClearFtpParams();
     FtpParams.istocompress = false;
     FtpParams.isUP = true;
-    FtpParams.isSuccess = 0;
     FtpParams.accountType = QStringLiteral("1");
-    FtpParams.ErrorMsg.clear();
     FtpParams.LocalFile = path;
-    FtpParams.RemoteFile.clear();
     const QString suffix = QFileInfo(path).suffix();
     FtpParams.fileExt = suffix.isEmpty() ? QString() : u'.' + suffix;
-    const TFeedbackUpload up = FeedbackUpload() ? FeedbackUpload()(path) : uploadNotAvailable(path);
+    const TFeedbackUpload up = FeedbackUpload() ? FeedbackUpload()(path) : uploadThroughWindow(path);
     if (up.remoteFile.isEmpty() && !up.error.isEmpty())
         ShowError(up.error);
     return up.remoteFile;

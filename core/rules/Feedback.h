@@ -84,8 +84,8 @@ struct TFeedbackUpload {
     QString error;
 };
 // Uploads the attachment `file` (upload type 997). SysInfo.Op ("问题反馈_上传文件") and FtpParams are set
-// for it before the call, as the upload window expects them. Until that window is connected, the default
-// sends nothing and reports that uploads are not available.
+// for it before the call, as the upload window expects them. The default runs the program's upload window;
+// tests put a stand-in here.
 using FeedbackUploader = std::function<TFeedbackUpload(const QString& file)>;
 FeedbackUploader& FeedbackUpload();
 

@@ -2,6 +2,7 @@
 
 #include "BusinessRecords.h"
 #include "ImportRunner.h"
+#include "MainMenu.h"
 #include "TfPLDR_notice.h"
 
 #include "CodeLists.h"
@@ -11,6 +12,7 @@
 #include "Upgrades.h"
 #include "YJCECal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTemporaryDir>
 
@@ -18,9 +20,10 @@
 
 namespace {
 
-// The import notice is a window of the core; the runner reaches it through its hook.
+// The runner reaches the import notice (a window of the core) and the format help window through its hooks.
 const bool kNoticeInstalled = [] {
     ImportRunnerHooks().importNotice = [](const std::function<void()>& clearList) { ShowImportNotice(clearList); };
+    ImportRunnerHooks().showHelp = [](const QString&) { OpenForm(QStringLiteral("TfJSTZ_hlp"), QApplication::activeWindow()); };
     return true;
 }();
 

@@ -11,11 +11,14 @@
 #include "TfGRKH.h"
 #include "TfKH.h"
 #include "TfKHGL.h"
+#include "TfJSTZ_hlp.h"
 #include "TfPLDR_notice.h"
 #include "TfZLresult.h"
 #include "Workbook.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +40,8 @@ protected:
         SysInfo.isConn = SysInfo.isKHZL = SysInfo.isPLZL = true;
         DBFormInfo.FormCaption = QStringLiteral("账户设立");
         DBFormInfo.isZL = true;
+        QDir().mkpath(dir.file("image"));
+        QFile::copy(appDir() + "/image/plkh.png", dir.file("image/plkh.png"));
     }
 };
 
@@ -54,6 +59,15 @@ std::function<int(QDialog*)> press(const char* button, std::function<void(Form&)
         form->template findChild<QPushButton*>(QString::fromLatin1(button))->click();
         return form->result();
     };
+}
+
+// The format help that opens each import, closed with "确定".
+void expectHelp(ScriptedUi& ui)
+{
+    ui.expectModal(press<TfJSTZ_hlp>("BitBtn1", [](TfJSTZ_hlp& help) {
+        EXPECT_EQ(help.windowTitle(), "批量账户设立格式说明");
+        EXPECT_EQ(openinfo.Pic_Name, "image/plkh.png");
+    }));
 }
 
 } // namespace
@@ -265,6 +279,7 @@ TEST_F(OpeningForms, BatchListAddDeleteAndImportNotice)
     for (const auto& a : answers) {
         SCOPED_TRACE(a.button);
         ScriptedUi ui;
+        expectHelp(ui);
         ui.expectFileDialog({file});
         ui.expectModal(press<TfPLDR_notice>(a.button));
         if (a.done)
@@ -338,6 +353,7 @@ TEST_F(OpeningForms, BatchExportReimportsUntilAFetchedSupplementarySalary)
     ui.expectMessage("清空列表中的所有记录吗？", IDOK);
     form.btnEmpty->click();
     EXPECT_TRUE(form.StringGrid1->isEmpty());
+    expectHelp(ui);
     ui.expectFileDialog({file});
     ui.expectMessage("导入失败!第3行第6列的补充工资由系统自动获取！", IDOK);
     form.BitBtn1->click();

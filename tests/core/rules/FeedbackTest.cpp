@@ -291,15 +291,41 @@ TEST_F(FeedbackOnline, FailedUploadSendsNothing)
         ui.expectMessage(kAsk, IDOK).expectMessage(QStringLiteral("没有该上传文件！"), IDOK, MsgIcon::Error);
         EXPECT_FALSE(SubmitFeedback(unstable(file)));
     }
-    {
-        SCOPED_TRACE("no upload connected");
-        FeedbackUpload() = saved;
-        zkwtest::ScriptedUi ui;
-        ui.expectMessage(kAsk, IDOK).expectMessage(QStringLiteral("附件上传暂不可用，反馈未提交。"), IDOK, MsgIcon::Error);
-        EXPECT_FALSE(SubmitFeedback(unstable(file)));
-    }
     EXPECT_EQ(seen.size(), 2);
     EXPECT_TRUE(centre->requests().isEmpty());
+}
+
+// The program's own upload: the attachment goes to the upload servlet as type 997, and only the name the
+// server gave goes into the feedback; an upload answered "error" stops the feedback.
+TEST_F(FeedbackOnline, AttachmentThroughTheProgramsUpload)
+{
+    FeedbackUpload() = saved;
+    WebConnInfo.sConnType = QStringLiteral("0");
+    const QString file = attachment(QStringLiteral("shot.png"));
+    centre->script(root(QStringLiteral("/UploadNewServlet")), QByteArray("887460931205_20260315_shot.png"));
+    centre->script(root(QStringLiteral("/WTFKServlet")), QByteArray("0"));
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(kAsk, IDOK).expectMessage(kThanks);
+        EXPECT_TRUE(SubmitFeedback(unstable(file)));
+    }
+    auto log = centre->requests();
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].path, root(QStringLiteral("/UploadNewServlet")));
+    EXPECT_TRUE(log[0].query.endsWith("&type=997&fileext=.png")) << log[0].query.toStdString();
+    EXPECT_EQ(log[0].body, QByteArray("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(log[1].body, body("887460931205_20260315_shot.png"));
+
+    centre->clearRequests();
+    centre->script(root(QStringLiteral("/UploadNewServlet")), QByteArray("error"));
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(kAsk, IDOK).expectMessage(QStringLiteral("上传文件失败！"));
+        EXPECT_FALSE(SubmitFeedback(unstable(file)));
+    }
+    log = centre->requests();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].path, root(QStringLiteral("/UploadNewServlet")));
 }
 
 TEST_F(FeedbackOnline, CancelAndRefusal)

@@ -1,0 +1,132 @@
+// Draws the sample worksheet of each workbook import, as the format help shows it: `helppics IMAGEDIR`
+// writes one picture per layout below into IMAGEDIR under the name the format help looks for.
+
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+struct Layout {
+    const char* file;
+    std::initializer_list<const char*> headers;
+    std::initializer_list<std::initializer_list<const char*>> rows;
+};
+
+// One row per import; an import that gets its help adds its layout here.
+const Layout kLayouts[] = {
+    {"plkh.png",
+     {"姓名", "身份证号", "账户类型", "基本账号", "补充比例", "工资", "填表日期"},
+     {{"张晓明", "110105198805123016", "基本", "", "", "6500", "2024-03-01"},
+      {"李红", "110108199208174521", "基本", "", "", "5200.5", "2024-03-01"},
+      {"王建国", "110102198502032038", "补充", "100200300123", "5", "", "2024-03-01"}}},
+};
+
+constexpr int kRowHeight = 26;
+constexpr int kPad = 14;
+constexpr int kRowNumberWidth = 40;
+const QColor kGrid(0xc8, 0xc8, 0xc8);
+const QColor kHeaderFill(0xee, 0xee, 0xee);
+
+QImage draw(const Layout& layout)
+{
+    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
+    font.setPixelSize(14);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+
+    std::vector<QStringList> rows{{}};
+    for (const char* h : layout.headers)
+        rows.front() << QString::fromUtf8(h);
+    for (const auto& r : layout.rows) {
+        rows.emplace_back();
+        for (const char* cell : r)
+            rows.back() << QString::fromUtf8(cell);
+    }
+    std::vector<int> widths;
+    for (const QString& h : rows.front())
+        widths.push_back(qMax(72, fm.horizontalAdvance(h) + 2 * kPad));
+    for (const QStringList& r : rows)
+        for (int c = 0; c < r.size() && c < int(widths.size()); ++c)
+            widths[c] = qMax(widths[c], fm.horizontalAdvance(r[c]) + 2 * kPad);
+
+    int width = kRowNumberWidth;
+    for (const int w : widths)
+        width += w;
+    const int height = kRowHeight * int(rows.size() + 1);
+    QImage image(width + 1, height + 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(font);
+
+    // The column letters and the row numbers, as a spreadsheet shows them.
+    p.fillRect(0, 0, width, kRowHeight, kHeaderFill);
+    p.fillRect(0, 0, kRowNumberWidth, height, kHeaderFill);
+    int x = kRowNumberWidth;
+    for (int c = 0; c < int(widths.size()); ++c) {
+        p.setPen(Qt::darkGray);
+        p.drawText(QRect(x, 0, widths[c], kRowHeight), Qt::AlignCenter, QString(QChar(u'A' + c)));
+        x += widths[c];
+    }
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const int y = kRowHeight * (r + 1);
+        p.setPen(Qt::darkGray);
+        p.drawText(QRect(0, y, kRowNumberWidth, kRowHeight), Qt::AlignCenter, QString::number(r + 1));
+        p.setPen(Qt::black);
+        p.setFont(r == 0 ? bold : font);
+        x = kRowNumberWidth;
+        for (int c = 0; c < int(widths.size()); ++c) {
+            if (c < rows[r].size())
+                p.drawText(QRect(x + kPad / 2, y, widths[c] - kPad, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                           rows[r][c]);
+            x += widths[c];
+        }
+        p.setFont(font);
+    }
+    p.setPen(kGrid);
+    for (int r = 0; r <= int(rows.size()) + 1; ++r)
+        p.drawLine(0, r * kRowHeight, width, r * kRowHeight);
+    x = 0;
+    p.drawLine(x, 0, x, height);
+    x = kRowNumberWidth;
+    for (const int w : widths) {
+        p.drawLine(x, 0, x, height);
+        x += w;
+    }
+    p.drawLine(x, 0, x, height);
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: helppics IMAGEDIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(dir.path())) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    for (const Layout& layout : kLayouts) {
+        const QString file = dir.filePath(QString::fromUtf8(layout.file));
+        if (!draw(layout).save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    return 0;
+}
