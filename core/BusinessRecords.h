@@ -116,7 +116,6 @@ struct TBJ {
 };
 struct TRptBJQC {};
 struct TQrySalary {};
-// One person carried through the account-opening operations; zero-filled before each person.
 struct TKH {
     QString ZHLX;
     QString Name;
