@@ -115,7 +115,13 @@ struct TBJ {
     QString BJeddate1;
 };
 struct TRptBJQC {};
-struct TQrySalary {};
+struct TQrySalary {
+    QString priAccount;
+    QString idcardnum;
+    QString Name;
+    QString salary;
+    QString huji;
+};
 struct TKH {
     QString ZHLX;
     QString Name;
@@ -143,7 +149,14 @@ struct TQF_INFO {
     bool isPLQF = false;
     bool isPLSubmit = false;
 };
-struct TZRCK {};
+struct TZRCK {
+    QString Name;
+    QString pri_account;
+    QString id_card_num;
+    QString ZHLX;
+    QString zjlx;
+    QString Return_name;
+};
 struct TJSTZ {
     QString strZHLX;
     bool isWT_Grade = false;
@@ -270,6 +283,7 @@ struct Topeninfo {
     QString Pic_Name;
 };
 struct TZLHBJInfo {
+    QString sYWLX;
     QString sZHLX;
     QString sOriginal;
     QString sEncryption;
@@ -281,9 +295,21 @@ struct TZLHBJInfo {
     QString sMobile;
     QString sHJDate;
     int iBJReason = 0;
+    QString sFilename;
+    QString sDetailMsg;
+    QString PLBJJson;
+    QString sHJHDFlag;
+    QString sBJHDFlag;
     QString sNumber;
     QString sAmount;
     QString sVoucherNum;
+    QString sJYResult;
+    QString sMsg;
+    QString sOperid;
+    QString sWorkDate;
+    QString sQueryType;
+    QString sYQBJType;
+    QString sPriAccount;
 };
 struct TCA_Info {
     QString sUnit_Name;
@@ -293,7 +319,12 @@ struct TCA_Info {
     QString sEndDate;
     bool bYZT = false;
 };
-struct TMobileMsgInfo {};
+struct TMobileMsgInfo {
+    QString opcode;
+    QString mobile;
+    QString yzm;
+    QString content;
+};
 struct TShuJuBaoBiao {
     QString ZHLX;
     QString year;
@@ -310,8 +341,24 @@ struct TWTFK {
     QString question_content;
     QString question_file;
 };
-struct TSalaryJSTZInfo {};
-struct TZGFCQuery {};
+struct TSalaryJSTZInfo {
+    QString pri_account;
+    QString Name;
+    QString monthPay;
+    QString idcardnum;
+    QString unitDepositRate;
+    QString personalDepositRate;
+    QString acctType;
+    QString salary;
+    QString ErrorMsg;
+    QString operid;
+};
+struct TZGFCQuery {
+    QString acctType;
+    QString pri_account;
+    QString queryType;
+    QString cardType;
+};
 struct TOldCardPopRead {
     QString retcode;
     QString msg;

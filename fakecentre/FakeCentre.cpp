@@ -83,10 +83,10 @@ struct FakeCentre::Impl {
     bool checkSignatures = true;
 
     void handle(Host host, const httplib::Request& req, httplib::Response& res);
-    CannedReply replyFor(const QString& path, const QByteArray& keys);
+    CannedReply replyFor(const QString& path, const QByteArray& keys, const QByteArray& query = {});
 };
 
-CannedReply FakeCentre::Impl::replyFor(const QString& path, const QByteArray& keys)
+CannedReply FakeCentre::Impl::replyFor(const QString& path, const QByteArray& keys, const QByteArray& query)
 {
     std::lock_guard lock(mutex);
     auto it = scripts.find(path);
@@ -99,6 +99,15 @@ CannedReply FakeCentre::Impl::replyFor(const QString& path, const QByteArray& ke
         const QString opcode = QString::fromUtf8(formValue(parseForm(keys), QStringLiteral("opcode")));
         if (auto d = downloads.find(opcode); d != downloads.end())
             return *d;
+    }
+    // A servlet that answers by kind: "/path#opcode=101" or "/path#type=2" before the servlet's own reply.
+    for (const char* key : {"opcode", "type"}) {
+        QByteArray value = formValue(parseForm(keys), QString::fromLatin1(key));
+        if (value.isEmpty())
+            value = formValue(parseForm(query), QString::fromLatin1(key));
+        const auto c = canned.find(path + u'#' + QString::fromLatin1(key) + u'=' + QString::fromUtf8(value));
+        if (!value.isEmpty() && c != canned.end())
+            return *c;
     }
     if (auto c = canned.find(path); c != canned.end())
         return *c;
@@ -132,7 +141,7 @@ void FakeCentre::Impl::handle(Host host, const httplib::Request& req, httplib::R
     if (checkSignatures && ((signedPost && !r.login.ok()) || r.sign == SignCheck::Invalid))
         reply = refusal(r.path);
     else
-        reply = replyFor(r.path, keys);
+        reply = replyFor(r.path, keys, r.query);
 
     if (reply.hang) {
         std::unique_lock lock(mutex);

@@ -69,7 +69,8 @@ public:
     void setCanned(const QString& path, const CannedReply& reply);
     // Canned replies from a JSON object {"/path": "reply text" or a JSON reply, ...}; "@NOW@" in a reply
     // becomes the local time of loading as "yyyyMMddhhmmss" (the centre's work date leads it). False when
-    // the file cannot be read.
+    // the file cannot be read. A key "/path#opcode=101" (or "#type=2") answers only requests of that opcode
+    // (or type), in the query or the form body, before the reply for "/path".
     bool loadCanned(const QString& jsonFile);
     // The download servlet ("…/DownloadServlet") answers by the request's opcode (query or body) when no
     // script is queued for it.

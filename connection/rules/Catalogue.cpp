@@ -15,6 +15,8 @@ QString withoutQuestionMark(const QString& path) { return path.endsWith(u'?') ? 
 
 TransportReply send(const TOperation& op, Transport via)
 {
+    if (op.sender)
+        return op.sender(op, via);
     const QString path = op.pathOf ? op.pathOf() : QString::fromUtf16(op.path);
     const QString keys = op.keys ? op.keys() : QString();
     if (via == Transport::Signed)
@@ -30,7 +32,8 @@ TransportReply send(const TOperation& op, Transport via)
 
 const TOperation* FindOperation(const QString& name)
 {
-    for (const auto family : {UnitAccountOperations(), DebitAndDictionaryOperations()}) {
+    for (const auto family :
+         {UnitAccountOperations(), DebitAndDictionaryOperations(), StaffOperations(), PaymentOperations()}) {
         for (const TOperation& op : family) {
             if (name == QString::fromUtf16(op.name))
                 return &op;
@@ -84,6 +87,15 @@ TKeyList& TKeyList::fixed(const QString& text)
 }
 
 TKeyList& TKeyList::code(const QString& key) { return raw(key, SysInfo.Account); }
+
+QString TKeyList::accountType(const QString& zhlx)
+{
+    if (zhlx == QLatin1String("10"))
+        return QStringLiteral("1");
+    if (zhlx == QLatin1String("20"))
+        return QStringLiteral("2");
+    return {};
+}
 
 TConnectionHooks& ConnectionHooks()
 {

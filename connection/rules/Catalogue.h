@@ -31,11 +31,16 @@ struct TOperation {
     OperationReader reader;        // named after the browser transport's handler
     unsigned flags = 0;
     QString (*pathOf)() = nullptr; // the path, when the request record chooses it
+    // Sends the request itself instead of the key list (the payment orders: a signed business string on a
+    // connection of its own).
+    TransportReply (*sender)(const TOperation& op, Transport via) = nullptr;
 };
 
 // The operations of one family (Parts of the catalogue), in the catalogue's order.
 std::span<const TOperation> UnitAccountOperations();
 std::span<const TOperation> DebitAndDictionaryOperations();
+std::span<const TOperation> StaffOperations();
+std::span<const TOperation> PaymentOperations();
 
 const TOperation* FindOperation(const QString& name);
 
@@ -59,6 +64,8 @@ public:
     // "&code=" + SysInfo.Account (or "code=" first in the list).
     TKeyList& code(const QString& key = QStringLiteral("&code="));
     operator QString() const { return text_; }
+    // Account type "10" / "20" as the key "type" carries it ("1" / "2"; empty for any other).
+    static QString accountType(const QString& zhlx);
 
 private:
     QString text_;
@@ -73,5 +80,9 @@ struct TConnectionHooks {
     // TfWeb2.ftpDownloadFile(servlet, parameters, local file): a download with its progress form; the
     // outcome in FtpParams.
     std::function<void(const QString& servlet, const QString& params, const QString& localFile)> ftpDownloadFile;
+    // The payment readers' local lookups: OpenDateOf(account type), and the bank name of a clearing code
+    // in Dic_QingSuan (empty when there is none).
+    std::function<QString(const QString& zhlx)> openDateOf;
+    std::function<QString(const QString& qsAccount)> clearingBankName;
 };
 TConnectionHooks& ConnectionHooks();

@@ -16,16 +16,6 @@ namespace {
 const QString kNetworkFailed = QStringLiteral("网络连接失败");
 const QString kFetchFailed = QStringLiteral("获取信息失败！");
 
-// Account type "10" / "20" as the key "type" carries it.
-QString typeOf(const QString& zhlx)
-{
-    if (zhlx == QLatin1String("10"))
-        return QStringLiteral("1");
-    if (zhlx == QLatin1String("20"))
-        return QStringLiteral("2");
-    return {};
-}
-
 QString debitApplyKeys()
 {
     const TWTKKSQ& w = WTKKSQ;
@@ -51,7 +41,10 @@ QString debitChangeKeys()
         .raw(u"&yzbm="_s, w.dwyb);
 }
 
-QString ratioKeys() { return TKeyList().raw(u"rate="_s, BLTZ.rate).raw(u"&type="_s, typeOf(BLTZ.ZHLX)).code(); }
+QString ratioKeys()
+{
+    return TKeyList().raw(u"rate="_s, BLTZ.rate).raw(u"&type="_s, TKeyList::accountType(BLTZ.ZHLX)).code();
+}
 
 QString feedbackKeys()
 {

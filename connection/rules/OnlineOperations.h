@@ -22,6 +22,30 @@ bool WebSetMasterKey();
 // Clears OldCardPopRead first.
 bool WebOldCardPopRead();
 
+// Staff operations. "账户设立验证", "账户设立" and "转出验证" run through WebRunOp.
+bool WebConfirmZR1();
+// Clears QrySalary and fills its request from the arguments (salary "0"), then runs the operation the
+// caller named ("工资").
+bool WebSalary(const QString& priAccount, const QString& idcardnum);
+bool WebJstzSalaryUpdate();
+bool WebZGFCQuery();
+bool WebCheckVerify();
+bool WebMobileMsg();
+
+// Remittance and supplementary payment. WebZLHJZF ("汇缴支付", "缓缴企业汇缴补缴支付") and WebZLBJZF
+// ("补缴支付") run the order the caller named; each asks for the PIN.
+bool WebCheckHBJKTNew();
+bool WebGetZLHJInfo();
+bool WebGetZLHJInfo_YQ();
+bool WebGetZLBJInfo();
+bool WebZLHJZF();
+bool WebZLBJZF();
+bool WebGetHJZFFlag();
+bool WebGetBJZFFlag();
+bool WebQueryHBJZHXX();
+bool WebHJPZ();
+bool WebBJPZ();
+
 bool WebWTKKSQ();
 bool WebWTKKCX();
 bool WebWTKKXG();

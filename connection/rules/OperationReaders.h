@@ -15,6 +15,31 @@ bool wbUnitOpen(const TransportReply& reply, Transport via);
 bool wbSetMasterKey(const TransportReply& reply, Transport via);
 bool wbOldCardPopRead(const TransportReply& reply, Transport via);
 
+// Staff operations. The opening splits the browser's reply at "; ".
+bool wbConfirmKH(const TransportReply& reply, Transport via);
+bool wbKH(const TransportReply& reply, Transport via);
+bool wbConfirmZC(const TransportReply& reply, Transport via);
+bool wbConfirmZR1(const TransportReply& reply, Transport via);
+bool wbSalary(const TransportReply& reply, Transport via);
+bool wbJstzSalaryUpdate(const TransportReply& reply, Transport via);
+bool wbZGFCQuery(const TransportReply& reply, Transport via);
+bool wbCheckVerify(const TransportReply& reply, Transport via);
+bool wbMobileMsg(const TransportReply& reply, Transport via);
+
+// Remittance and supplementary payment.
+bool wbCheckHBJKTNew(const TransportReply& reply, Transport via);
+bool wbGetZLHJInfo(const TransportReply& reply, Transport via);
+bool wbGetZLHJInfo_YQ(const TransportReply& reply, Transport via);
+bool wbGetZLBJInfo(const TransportReply& reply, Transport via);
+bool wbZLHJZF(const TransportReply& reply, Transport via);
+bool wbZLHJZF_YQ(const TransportReply& reply, Transport via);
+bool wbZLBJZF(const TransportReply& reply, Transport via);
+bool wbGetHJZFFlag(const TransportReply& reply, Transport via);
+bool wbGetBJZFFlag(const TransportReply& reply, Transport via);
+bool wbQueryHBJZHXX(const TransportReply& reply, Transport via);
+bool wbHJPZ(const TransportReply& reply, Transport via);
+bool wbBJPZ(const TransportReply& reply, Transport via);
+
 // Entrusted debit, ratio change, feedback, base-adjustment results, the deposit cap, dictionaries.
 bool wbWTKKSQ(const TransportReply& reply, Transport via);
 bool wbWTKKCX(const TransportReply& reply, Transport via);

@@ -41,9 +41,9 @@ HttpClient& TfWeb::client()
     return shared;
 }
 
-TransportReply TfWeb::Navigate(const QString& url)
+TransportReply TfWeb::Navigate(const QString& url, ConnectionUse use)
 {
-    return pageText(client().get(browserUrl(url), kBrowserHeaders, kMaxReplyBytes));
+    return pageText(client().get(browserUrl(url), kBrowserHeaders, kMaxReplyBytes, use));
 }
 
 TransportReply TfWeb::NavigatePost(const QString& url, const QString& body)

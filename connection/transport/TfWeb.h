@@ -11,6 +11,7 @@ public:
     // The client shared by every browser-transport request of the run.
     static zkw::net::HttpClient& client();
 
-    static TransportReply Navigate(const QString& url);
+    static TransportReply Navigate(const QString& url,
+                                   zkw::net::ConnectionUse use = zkw::net::ConnectionUse::Shared);
     static TransportReply NavigatePost(const QString& url, const QString& body);
 };

@@ -33,20 +33,20 @@ Headers TfWeb2::headers(bool pageHeaders) const
     return h;
 }
 
-TransportReply TfWeb2::PostForm(const QString& url, const QString& body)
+TransportReply TfWeb2::PostForm(const QString& url, const QString& body, ConnectionUse use)
 {
-    const Reply r = IdHTTP1.post(url, body.toUtf8(), headers(), kMaxReplyBytes);
+    const Reply r = IdHTTP1.post(url, body.toUtf8(), headers(), kMaxReplyBytes, use);
     return replyOf(r, QString::fromUtf8(r.body));
 }
 
-TransportReply TfWeb2::PostSigned(const QString& servlet, const QString& keyList)
+TransportReply TfWeb2::PostSigned(const QString& servlet, const QString& keyList, ConnectionUse use)
 {
     const auto body = SignRequestParams(keyList);
     if (!body)
         return {SendOutcome::NotSent, QString(), NetError::None, QString()};
     const QString url = servlet.startsWith(u'/') ? SysInfo.UploadURL + servlet
                                                  : SysInfo.UploadURL + u'/' + servlet + u'?';
-    return PostForm(url, *body);
+    return PostForm(url, *body, use);
 }
 
 TransportReply TfWeb2::GetPageBodyText(const QString& url)

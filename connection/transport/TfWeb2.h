@@ -18,11 +18,13 @@ public:
     zkw::net::HttpClient& client() { return IdHTTP1; }
 
     // POST of the UTF-8 body with the form content type; the reply decoded as UTF-8.
-    TransportReply PostForm(const QString& url, const QString& body);
+    TransportReply PostForm(const QString& url, const QString& body,
+                            zkw::net::ConnectionUse use = zkw::net::ConnectionUse::Shared);
     // Signs the key list and posts it to SysInfo.UploadURL + "/" + servlet + "?", or to
     // SysInfo.UploadURL + servlet when the servlet is a catalogue path beginning with "/" (its "?" and
     // fixed keys as they stand). Nothing is sent when the card gave no signature.
-    TransportReply PostSigned(const QString& servlet, const QString& keyList);
+    TransportReply PostSigned(const QString& servlet, const QString& keyList,
+                              zkw::net::ConnectionUse use = zkw::net::ConnectionUse::Shared);
     // GET; the reply read as GB18030, CR LF pairs removed, then the text of the page's own body element,
     // "[]" when it has none.
     TransportReply GetPageBodyText(const QString& url);

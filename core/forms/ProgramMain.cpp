@@ -6,6 +6,7 @@
 #include "FormBase.h"
 #include "MenuRules.h"
 #include "Messages.h"
+#include "PaymentHooks.h"
 #include "QtInteraction.h"
 #include "Records.h"
 #include "ServerIni.h"
@@ -50,6 +51,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     MainSteps().autoDownload = [](TfMain&) { AutoDownloadSteps(); };
     InstallHomeFrame();
     installDownloadHooks();
+    InstallPaymentHooks();
 
     int rc = 0;
     {

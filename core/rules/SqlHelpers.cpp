@@ -172,6 +172,15 @@ QString OpenDateOf(const QString& zhlx)
     return openUnitRow(zhlx) ? dm().aqtp.fieldByName(QStringLiteral("open_date")).asString() : QString();
 }
 
+QString ClearingBankNameOf(const QString& qsAccount)
+{
+    Query& q = dm().aqtp;
+    return OpenSql(q, QStringLiteral("select bankname from Dic_QingSuan where qs_account = ? order by rowid limit 1"),
+                   {qsAccount}) > 0
+               ? q.fieldByName(QStringLiteral("bankname")).asString()
+               : QString();
+}
+
 QString BasicLastPayTime()
 {
     QString time, month;

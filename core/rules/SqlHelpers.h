@@ -47,6 +47,8 @@ void ResetOperIds();
 int OpenUnitAccounts();
 QString LastPayMonthOf(const QString& zhlx);
 QString OpenDateOf(const QString& zhlx);
+// The bank name of a clearing code in Dic_QingSuan; empty when there is none.
+QString ClearingBankNameOf(const QString& qsAccount);
 QString BasicLastPayTime();
 QString BasicLastPayDate();
 int UnitRatioOf(const QString& zhlx);

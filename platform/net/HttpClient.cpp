@@ -88,6 +88,7 @@ struct HttpClient::Request {
     Headers headers;
     QString path; // empty = into memory
     qint64 maxBytes = -1;
+    ConnectionUse use = ConnectionUse::Shared;
 };
 
 HttpClient::HttpClient(ClientOptions options) : d(std::make_unique<Impl>())
@@ -112,14 +113,15 @@ ClientOptions HttpClient::options() const
     return d->options;
 }
 
-Reply HttpClient::get(const QString& url, const Headers& headers, qint64 maxBytes)
+Reply HttpClient::get(const QString& url, const Headers& headers, qint64 maxBytes, ConnectionUse use)
 {
-    return perform({url, false, {}, headers, {}, maxBytes});
+    return perform({url, false, {}, headers, {}, maxBytes, use});
 }
 
-Reply HttpClient::post(const QString& url, const QByteArray& body, const Headers& headers, qint64 maxBytes)
+Reply HttpClient::post(const QString& url, const QByteArray& body, const Headers& headers, qint64 maxBytes,
+                       ConnectionUse use)
 {
-    return perform({url, true, body, headers, {}, maxBytes});
+    return perform({url, true, body, headers, {}, maxBytes, use});
 }
 
 Reply HttpClient::getToFile(const QString& url, const Headers& headers, const QString& path, qint64 maxBytes)
@@ -194,6 +196,10 @@ Reply HttpClient::perform(const Request& request)
         curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     } else {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
+    if (request.use == ConnectionUse::OneShot) {
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     }
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     for (const auto& [name, value] : request.headers)

@@ -36,6 +36,10 @@ struct Reply {
 
 using Headers = QList<QPair<QByteArray, QByteArray>>;
 
+// OneShot: the request gets a connection of its own, closed after it, so that nothing sent before or
+// after shares it (a payment order).
+enum class ConnectionUse { Shared, OneShot };
+
 class HttpClient {
 public:
     explicit HttpClient(ClientOptions options = {});
@@ -47,8 +51,10 @@ public:
     ClientOptions options() const;
 
     // maxBytes < 0: no limit on the reply held in memory.
-    Reply get(const QString& url, const Headers& headers = {}, qint64 maxBytes = -1);
-    Reply post(const QString& url, const QByteArray& body, const Headers& headers = {}, qint64 maxBytes = -1);
+    Reply get(const QString& url, const Headers& headers = {}, qint64 maxBytes = -1,
+              ConnectionUse use = ConnectionUse::Shared);
+    Reply post(const QString& url, const QByteArray& body, const Headers& headers = {}, qint64 maxBytes = -1,
+               ConnectionUse use = ConnectionUse::Shared);
     // The reply body goes to a temporary file beside `path`, renamed over `path` only when complete and
     // at most maxBytes long; on any failure `path` is left as it was.
     Reply getToFile(const QString& url, const Headers& headers, const QString& path, qint64 maxBytes);

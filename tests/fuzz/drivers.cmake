@@ -33,7 +33,8 @@ zkw_fuzz_library(fuzz_datafiles
 zkw_fuzz_library(fuzz_online
   SOURCES connection/rules/Catalogue.cpp connection/rules/DebitOperations.cpp connection/rules/JsonReplies.cpp
           connection/rules/JsonServices.cpp connection/rules/OnlineOperations.cpp connection/rules/TextReply.cpp
-          connection/rules/UnitOperations.cpp connection/transport/RequestSigning.cpp connection/transport/TfWeb.cpp
+          connection/rules/UnitOperations.cpp connection/rules/StaffOperations.cpp
+          connection/rules/PaymentOperations.cpp connection/transport/RequestSigning.cpp connection/transport/TfWeb.cpp
           connection/transport/TfWeb2.cpp connection/transport/TransportReply.cpp platform/net/HttpClient.cpp
           platform/card/CardProviders.cpp platform/card/Certificate.cpp platform/card/Pkcs11Card.cpp
           platform/card/Cms.cpp core/card/CardAccess.cpp

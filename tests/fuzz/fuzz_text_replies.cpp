@@ -11,10 +11,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     installSilentInteraction();
     ConnectionHooks().importDepositBranches = [](const QString& json) { return json.size() % 2 == 0; };
     ConnectionHooks().importClearingBanks = ConnectionHooks().importDepositBranches;
+    ConnectionHooks().openDateOf = [](const QString& zhlx) { return zhlx + QStringLiteral("0101"); };
+    ConnectionHooks().clearingBankName = [](const QString& code) { return code; };
     TransportReply reply;
     reply.outcome = SendOutcome::Answered;
     reply.text = inputText(data, size);
-    for (const auto family : {UnitAccountOperations(), DebitAndDictionaryOperations()}) {
+    for (const auto family : {UnitAccountOperations(), DebitAndDictionaryOperations(), StaffOperations(), PaymentOperations()}) {
         for (const TOperation& op : family) {
             for (const Transport via : {Transport::Signed, Transport::Browser}) {
                 ResetGlobalRecords();

@@ -21,12 +21,32 @@ struct RequestCase {
     bool browserPosts = false;
     QByteArray reply = "0;T1";
     const char* message = nullptr; // a message the reply makes (any text)
+    QByteArray signedUrlQuery = {}; // fixed keys the path carries on the signed transport
 };
 
 const QByteArray kJsonReply = R"({"result":"0","result_msg":"","result_date":{}})";
 
 // The JSON services are numbered: "1_网络测试".
 bool isService(const char* name) { return name[0] >= '1' && name[0] <= '9' && name[1] == '_'; }
+
+void fillOpening()
+{
+    KH = {"20", "张 三&#", "100200300205", "35010219800101001X", "1560.00", "12", "6500 &1", "不发送", true, "01",
+          "19800101", "1", "01"};
+}
+
+// The unit's name, encoded, as the payment operations send it first.
+const QByteArray kUnitName = "name=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8";
+
+void fillPayment()
+{
+    SysInfo.CompanyName = "明湖示例有限公司";
+    ZLHBJInfo.sZHLX = "10";
+    ZLHBJInfo.sAmount = "120.00";
+    ZLHBJInfo.sOperid = "T0001";
+    ZLHBJInfo.sPriAccount = "100200300205";
+    ZLHBJInfo.sYQBJType = "2";
+}
 
 // Records of the operations, filled with Chinese, blanks, "&" and "#" in encoded and raw fields.
 const QList<RequestCase>& cases()
@@ -124,6 +144,108 @@ const QList<RequestCase>& cases()
          "&legalPersonType=&legalPersonTypeDetails=&industry="},
         {"设置主卡", [] {}, "/SetMasteKeyServlet", "", "", false, "0;设置成功", "any"},
         {"记录单位弹屏提示阅读", [] {}, "/ClickOldCardFrameServlet", "code=887460931205", "", false, "0;ok"},
+        {"账户设立验证", fillOpening, "/ConfirmServlet",
+         "opcode=101&id_card_num=35010219800101001X&pri_account=100200300205&type=2&code=887460931205",
+         "opcode=101&id_card_num=35010219800101001X&pri_account=100200300205&type=2&code=887460931205", false, "0"},
+        {"账户设立", fillOpening, "/KHServlet",
+         "code=887460931205&id_card_num=35010219800101001X&account=100200300205&type=2&name=%E5%BC%A0+%E4%B8%89%26%23"
+         "&monthpay=1560.00&salary=6500 %261&grade=12&permanent_residence=01&acctDate=19800101&sex=1&cardType=01",
+         "code=887460931205&id_card_num=35010219800101001X&account=100200300205&type=2&name=%E5%BC%A0+%E4%B8%89%26%23"
+         "&monthpay=1560.00&salary=6500%20%261&grade=12&permanent_residence=01&acctDate=19800101&sex=1&cardType=01",
+         false, "0;T1;100200300209"},
+        // The receiving account chooses the path: "209…" is checked as a supplementary account.
+        {"转出验证",
+         [] {
+             ZY.CAccount = "209746093125";
+             ZY.CName = "明湖 乙公司&#";
+         },
+         "/ConfirmServlet", "&unit_code=209746093125&unit_name=%E6%98%8E%E6%B9%96+%E4%B9%99%E5%85%AC%E5%8F%B8%26%23&code=887460931205",
+         "type=2&opcode=100&unit_code=209746093125&unit_name=%E6%98%8E%E6%B9%96+%E4%B9%99%E5%85%AC%E5%8F%B8%26%23"
+         "&code=887460931205",
+         false, "2", nullptr, "type=2&opcode=100"},
+        {"转出验证",
+         [] {
+             ZY.CAccount = "887111222205";
+             ZY.CName = "";
+         },
+         "/ConfirmServlet", "&unit_code=887111222205&unit_name=&code=887460931205",
+         "type=1&opcode=100&unit_code=887111222205&unit_name=&code=887460931205", false, "2", nullptr, "type=1&opcode=100"},
+        {"转入验证1",
+         [] {
+             ZRCK = {"李 四", "100200300205", "350102198001010011", "10", "0 1&#", "旧"};
+         },
+         "/ConfirmServlet",
+         "opcode=102&id_card_num=350102198001010011&pri_account=100200300205&name=%E6%9D%8E+%E5%9B%9B&type=10"
+         "&zjlx=0 1%26#&code=887460931205",
+         "opcode=102&id_card_num=350102198001010011&pri_account=100200300205&name=%E6%9D%8E+%E5%9B%9B&type=10"
+         "&zjlx=0%201%26%23&code=887460931205",
+         false, "0;李四"},
+        {"工资",
+         [] {
+             QrySalary.priAccount = "100200300205";
+             QrySalary.idcardnum = "35010219800101001X";
+         },
+         "/QueryIndvlSalaryServlet", "pri_account=100200300205&id_card_num=35010219800101001X&code=887460931205",
+         "pri_account=100200300205&id_card_num=35010219800101001X&code=887460931205", false, "1|张三|6500.00|01"},
+        {"个别员工工资变更",
+         [] {
+             SalaryJSTZInfo = {"100200300205", "不发送", "1", "不发送", "12", "8", "1", "7000.00", {}, {}};
+         },
+         "/FL_GBRYGZBGServlet", "accttype=1&priaccount=100200300205&unitgrade=12&prigrade=8&salary=7000.00&code=887460931205",
+         "accttype=1&priaccount=100200300205&unitgrade=12&prigrade=8&salary=7000.00&code=887460931205", false, "0;T1;ok"},
+        {"职工封存状态查询",
+         [] {
+             ZGFCQuery = {"10", "100200300205", "1", "01"};
+         },
+         "/QueryIndvlClosedServlet", "type1=1&type2=10&account=100200300205&code=887460931205&cardType=01",
+         "type1=1&type2=10&account=100200300205&code=887460931205&cardType=01", false, "0;正常缴存", "any"},
+        {"验证实名认证", [] { FC_One.sAcct = "100200300205"; }, "/CheckVerifyServlet", "priaccount=100200300205",
+         "priaccount=100200300205", false, "1"},
+        {"手机短信",
+         [] {
+             MobileMsgInfo = {"send_private_fc_msg", "138 0000&1", "", "您的账户已封存 #1&2"};
+         },
+         "/MobileMsgServlet",
+         "opcode=send_private_fc_msg&mobile=138 0000%261&yzm=&content="
+         "%E6%82%A8%E7%9A%84%E8%B4%A6%E6%88%B7%E5%B7%B2%E5%B0%81%E5%AD%98+%231%262",
+         "opcode=send_private_fc_msg&mobile=138%200000%261&yzm=&content="
+         "%E6%82%A8%E7%9A%84%E8%B4%A6%E6%88%B7%E5%B7%B2%E5%B0%81%E5%AD%98+%231%262",
+         false, "0"},
+        {"汇补缴开通2", [] {}, "/QueryHBJKTNewServlet", "code=887460931205", "code=887460931205", false, "0;0"},
+        {"汇缴核定状态", fillPayment, "/HJHDHxServlet", kUnitName + "&code=887460931205&type=1",
+         kUnitName + "&code=887460931205&type=1", false, "0;3;4857.60;202405;V1"},
+        {"缓缴企业汇缴补缴核定状态", fillPayment, "/HJHDHxYQServlet",
+         kUnitName + "&code=887460931205&type=1&personaccountfundnum=100200300205&remitcreatetype=2",
+         kUnitName + "&code=887460931205&type=1&personaccountfundnum=100200300205&remitcreatetype=2", false,
+         "0;3;4857.60;202405;V1"},
+        {"补缴核定状态",
+         [] {
+             fillPayment();
+             ZLHBJInfo.sZHLX = "20";
+             ZLHBJInfo.iBJReason = 1;
+             ZLHBJInfo.PLBJJson = "[{\"a\":\"1&2 +\"}]";
+             BJ = {"100200300209", "202401", "202403"};
+         },
+         "/BJHDHxServlet",
+         kUnitName + "&code=887460931205&type=2&subremitreason=50&personaccountfundnum=100200300209"
+                     "&totalremitamount=120.00&start=202401&end=202403&pri_account=100200300209&pldata=[{\"a\":\"1%262 %2B\"}]",
+         kUnitName + "&code=887460931205&type=2&subremitreason=50&personaccountfundnum=100200300209"
+                     "&totalremitamount=120.00&start=202401&end=202403&pri_account=100200300209"
+                     "&pldata=[{\"a\":\"1%262%20%2B\"}]",
+         false, "0;2;120.00;V2"},
+        {"获取汇缴支付结果", fillPayment, "/QueryHJHxServlet", "trace_no=T0001&code=887460931205&type=1",
+         "trace_no=T0001&code=887460931205&type=1", false, "0;0000;成功"},
+        {"获取补缴支付结果",
+         [] {
+             fillPayment();
+             ZLHBJInfo.sZHLX = "20";
+         },
+         "/QueryBJHxServlet", "trace_no=T0001&code=887460931205&type=2", "trace_no=T0001&code=887460931205&type=2", false,
+         "0;0000;成功"},
+        {"获取汇补缴付款银行信息", [] {}, "/QueryHBJZHXXServlet", "code=887460931205", "code=887460931205", false, "1",
+         "any"},
+        {"补打汇缴凭证", fillPayment, "/QueryHBJPZServlet", "operid=T0001&type=1", "operid=T0001&type=1", false, "1", "any"},
+        {"补打补缴凭证", fillPayment, "/QueryHBJPZServlet", "operid=T0001&type=2", "operid=T0001&type=2", false, "1", "any"},
         {"委托扣款申请",
          [] {
              WTKKSQ.fkyhzh = "3505 0100&1";
@@ -236,7 +358,7 @@ TEST_F(Requests, SignedTransportPostsTheSignedKeyList)
         EXPECT_EQ(r.host, zkw::fake::Host::Business);
         EXPECT_EQ(r.method, QStringLiteral("POST"));
         EXPECT_EQ(r.path, root(c.path));
-        EXPECT_TRUE(r.query.isEmpty());
+        EXPECT_EQ(r.query, c.signedUrlQuery);
         EXPECT_EQ(r.header("Content-Type"), "application/x-www-form-urlencoded");
         const QByteArray head = c.signedQuery + "&iemode=NO_IE&unitcode=887460931205&cardid=ENT887460931205&ms=";
         EXPECT_TRUE(r.body.startsWith(head)) << r.body.left(head.size() + 10).toStdString();

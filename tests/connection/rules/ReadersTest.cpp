@@ -1,63 +1,20 @@
 // The reply readers of the catalogue, one table per operation: what each reply leaves in the records,
-// the result, and the message with its icon. Transport failures come as the transports report them.
+// the result, and the message with its icon.
 
 #include "BusinessRecords.h"
 #include "OnlineFixture.h"
-#include "ReplyFixtures.h"
 #include "OnlineOperations.h"
 #include "OperationReaders.h"
+#include "ReaderTable.h"
 
 #include <QTcpServer>
 
-#include <functional>
 
 namespace {
 
-using zkw::net::NetError;
 using zkw::ui::IDOK;
 using zkw::ui::MsgIcon;
-
-const QString kBusy = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
-const QString kTimeout = QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。");
-
-using zkwtest::answer;
-using zkwtest::failure;
-
-const TransportReply kTimedOut = failure(NetError::Timeout);
-const TransportReply kRefused = failure(NetError::Connect);
-const TransportReply kBadCertificate = failure(NetError::Tls);
-
-struct Row {
-    const char* label;
-    TransportReply reply;
-    bool result;
-    QString records;        // the snapshot after the reader
-    QString message = {};   // empty: none shown
-    MsgIcon icon = MsgIcon::Error;
-};
-
-struct Table {
-    OperationReader read;
-    Transport via;
-    std::function<void()> prefill; // what the records held before
-    std::function<QString()> snapshot;
-};
-
-void check(const Table& t, const QList<Row>& rows)
-{
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        ResetGlobalRecords();
-        t.prefill();
-        zkwtest::ScriptedUi ui;
-        if (!row.message.isEmpty())
-            ui.expectMessage(row.message, IDOK, row.icon);
-        EXPECT_EQ(t.read(row.reply, t.via), row.result);
-        EXPECT_EQ(t.snapshot(), row.records);
-    }
-}
-
-QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+using namespace zkwtest::readers;
 
 TEST(Readers, LegalPersonRegister)
 {
