@@ -2,13 +2,12 @@
 // confirmation, the result box and the offered supplementary opening; the centre's refusals and a
 // time-out; a batch with a refused row.
 
-#include "../core/forms/TemplateDb.h"
 #include "BatchList.h"
 #include "CodeLists.h"
 #include "ConnectionWindows.h"
 #include "DirectConnectLog.h"
 #include "Edits.h"
-#include "OnlineFixture.h"
+#include "OperationsFixture.h"
 #include "OpeningFixture.h"
 #include "TfConf.h"
 #include "TfGRKH.h"
@@ -28,23 +27,11 @@ const QString kConfirm = QStringLiteral("/qolm_zhilian_2018/ConfirmServlet");
 const QString kOpen = QStringLiteral("/qolm_zhilian_2018/KHServlet");
 const QByteArray kLogin = "&iemode=NO_IE&unitcode=887460931205&cardid=ENT887460931205&ms=";
 
-class OpeningEndToEnd : public OnlineTest {
+class OpeningEndToEnd : public OperationsTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        templateDir_ = std::make_unique<TempDir>();
-        MakeTemplateDb(templateDir_->file(QStringLiteral("Zkw.mdb")));
-    }
-    static void TearDownTestSuite() { templateDir_.reset(); }
-
     void SetUp() override
     {
-        OnlineTest::SetUp();
-        ASSERT_TRUE(QFile::copy(templateDir_->file(QStringLiteral("Zkw.mdb")), dir.file(QStringLiteral("Zkw.mdb"))));
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
-        dm->Conn.open(dir.file(QStringLiteral("Zkw.mdb")));
-        dm->Conn.exec(QStringLiteral("pragma synchronous = off"));
+        OperationsTest::SetUp();
         SeedOpeningUnit(dm->Conn);
         dm->Conn.exec(QStringLiteral("insert into tb06_unit_basic (unit_code, unit_name) values ('887460931205', '明湖示例有限公司')"));
         LoadCodeListsFrom(dm->aqTemp);
@@ -56,9 +43,7 @@ protected:
     {
         DirectConnectWindows() = {};
         JCJSRows.clear();
-        DM = nullptr;
-        dm.reset();
-        OnlineTest::TearDown();
+        OperationsTest::TearDown();
     }
 
     // The key list of request i, the login block after it checked.
@@ -99,10 +84,6 @@ protected:
         };
     }
 
-    std::unique_ptr<TDM> dm;
-
-private:
-    static inline std::unique_ptr<TempDir> templateDir_;
 };
 
 const char* const kRemittance = "贵单位汇缴至2024年05月，该员工账户设立后将参与06月份汇缴，是否账户设立？";
