@@ -110,17 +110,19 @@ bool IsDayText(const QString& year, const QString& month, const QString& day)
     return d >= 1 && d <= DaysInMonth(y, m);
 }
 
-bool IsDateTimeText(const QString& text)
+QDateTime DateTimeOfText(const QString& text)
 {
     const QString t = TrimBlanks(text);
     static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd HH:mm",
                                           "yyyy-MM-dd H:mm",     "yyyy-M-d H:mm:ss",   "yyyy-M-d H:mm",
                                           "yyyy-M-d"};
     for (const char* f : formats)
-        if (QDateTime::fromString(t, QString::fromLatin1(f)).isValid())
-            return true;
-    return false;
+        if (const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f)); d.isValid())
+            return d;
+    return {};
 }
+
+bool IsDateTimeText(const QString& text) { return DateTimeOfText(text).isValid(); }
 
 bool IsMobileNo(const QString& text)
 {

@@ -2,6 +2,7 @@
 
 // Months "YYYYMM", dates "yyyymmdd" or "yyyy-mm-dd", the input validators and the sex codes.
 
+#include <QDateTime>
 #include <QString>
 
 QString YmAddMonths(const QString& ym, int n);
@@ -23,6 +24,8 @@ bool IsMonthText(const QString& text);
 // Throws std::invalid_argument when year or month is not a whole number.
 bool IsDayText(const QString& year, const QString& month, const QString& day);
 bool IsDateTimeText(const QString& text);
+// The date and time IsDateTimeText accepts; invalid for any other text.
+QDateTime DateTimeOfText(const QString& text);
 bool IsMobileNo(const QString& text);
 
 QString SexCodeOfDigit(const QString& digitText);

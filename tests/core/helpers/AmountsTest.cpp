@@ -91,6 +91,10 @@ TEST(Amounts, RatioAndMoneyTexts)
     EXPECT_EQ(ZeroIfEmpty("5"), "5");
     EXPECT_EQ(FenOfText("1234.56"), 123456);
     EXPECT_EQ(FenText(-5), "-0.05");
+    const std::pair<qint64, const char*> shortest[] = {{500000, "5000"}, {500050, "5000.5"}, {500005, "5000.05"},
+                                                       {0, "0"}, {10, "0.1"}, {-150, "-1.5"}, {100, "1"}};
+    for (const auto& [fen, text] : shortest)
+        EXPECT_EQ(FenShortText(fen), text) << fen;
 }
 
 TEST(Amounts, TwinAccountsAndTypes)
