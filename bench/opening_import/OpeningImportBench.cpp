@@ -1,6 +1,7 @@
 // The batch opening's import of a 1000-row workbook (half basic, half supplementary rows, each of these
 // looked up among the unit's accounts) into a unit of 100,000 staff: every cell check, the calculator and
-// the account lookups, as "导入" runs them.
+// the account lookups, as "导入" runs them. Baseline of the same run: reading that workbook alone, so the
+// ratio is what the checks and lookups cost on top of the file.
 
 #include "DataModule.h"
 #include "ImportRunner.h"
@@ -12,6 +13,7 @@
 #include "YJCECal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -98,7 +100,14 @@ void BM_OpeningImport1000Over100kStaff(benchmark::State& state)
     SilentInteraction ui;
     zkw::ui::Interaction* previous = zkw::ui::setInteraction(&ui);
     qsizetype taken = 0;
+    double importNs = 0, readNs = 0;
     for (auto _ : state) {
+        QElapsedTimer bare;
+        bare.start();
+        benchmark::DoNotOptimize(zkw::workbook::readWorkbook(unit.book));
+        readNs += double(bare.nsecsElapsed());
+        QElapsedTimer timer;
+        timer.start();
         BatchRows list;
         OpeningImportContext context;
         ImportRunnerOptions o;
@@ -111,6 +120,7 @@ void BM_OpeningImport1000Over100kStaff(benchmark::State& state)
         };
         RunImportFile(o, unit.book);
         taken = list.size();
+        importNs += double(timer.nsecsElapsed());
     }
     zkw::ui::setInteraction(previous);
     if (taken != kRows) {
@@ -118,6 +128,7 @@ void BM_OpeningImport1000Over100kStaff(benchmark::State& state)
         return;
     }
     state.counters["rows"] = double(taken);
+    state.counters["ratio_import_per_read"] = readNs > 0 ? importNs / readNs : 0;
 }
 BENCHMARK(BM_OpeningImport1000Over100kStaff)->Unit(benchmark::kMillisecond)->Iterations(3);
 
