@@ -13,11 +13,15 @@
 #include "TfGRKH.h"
 #include "TfKH.h"
 #include "TfKHGL.h"
+#include "TfMain.h"
+#include "NavigationBar.h"
+#include "TfNotice.h"
 #include "TfZLresult.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace zkwtest;
 
@@ -125,6 +129,63 @@ TEST_F(OpeningEndToEnd, ChooserSingleOpeningResultAndTheOfferedSupplementary)
     const QStringList rows = OpeningRowsWritten(dm->Conn);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_TRUE(rows[2].startsWith("ZL T0001 10 A05 123456789099 赵六 " + kId4 + " 6000.5 12 1440 20240615")) << rows[2].toStdString();
+}
+
+// The main road from the menu: "个人账户设立" passes the guard, shows notice 5, opens the chooser by class
+// name, and the opening runs to the centre.
+TEST_F(OpeningEndToEnd, FromTheMenuThroughNoticeFiveToTheOpening)
+{
+    centre->script(kConfirm, QByteArray("0"));
+    centre->script(kOpen, QByteArray("0;T0001;123456789099"));
+    SysInfo.isLJ = true;
+    SysInfo.AppPath = dir.path() + u'/';
+    SysInfo.Mdb = QStringLiteral("Zkw.mdb");
+    auto main = std::make_unique<TfMain>();
+    ASSERT_TRUE(DM->ConfigDB());
+    // The window made its own signed transport (and deletes it); the test's trusts the test authority.
+    TfWeb2* windows = fWeb2;
+    fWeb2 = web.get();
+    QStringList seen;
+    {
+        ScriptedUi ui;
+        ui.expectModal([&](QDialog* d) {
+            auto* notice = qobject_cast<TfNotice*>(d);
+            seen << QStringLiteral("notice %1").arg(notice ? notice->NoticeID : -1);
+            return int(QDialog::Accepted);
+        });
+        ui.expectModal([&](QDialog* d) {
+            seen << QString::fromLatin1(d->metaObject()->className());
+            if (auto* chooser = qobject_cast<TfKHGL*>(d))
+                chooser->btn1Click();
+            return 0;
+        });
+        ui.expectModal([&](QDialog* d) {
+            auto* form = qobject_cast<TfKH*>(d);
+            EXPECT_NE(form, nullptr);
+            if (!form)
+                return 0;
+            form->FormActivate();
+            fillBasic(*form);
+            form->btnSave->click();
+            return 0;
+        });
+        ui.expectMessage(kRemittance, IDOK);
+        ui.expectModal(confirm());
+        ui.expectModal(resultBox("1"));
+        ui.expectMessage("是否为该员工123456789099进行补充公积金账户设立？\r如暂不操作，可在成功下载数据后进入\"补充公积金账户设立\"业务操作。",
+                         IDNO);
+        QToolButton* entry = main->mxOutlookBarPro1->button(QStringLiteral("OpenExecute"));
+        ASSERT_NE(entry, nullptr);
+        entry->click();
+    }
+    EXPECT_EQ(seen, QStringList({"notice 5", "TfKHGL"}));
+    ASSERT_EQ(centre->requests().size(), 2);
+    EXPECT_EQ(centre->requests()[0].path, kConfirm);
+    EXPECT_EQ(centre->requests()[1].path, kOpen);
+    fWeb2 = windows;
+    main.reset();
+    DM = dm.get();
+    fWeb2 = web.get();
 }
 
 TEST_F(OpeningEndToEnd, RefusalsAndATimeOutWriteNoSuccessRows)
