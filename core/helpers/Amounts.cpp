@@ -234,6 +234,8 @@ QString FenText(qint64 fen)
            QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString FenShortText(qint64 fen) { return shortestText(fen, 2); }
+
 QString MoneyText(const QString& text) { return FenText(FenOfText(text)); }
 
 QString YuanText(const QString& text) { return QStringLiteral("￥") + MoneyText(text); }

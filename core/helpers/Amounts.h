@@ -23,6 +23,8 @@ QString AmountInWords(const QString& amountText);
 qint64 FenOfText(const QString& yuanText);
 // Fen as yuan with two decimals: 123456 -> "1234.56".
 QString FenText(qint64 fen);
+// Fen as yuan in the shortest decimal text: 123450 -> "1234.5", 100 -> "1", 0 -> "0".
+QString FenShortText(qint64 fen);
 // A salary entering the deposit calculator keeps the Currency precision of ten-thousandths of a yuan;
 // an amount held in fen converts exactly.
 constexpr qint64 CurrencyOfFen(qint64 fen) { return fen * 100; }
