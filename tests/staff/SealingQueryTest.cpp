@@ -3,6 +3,7 @@
 
 #include "BusinessRecords.h"
 #include "CodeLists.h"
+#include "FormRegistry.h"
 #include "OnlineFixture.h"
 #include "SealingQuery.h"
 #include "TfZGFC.h"
@@ -139,6 +140,16 @@ TEST_F(SealingFormTest, CardTypesAndTypingIntoOneFieldEmptiesTheOther)
     QTest::keyClick(form->Edit2, Qt::Key_Return);
     EXPECT_EQ(form->Edit1->text(), QString());
     EXPECT_TRUE(form->BitBtn1->hasFocus());
+    EXPECT_TRUE(centre->requests().isEmpty());
+    QTest::keyClick(form->BitBtn1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(SealingFormTest, TheMenusClassNameMakesTheForm)
+{
+    const std::optional<zkw::ui::FormEntry> entry = zkw::ui::findForm(QStringLiteral("TfZGFC"));
+    ASSERT_TRUE(entry && entry->make);
+    EXPECT_NE(qobject_cast<TfZGFC*>(entry->make(nullptr).get()), nullptr);
 }
 
 TEST_F(SealingFormTest, ARefusedCheckSendsNothingAndFocusesItsField)
