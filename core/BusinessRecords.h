@@ -137,6 +137,17 @@ struct TKH {
     QString sex;
     QString cardType;
 };
+// One person of a transfer list (transfer in and out); all text.
+struct TZHY {
+    QString Name;
+    QString Account;
+    QString CardId;
+    QString monthPay;
+    QString ZHLX;
+    QString cardType;
+    QString operResult;
+    QString operResultDes;
+};
 struct TQF_INFO {
     QString Account;
     QString Name;

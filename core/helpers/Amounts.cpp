@@ -234,15 +234,7 @@ QString FenText(qint64 fen)
            QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString FenShortText(qint64 fen)
-{
-    QString text = FenText(fen);
-    while (text.endsWith(u'0') && text.contains(u'.'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
+QString FenShortText(qint64 fen) { return shortestText(fen, 2); }
 
 QString MoneyText(const QString& text) { return FenText(FenOfText(text)); }
 

@@ -23,8 +23,8 @@ QString AmountInWords(const QString& amountText);
 qint64 FenOfText(const QString& yuanText);
 // Fen as yuan with two decimals: 123456 -> "1234.56".
 QString FenText(qint64 fen);
-// Fen as the shortest yuan text, the way amounts go to the centre and the "#.##" format shows them:
-// 500000 -> "5000", 500050 -> "5000.5", 500005 -> "5000.05".
+// Fen as yuan in the shortest decimal text, the way amounts go to the centre and "#.##" shows them:
+// 500000 -> "5000", 500050 -> "5000.5", 500005 -> "5000.05", 0 -> "0".
 QString FenShortText(qint64 fen);
 // A salary entering the deposit calculator keeps the Currency precision of ten-thousandths of a yuan;
 // an amount held in fen converts exactly.

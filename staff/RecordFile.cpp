@@ -1,0 +1,142 @@
+#include "RecordFile.h"
+
+#include "AccountData.h"
+#include "Amounts.h"
+#include "BusinessRecords.h"
+#include "Records.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+
+namespace {
+
+const QString kSeparator = QStringLiteral("<>");
+
+QString countText(qsizetype n) { return QString::number(n); }
+
+// Whole yuan of half an amount, a half rounded away from zero.
+QString halfYuanText(qint64 fen)
+{
+    const qint64 a = fen < 0 ? -fen : fen;
+    const qint64 yuan = (a + 100) / 200;
+    return QString::number(fen < 0 ? -yuan : yuan);
+}
+
+} // namespace
+
+QString RecordFilePath(const TRecordFile& file, const QDate& day)
+{
+    return SysInfo.AppPath + QStringLiteral("upload/") + file.kind + (file.basic ? QStringLiteral("_jb_") : QStringLiteral("_bc_")) +
+           SysInfo.Account + u'_' + day.toString(QStringLiteral("yyyyMMdd"));
+}
+
+std::optional<QByteArray> RecordFileBytes(const TRecordFile& file, QString* error)
+{
+    QString text;
+    auto addLine = [&](const QStringList& fields, int line) {
+        for (const QString& f : fields) {
+            if (f.contains(kSeparator) || f.contains(u'\r') || f.contains(u'\n')) {
+                if (error)
+                    *error = QStringLiteral("第%1行的内容“%2”含有“<>”或换行符，不能写入上传文件！").arg(line).arg(f);
+                return false;
+            }
+            text += f + kSeparator;
+        }
+        text += QStringLiteral("\r\n");
+        return true;
+    };
+    int line = 0;
+    if (!file.header.isEmpty() && !addLine(file.header, ++line))
+        return std::nullopt;
+    for (const QStringList& r : file.records)
+        if (!addLine(r, ++line))
+            return std::nullopt;
+    QStringEncoder encoder("GB18030");
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) {
+        if (error)
+            *error = QStringLiteral("上传文件含有无法保存的字符！");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QString WriteRecordFile(const TRecordFile& file, const QString& path)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = RecordFileBytes(file, &error);
+    if (!bytes)
+        return error;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QStringLiteral("无法建立文件夹：") + QFileInfo(path).absolutePath();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        return reason;
+    }
+    return out.commit() ? QString() : out.errorString();
+}
+
+QString PrepareRecordUpload(const TRecordFile& file, const QString& op)
+{
+    const QString path = RecordFilePath(file, QDate::currentDate());
+    if (const QString error = WriteRecordFile(file, path); !error.isEmpty())
+        return error;
+    SysInfo.Op = op;
+    FtpParams.operid.clear();
+    FtpParams.RemoteFile.clear();
+    FtpParams.ErrorMsg.clear();
+    FtpParams.ErrorMsgRecordInfo.clear();
+    FtpParams.istocompress = true;
+    FtpParams.isUP = true;
+    FtpParams.isSuccess = 0;
+    FtpParams.LocalFile = path;
+    FtpParams.accountType = file.basic ? QStringLiteral("1") : QStringLiteral("2");
+    FtpParams.Num = int(file.records.size());
+    return {};
+}
+
+TRecordFile TransferInFile(const QList<TZHY>& list)
+{
+    TRecordFile f;
+    f.kind = QStringLiteral("ZR");
+    const QString zhlx = list.isEmpty() ? QString() : list.first().ZHLX;
+    f.basic = zhlx == ZhlxCode(QStringLiteral("0"));
+    f.header = {QString::fromUtf16(f.basic ? kSealingAccount : kSealingAccountSupp), ZhlxNo(zhlx), countText(list.size())};
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const TZHY& p = list[i];
+        f.records.append({countText(i + 1), p.Account, QStringLiteral("01"), p.CardId, p.Name, QStringLiteral("0"),
+                          QStringLiteral("01A")});
+    }
+    return f;
+}
+
+TRecordFile UnsealingFile(bool basic, const QList<TUnsealRecord>& rows)
+{
+    TRecordFile f;
+    f.kind = QStringLiteral("QF");
+    f.basic = basic;
+    f.header = {basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account), QStringLiteral("%1").arg(basic ? 1 : 2),
+                countText(rows.size())};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TUnsealRecord& r = rows[i];
+        const QString half = halfYuanText(r.depositFen);
+        const QString salary = FenShortText(r.salaryFen);
+        QStringList fields(24);
+        fields[0] = countText(i + 1);
+        fields[1] = QStringLiteral("2");
+        fields[3] = r.account;
+        fields[5] = fields[6] = r.ratio;
+        fields[9] = FenShortText(r.depositFen);
+        fields[10] = QStringLiteral("01A");
+        fields[11] = r.id;
+        fields[14] = fields[15] = half;
+        fields[16] = fields[17] = salary;
+        fields[23] = QStringLiteral("01");
+        f.records.append(fields);
+    }
+    return f;
+}
