@@ -263,21 +263,12 @@ void FetchSupplementarySalaries(BatchRows& rows)
         ShowInfo(QStringLiteral("获取工资完成，共更新了") + QString::number(updated) + QStringLiteral("条补充账户设立记录，请核对！"));
 }
 
-bool UpdatePreparedOpening(const SingleOpeningInput& in, const QString& oldIdNumber, const QString& oldAccount)
+bool SavePreparedEdit(const std::function<void(zkw::db::Connection&)>& writes)
 {
     zkw::db::Connection& conn = DM->Conn;
     try {
         zkw::db::Transaction tx(conn);
-        // A basic row keeps its simulated account: the basic layout has no account field to take it from.
-        const QString account = in.zhlx == QLatin1String("20") ? in.basicAccount.trimmed() : oldAccount;
-        conn.exec(QStringLiteral("update RPT_BG set zhlx = ?, workdate = ?, name = ?, id_card_num = ?, yjce = ?, "
-                                 "pri_account = ?, salary = ?, proportion = ? where id_card_num = ? and pri_account = ?"),
-                  {in.zhlx, in.openingDate.toString(QStringLiteral("yyyyMMdd")), in.name.trimmed(), in.idNumber.trimmed(),
-                   FenText(in.depositFen), account, FenText(in.salaryFen), in.ratio ? QString::number(*in.ratio) : QString(),
-                   oldIdNumber, oldAccount});
-        if (oldAccount.size() != 12)
-            conn.exec(QStringLiteral("update tb_anolog set name = ?, id_card_num = ? where anolog_account = ?"),
-                      {in.name.trimmed(), in.idNumber.trimmed(), oldAccount});
+        writes(conn);
         tx.commit();
     } catch (const std::exception&) {
         ShowInfo(QStringLiteral("修改失败！"));
@@ -289,4 +280,20 @@ bool UpdatePreparedOpening(const SingleOpeningInput& in, const QString& oldIdNum
         DBFormInfo.Data->open();
     }
     return true;
+}
+
+bool UpdatePreparedOpening(const SingleOpeningInput& in, const QString& oldIdNumber, const QString& oldAccount)
+{
+    return SavePreparedEdit([&](zkw::db::Connection& conn) {
+        // A basic row keeps its simulated account: the basic layout has no account field to take it from.
+        const QString account = in.zhlx == QLatin1String("20") ? in.basicAccount.trimmed() : oldAccount;
+        conn.exec(QStringLiteral("update RPT_BG set zhlx = ?, workdate = ?, name = ?, id_card_num = ?, yjce = ?, "
+                                 "pri_account = ?, salary = ?, proportion = ? where id_card_num = ? and pri_account = ?"),
+                  {in.zhlx, in.openingDate.toString(QStringLiteral("yyyyMMdd")), in.name.trimmed(), in.idNumber.trimmed(),
+                   FenText(in.depositFen), account, FenText(in.salaryFen), in.ratio ? QString::number(*in.ratio) : QString(),
+                   oldIdNumber, oldAccount});
+        if (oldAccount.size() != 12)
+            conn.exec(QStringLiteral("update tb_anolog set name = ?, id_card_num = ? where anolog_account = ?"),
+                      {in.name.trimmed(), in.idNumber.trimmed(), oldAccount});
+    });
 }

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace zkw::db {
+class Connection;
+}
+
 // How the opening reaches the centre and the result box: the online operations (WebRunOp) and the
 // direct-connect result protocol (ShowDirectConnectResult) unless a test puts stand-ins here.
 struct OpeningCentre {
@@ -44,6 +48,10 @@ bool SubmitBatchOpening(BatchRows& rows, const std::function<void(int position, 
 
 // The supplementary rows' salaries from their basic accounts ("获取工资"), with its messages.
 void FetchSupplementarySalaries(BatchRows& rows);
+
+// The save of an edited prepared business: `writes` in one transaction, then "修改成功！" and the
+// business management's query reopened, or "修改失败！" with everything rolled back.
+bool SavePreparedEdit(const std::function<void(zkw::db::Connection&)>& writes);
 
 // TfKH's save of an edited prepared opening, identified by its old ID number and account, in one
 // transaction; "修改成功！" or "修改失败！" (everything rolled back).

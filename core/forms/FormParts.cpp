@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
 
@@ -75,4 +76,20 @@ bool LoadAppPicture(QLabel* label, const QString& file)
     const QPixmap picture(path);
     label->setPixmap(picture);
     return !picture.isNull();
+}
+
+QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field)
+{
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(label, row, column * 2);
+    grid->addWidget(field, row, column * 2 + 1);
 }

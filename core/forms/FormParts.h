@@ -6,12 +6,20 @@
 #include <QPushButton>
 #include <QString>
 
+#include <initializer_list>
+
 // A label shown as a link; a click emits linkActivated (the form opens the address itself).
 QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent);
 void SetLinkText(QLabel* label, const QString& text);
 // A label or button named as the system names it.
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
 QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent);
+// A row of buttons pushed to the right, as the data-entry forms end.
+class QHBoxLayout;
+QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons);
+// A field of a data-entry grid: its label, right-aligned, in column 2c and the field in 2c + 1.
+class QGridLayout;
+void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field);
 // The system's information icon at the size of a message box.
 QLabel* MakeInformationIcon(QWidget* parent);
 // The header strip of the main and sign-in windows: Pnl_Top, 64 px high, the header picture Image3

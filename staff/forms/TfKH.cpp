@@ -92,11 +92,7 @@ TfKH::TfKH(QWidget* owner) : zkw::ui::TForm(owner)
     btnExit = MakeButton(QStringLiteral("btnExit"), QStringLiteral("退出"), this);
 
     auto* grid = new QGridLayout;
-    const auto row = [&](int r, int c, QLabel* label, QWidget* field) {
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(label, r, c * 2);
-        grid->addWidget(field, r, c * 2 + 1);
-    };
+    const auto row = [grid](int r, int c, QLabel* label, QWidget* field) { AddGridField(grid, r, c, label, field); };
     const auto label = [this](const char* name, const char* text) {
         return MakeLabel(QString::fromLatin1(name), QString::fromUtf8(text), this);
     };
@@ -113,15 +109,11 @@ TfKH::TfKH(QWidget* owner) : zkw::ui::TForm(owner)
     row(4, 1, label("lblRatio", "缴存比例(%)："), ComboBox2);
     row(5, 0, label("lblMoney", "月缴存额："), CurrencyEdit2);
     grid->addWidget(lblHint, 6, 1, 1, 4);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 14);
     layout->addLayout(grid);
     layout->addWidget(Label1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow({btnSave, btnExit}));
 
     on(ComboBox1, &QComboBox::activated, this, &TfKH::ComboBox1Click);
     on(card_type_combobox, &QComboBox::activated, this, &TfKH::card_type_comboboxChange);

@@ -29,7 +29,6 @@ namespace {
 
 const QString kConfirm = QStringLiteral("/qolm_zhilian_2018/ConfirmServlet");
 const QString kOpen = QStringLiteral("/qolm_zhilian_2018/KHServlet");
-const QByteArray kLogin = "&iemode=NO_IE&unitcode=887460931205&cardid=ENT887460931205&ms=";
 
 class OpeningEndToEnd : public OperationsTest {
 protected:
@@ -50,16 +49,7 @@ protected:
         OperationsTest::TearDown();
     }
 
-    // The key list of request i, the login block after it checked.
-    QByteArray keys(int i)
-    {
-        const auto log = centre->requests();
-        if (i >= log.size())
-            return "(no request)";
-        EXPECT_TRUE(log[i].login.ok());
-        const int at = int(log[i].body.indexOf(kLogin));
-        return at < 0 ? log[i].body : log[i].body.left(at);
-    }
+    QByteArray keys(int i) { return signedKeys(i); }
     static void fillBasic(TfKH& form)
     {
         form.Edit3->setText(QStringLiteral("赵六"));

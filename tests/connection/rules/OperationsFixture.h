@@ -62,6 +62,18 @@ protected:
         return names;
     }
 
+    // The key list of signed request i, its login block checked.
+    QByteArray signedKeys(int i)
+    {
+        static const QByteArray login = "&iemode=NO_IE&unitcode=887460931205&cardid=ENT887460931205&ms=";
+        const auto log = centre->requests();
+        if (i >= log.size())
+            return "(no request)";
+        EXPECT_TRUE(log[i].login.ok());
+        const int at = int(log[i].body.indexOf(login));
+        return at < 0 ? log[i].body : log[i].body.left(at);
+    }
+
     std::unique_ptr<TDM> dm;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "FileUpload.h"
 
+#include "Bunzip2.h"
 #include "BusinessRecords.h"
 #include "OnlineFixture.h"
 #include "ReplyFixtures.h"
@@ -30,16 +31,7 @@ const QByteArray kRemote = "887460931205_up load&1#.bz2";
 const QByteArray kRemoteSigned = "887460931205_up load%261#.bz2";
 const QByteArray kRemoteBrowser = "887460931205_up%20load%261%23.bz2";
 
-QByteArray bunzip2(const QByteArray& data)
-{
-    QByteArray out(1 << 20, Qt::Uninitialized);
-    auto length = unsigned(out.size());
-    if (BZ2_bzBuffToBuffDecompress(out.data(), &length, const_cast<char*>(data.constData()), unsigned(data.size()), 0,
-                                   0) != BZ_OK)
-        return "<not bzip2>";
-    out.truncate(int(length));
-    return out;
-}
+using zkwtest::bunzip2;
 
 using zkwtest::answer;
 using zkwtest::failure;

@@ -1,0 +1,200 @@
+// Transfer in over TLS against the stand-in centre with a SoftHSM card: the chooser, the single form, the
+// centre's check "转入验证1", the ZR file posted as upload type 5, the business "转移", the result box and
+// the rows; a refused check, "busy", a time-out and an upload answered "error".
+
+#include "CodeLists.h"
+#include "ConnectionWindows.h"
+#include "Bunzip2.h"
+#include "DirectConnectLog.h"
+#include "Edits.h"
+#include "FileUpload.h"
+#include "OpeningFixture.h"
+#include "OperationsFixture.h"
+#include "TfZLresult.h"
+#include "TfZR.h"
+#include "TfZRGL.h"
+#include "TransferIn.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+
+using namespace zkwtest;
+using zkw::fake::CannedReply;
+
+namespace {
+
+const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
+const QString kUnsealQuestion = QStringLiteral("是否为该新转入员工进行启封业务？\r如暂不操作，可在成功下载数据后进入“启封”业务操作。");
+
+class TransferInEndToEnd : public OperationsTest {
+protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        SeedOpeningUnit(dm->Conn);
+        dm->Conn.exec(QStringLiteral("insert into CodeTab (flm, dm, dmqz) values ('205', '8', '职工转入')"));
+        LoadCodeListsFrom(dm->aqTemp);
+        WebConnInfo.sConnType = QStringLiteral("1");
+        SysInfo.isConn = SysInfo.isZRZL = SysInfo.isPLZL = true;
+        SysInfo.WatchCardId = kCardId;
+        InstallConnectionWindows();
+        // The upload runs without its progress window: its failures then show as messages.
+        UploadWindowHook() = nullptr;
+    }
+    void TearDown() override
+    {
+        DirectConnectWindows() = {};
+        JCJSRows.clear();
+        OperationsTest::TearDown();
+    }
+
+    QByteArray keys(int i) { return signedKeys(i); }
+    QStringList paths()
+    {
+        QStringList out;
+        for (const auto& r : centre->requests())
+            out << r.path;
+        return out;
+    }
+    QStringList zlRows()
+    {
+        return column(dm->Conn, "select ifnull(operid, '') || ' ' || result || ' ' || ifnull(remark, '') from ZLOperSerial "
+                                "order by rowid");
+    }
+    int localRows()
+    {
+        return column(dm->Conn, "select count(*) from RPT_ZY").value(0).toInt() +
+               column(dm->Conn, "select count(*) from RPT_BG").value(0).toInt();
+    }
+    static std::function<int(QDialog*)> resultBox(const QString& flag)
+    {
+        return [flag](QDialog* d) {
+            auto* box = qobject_cast<TfZLresult*>(d);
+            EXPECT_NE(box, nullptr);
+            EXPECT_EQ(ZLRetFlag, flag);
+            EXPECT_EQ(ZLRetYwlx, "F55");
+            if (box)
+                box->btnExit->click();
+            return 0;
+        };
+    }
+    static void fill(TfZR& f)
+    {
+        f.Edit3->setText(QStringLiteral("张三"));
+        f.Edit4->setText(kId1);
+        f.Edit5_12->setText(QStringLiteral("123456789012"));
+    }
+    static QString servlet(const char* name) { return root(QStringLiteral("/") + QLatin1String(name)); }
+};
+
+} // namespace
+
+TEST_F(TransferInEndToEnd, ChooserCheckUploadTransferAndResult)
+{
+    centre->script(servlet("ConfirmServlet"), QByteArray("0;张三"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZR_1.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), QByteArray("0;T20240615001"));
+    TfZRGL chooser;
+    ScriptedUi ui;
+    ui.expectModal([&](QDialog* d) {
+        auto* form = qobject_cast<TfZR*>(d);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return 0;
+        form->FormActivate();
+        fill(*form);
+        form->btnSave->click();
+        EXPECT_TRUE(form->Edit3->text().isEmpty()); // ready for the next person
+        return 0;
+    });
+    ui.expectMessage(kConfirmText, IDYES);
+    ui.expectModal(resultBox("1"));
+    ui.expectMessage(kUnsealQuestion, IDNO);
+    chooser.btn1Click();
+
+    ASSERT_EQ(paths(), QStringList({servlet("ConfirmServlet"), servlet("UploadNewServlet"), servlet("ZHYNewServlet")}));
+    EXPECT_EQ(keys(0), "opcode=102&id_card_num=110101199003070011&pri_account=123456789012&name=%E5%BC%A0%E4%B8%89"
+                       "&type=1&zjlx=01A&code=887460931205");
+    const auto& post = centre->requests()[1];
+    EXPECT_EQ(QString::fromLatin1(post.query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=5");
+    EXPECT_EQ(bunzip2(post.body), QStringEncoder("GB18030").encode(QStringLiteral(
+                                      "604172953205<>1<>1<>\r\n1<>123456789012<>01<>110101199003070011<>张三<>0<>01A<>\r\n")));
+    EXPECT_EQ(keys(2), "accountType=1&out=604172953&in=887460931&num=1&filename=887460931205_ZR_1.bz2&zhytype=1");
+    EXPECT_EQ(zlRows(), QStringList{"T20240615001 1 "});
+    EXPECT_EQ(column(dm->Conn, "select zhlx || ' ' || pri_account || ' ' || out_unit_code || ' ' || out_unit_name from RPT_ZY"),
+              QStringList{"10 123456789012 604172953205 " + kSealingAccountName});
+    EXPECT_EQ(column(dm->Conn, "select opertype || ' ' || opermemo from OperSerial"),
+              QStringList{"42 公积金账号:123456789012转入"});
+}
+
+// The centre refuses the person at the check: its words shown, nothing uploaded, nothing written, input kept.
+TEST_F(TransferInEndToEnd, RefusedCheckSendsNothingMore)
+{
+    centre->script(servlet("ConfirmServlet"), QByteArray("1;该职工账户不在集中封存专户"));
+    DBFormInfo.FormCaption = QStringLiteral("转入");
+    DBFormInfo.isZL = true;
+    TfZR form;
+    form.FormActivate();
+    fill(form);
+    ScriptedUi ui;
+    ui.expectMessage("该职工账户不在集中封存专户");
+    form.btnSave->click();
+    EXPECT_EQ(paths(), QStringList{servlet("ConfirmServlet")});
+    EXPECT_TRUE(zlRows().isEmpty());
+    EXPECT_EQ(localRows(), 0);
+    EXPECT_EQ(form.Edit3->text(), "张三");
+}
+
+// Every failure after the check: the message, the result box "0", one failure row, no transfer rows.
+TEST_F(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
+{
+    CannedReply hang;
+    hang.hang = true;
+    const struct {
+        const char* label;
+        CannedReply post;
+        std::optional<CannedReply> transfer; // none: the post failed, "转移" is never sent
+        QString message;
+        const char* row;
+    } cases[] = {
+        {"transfer refused", CannedReply("f.bz2"), CannedReply("1;T9;不在封存专户;第1条记录：账户状态不符"), QString(),
+         "T9 0 第1条记录：账户状态不符"},
+        {"transfer busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"),
+         " 0 "},
+        {"transfer time-out", CannedReply("f.bz2"), hang,
+         QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), " 0 "},
+        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), " 0 "},
+    };
+    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
+    web = std::make_unique<TfWeb2>(options);
+    fWeb2 = web.get();
+    TfWeb::client().setOptions(options);
+    DBFormInfo.FormCaption = QStringLiteral("转入");
+    DBFormInfo.isZL = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        centre->clearRequests();
+        // The previous business's trace number must not reach this one's rows.
+        FtpParams.operid = QStringLiteral("OLD");
+        centre->script(servlet("ConfirmServlet"), QByteArray("0;张三"));
+        centre->script(servlet("UploadNewServlet"), c.post);
+        if (c.transfer)
+            centre->script(servlet("ZHYNewServlet"), *c.transfer);
+        TfZR form;
+        form.FormActivate();
+        fill(form);
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        if (!c.message.isEmpty())
+            ui.expectMessage(c.message);
+        ui.expectModal(resultBox("0"));
+        form.btnSave->click();
+        EXPECT_EQ(centre->requests().size(), c.transfer ? 3 : 2);
+        EXPECT_EQ(zlRows(), QStringList{QString::fromUtf8(c.row)});
+        EXPECT_EQ(localRows(), 0);
+        EXPECT_EQ(form.Edit5_12->text(), "123456789012"); // the input stays
+    }
+    TfWeb::client().setOptions(options);
+}
