@@ -145,16 +145,19 @@ bool IniFile::save() const
     return f.commit();
 }
 
-// A new line at `at`; a last line without a line ending gets one first (in UTF-16 after its last byte
-// is made a whole code unit, so that what follows stays aligned).
+// A new line at `at`; a last line without a line ending gets one first. In UTF-16 a last half code unit
+// becomes the replacement character it was read as: what follows stays aligned, and the line reads as
+// before (completing the half unit could turn it into a different line, even a section header).
 void IniFile::insertLine(int at, const QString& text)
 {
     if (at > 0) {
         QByteArray& before = lines_[at - 1].raw;
         const QByteArray lf = encode(QStringLiteral("\n"));
         if (!before.isEmpty() && (!before.endsWith(lf) || before.size() % lf.size() != 0)) {
-            if (before.size() % lf.size() != 0)
-                before += '\0';
+            if (before.size() % lf.size() != 0) {
+                before.chop(1);
+                before += encode(QString(QChar::ReplacementCharacter));
+            }
             before += encode(eol_);
         }
     }

@@ -168,6 +168,28 @@ TEST_F(ServerIniTest, WritingBackChangesOnlyTheWrittenLine)
     }
 }
 
+// A UTF-16 file ending in half a code unit: the half unit read as a replacement character stays one, so
+// "[SvrInf" followed by half a "]" never turns into a second section header that hides the written key.
+TEST_F(ServerIniTest, HalfCodeUnitAtTheEndStaysUnreadable)
+{
+    for (const bool le : {true, false}) {
+        SCOPED_TRACE(le ? "little endian" : "big endian");
+        QStringEncoder utf16(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        QByteArray file = (le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) +
+                          utf16.encode(QString::fromUtf8("a=1\n[SvrInf"));
+        file += le ? QByteArray("]") : QByteArray(1, '\0');
+        writeFile(file);
+        const zkw::IniFile before(dir.file(QStringLiteral("SvrInf.ini")));
+        EXPECT_FALSE(before.sectionExists(QStringLiteral("SvrInf")));
+        zkw::IniFile ini(dir.file(QStringLiteral("SvrInf.ini")));
+        ASSERT_TRUE(ini.writeString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("1")));
+        const zkw::IniFile again(dir.file(QStringLiteral("SvrInf.ini")));
+        EXPECT_EQ(again.readString(QStringLiteral("SvrInf"), QStringLiteral("wllj")), "1");
+        EXPECT_EQ(again.readString(QStringLiteral("SvrInf"), QStringLiteral("a"), QStringLiteral("none")), "none");
+        EXPECT_EQ(fileBytes().size() % 2, 0);
+    }
+}
+
 TEST_F(ServerIniTest, UnreadableOrHugeFilesGiveDefaultsAndAreNotOverwritten)
 {
     writeFile(QByteArray("[SvrInf]\nwllj=1\n") + QByteArray(zkw::IniFile::kMaxBytes, ';'));
