@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 
 QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent)
@@ -21,6 +23,17 @@ QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent)
 void SetLinkText(QLabel* label, const QString& text)
 {
     label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0645ad\">%1</a>").arg(text.toHtmlEscaped()));
+}
+
+void NameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> named)
+{
+    for (const auto& [widget, name] : named)
+        widget->setObjectName(QString::fromLatin1(name));
+}
+
+void SetDigitsOnly(QLineEdit* edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent)

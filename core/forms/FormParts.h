@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <utility>
 
 // A label shown as a link; a click emits linkActivated (the form opens the address itself).
 QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent);
@@ -14,6 +15,11 @@ void SetLinkText(QLabel* label, const QString& text);
 // A label or button named as the system names it.
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
 QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent);
+// Widgets given the names the system knows them by.
+void NameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> named);
+// A field that takes digits only, typed or pasted.
+class QLineEdit;
+void SetDigitsOnly(QLineEdit* edit);
 // A row of buttons pushed to the right, as the data-entry forms end.
 class QHBoxLayout;
 QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons);

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -32,7 +31,7 @@ QLineEdit* makeEdit(const QString& name, int maxLength, QWidget* parent, bool di
     e->setObjectName(name);
     e->setMaxLength(maxLength);
     if (digits)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        SetDigitsOnly(e);
     return e;
 }
 

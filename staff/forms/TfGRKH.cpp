@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,19 +43,13 @@ TfGRKH::TfGRKH(QWidget* owner) : zkw::ui::TForm(owner)
     DateTimePicker1 = new zkw::widgets::DateEdit(this);
     ProgressBar1 = new QProgressBar(this);
     StringGrid1 = new BatchList(kHeaders, this);
-    const struct {
-        QWidget* w;
-        const char* name;
-    } names[] = {{ComboBox1, "ComboBox1"},         {Edit1, "Edit1"},           {Edit2, "Edit2"},
-                 {Edit3, "Edit3"},                 {CurrencyEdit1, "CurrencyEdit1"}, {ComboBox3, "ComboBox3"},
-                 {CurrencyEdit2, "CurrencyEdit2"}, {DateTimePicker1, "DateTimePicker1"},
-                 {ProgressBar1, "ProgressBar1"},   {StringGrid1, "StringGrid1"}};
-    for (const auto& n : names)
-        n.w->setObjectName(QString::fromLatin1(n.name));
+    NameWidgets({{ComboBox1, "ComboBox1"}, {Edit1, "Edit1"}, {Edit2, "Edit2"}, {Edit3, "Edit3"},
+                 {CurrencyEdit1, "CurrencyEdit1"}, {ComboBox3, "ComboBox3"}, {CurrencyEdit2, "CurrencyEdit2"},
+                 {DateTimePicker1, "DateTimePicker1"}, {ProgressBar1, "ProgressBar1"}, {StringGrid1, "StringGrid1"}});
     Edit1->setMaxLength(20);
     Edit2->setMaxLength(18);
     Edit3->setMaxLength(12);
-    Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit3));
+    SetDigitsOnly(Edit3);
     CurrencyEdit1->setMaximum(99999998);
     CurrencyEdit2->setMaximum(9999900);
     CurrencyEdit2->setEnabled(false);

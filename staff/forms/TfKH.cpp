@@ -55,16 +55,11 @@ TfKH::TfKH(QWidget* owner) : zkw::ui::TForm(owner)
     ComboBox2 = new QComboBox(this);
     CurrencyEdit2 = new zkw::widgets::CurrencyEdit(this);
     ComboBox3 = new zkw::widgets::CodeCombo(this);
-    const struct {
-        QWidget* w;
-        const char* name;
-    } names[] = {{ComboBox1, "ComboBox1"}, {DateTimePicker1, "DateTimePicker1"}, {Edit3, "Edit3"},
+    NameWidgets({{ComboBox1, "ComboBox1"}, {DateTimePicker1, "DateTimePicker1"}, {Edit3, "Edit3"},
                  {card_type_combobox, "card_type_combobox"}, {Edit4, "Edit4"}, {sex_combobox, "sex_combobox"},
                  {birth_DateTimePicker, "birth_DateTimePicker"}, {Edit5_12, "Edit5_12"},
                  {CurrencyEdit1, "CurrencyEdit1"}, {ComboBox2, "ComboBox2"}, {CurrencyEdit2, "CurrencyEdit2"},
-                 {ComboBox3, "ComboBox3"}};
-    for (const auto& n : names)
-        n.w->setObjectName(QString::fromLatin1(n.name));
+                 {ComboBox3, "ComboBox3"}});
     Edit3->setMaxLength(20);
     Edit4->setMaxLength(18);
     Edit5_12->setMaxLength(12);

@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,7 +88,7 @@ TfYGBM::TfYGBM(QWidget* owner)
     auto* box = new QGroupBox(QStringLiteral("查询条件"), this);
     Edit1 = queryEdit(QStringLiteral("Edit1"), 20, box);
     Edit2 = queryEdit(QStringLiteral("Edit2"), 12, box);
-    Edit2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit2));
+    SetDigitsOnly(Edit2);
     Edit3 = queryEdit(QStringLiteral("Edit3"), 20, box);
     ComboBox3 = deptCombo(QStringLiteral("ComboBox3"), box);
     Button1 = MakeButton(QStringLiteral("Button1"), QStringLiteral("部门内查询"), box);

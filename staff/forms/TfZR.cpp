@@ -14,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 TfZR::TfZR(QWidget* owner) : zkw::ui::TForm(owner)
@@ -27,18 +26,13 @@ TfZR::TfZR(QWidget* owner) : zkw::ui::TForm(owner)
     ComboBox4 = new zkw::widgets::CodeCombo(this);
     Edit4 = new QLineEdit(this);
     Edit5_12 = new QLineEdit(this);
-    const struct {
-        QWidget* w;
-        const char* name;
-    } names[] = {{ComboBox1, "ComboBox1"}, {DateTimePicker1, "DateTimePicker1"}, {Edit3, "Edit3"},
-                 {ComboBox4, "ComboBox4"}, {Edit4, "Edit4"}, {Edit5_12, "Edit5_12"}};
-    for (const auto& n : names)
-        n.w->setObjectName(QString::fromLatin1(n.name));
+    NameWidgets({{ComboBox1, "ComboBox1"}, {DateTimePicker1, "DateTimePicker1"}, {Edit3, "Edit3"},
+                 {ComboBox4, "ComboBox4"}, {Edit4, "Edit4"}, {Edit5_12, "Edit5_12"}});
     Edit3->setMaxLength(40);
     Edit4->setMaxLength(18);
     Edit5_12->setMaxLength(12);
     // The account is digits only, typed or pasted.
-    Edit5_12->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    SetDigitsOnly(Edit5_12);
     DateTimePicker1->setEnabled(false);
 
     const auto label = [this](const char* name, const char* text) {
