@@ -157,6 +157,9 @@ struct TQF_INFO {
     QString workdate;
     QString yjce;
     QString proportion;
+    QString remark;
+    QString lastPayMonth;
+    bool isycl = false;
     bool isPLQF = false;
     bool isPLSubmit = false;
 };

@@ -1,0 +1,118 @@
+#include "Unsealing.h"
+
+#include "Amounts.h"
+#include "BusinessRecords.h"
+#include "DataModule.h"
+#include "DirectConnectLog.h"
+#include "FileUpload.h"
+#include "Messages.h"
+#include "RecordFile.h"
+#include "Records.h"
+#include "SqlHelpers.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Prepared rows: not sent to the centre (isZL empty or "0").
+const QString kPreparedUnsealing = QStringLiteral("delete from RPT_BG where ywlx = '3' and (isZL is null or isZL = '' or isZL = '0') and ");
+
+void deletePrepared(zkw::db::Connection& conn, PreparedUnsealRows rows, const UnsealPerson& p, const QString& lastPayDate)
+{
+    switch (rows) {
+    case PreparedUnsealRows::ByAccount:
+        conn.exec(kPreparedUnsealing + QStringLiteral("pri_account = ?"), {p.account});
+        break;
+    case PreparedUnsealRows::ByIdAndType:
+        conn.exec(kPreparedUnsealing + QStringLiteral("id_card_num = ? and zhlx = ?"), {p.id, p.zhlx});
+        break;
+    case PreparedUnsealRows::ByIdAndTypeSinceLastPay:
+        conn.exec(kPreparedUnsealing + QStringLiteral("id_card_num = ? and zhlx = ? and workdate >= ?"),
+                  {p.id, p.zhlx, lastPayDate});
+        break;
+    }
+}
+
+const QString kLogInsert = QStringLiteral(
+    "insert into ZLOperSerial (operid, zhlx, ywlx, pri_account, name, id_card_num, salary, proportion, month_pay, "
+    "workdate, out_unit_code, out_unit_name, result, remark) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?)");
+
+void logRow(zkw::db::Connection& conn, const UnsealPerson& p, const QString& result, const QString& remark)
+{
+    conn.exec(kLogInsert, {FtpParams.operid, p.zhlx, kUnsealYwlx, p.account, p.name, p.id, FenShortText(p.salaryFen),
+                           p.ratio, FenShortText(p.depositFen), SysInfo.DateTime, result, remark});
+}
+
+// The local rows of an accepted unsealing, all or none.
+void writeUnsealed(const UnsealUpload& u)
+{
+    zkw::db::Connection& conn = DM->Conn;
+    const QString lastPayDate =
+        u.prepared == PreparedUnsealRows::ByIdAndTypeSinceLastPay ? BasicLastPayDate() : QString();
+    zkw::db::Transaction tx(conn);
+    for (const UnsealPerson& p : u.people) {
+        deletePrepared(conn, u.prepared, p, lastPayDate);
+        conn.exec(QStringLiteral("insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, "
+                                 "salary, proportion, flag, isZL) values (?, ?, ?, ?, ?, ?, ?, '3', ?, ?, '1', '1')"),
+                  {u.operId, SysInfo.DateTime, p.zhlx, p.account, p.name, p.id, FenShortText(p.depositFen),
+                   FenShortText(p.salaryFen), p.ratio});
+        logRow(conn, p, QStringLiteral("1"), {});
+    }
+    tx.commit();
+}
+
+void writeRefused(const UnsealUpload& u)
+{
+    zkw::db::Connection& conn = DM->Conn;
+    zkw::db::Transaction tx(conn);
+    for (const UnsealPerson& p : u.people) {
+        QString part;
+        InTransitText(u.remarkWithRecordInfo ? FtpParams.ErrorMsgRecordInfo : FtpParams.ErrorMsg, p.account, part);
+        QF_INFO.remark = part;
+        logRow(conn, p, QStringLiteral("0"), u.remarkWithRecordInfo ? FtpParams.ErrorMsg + u';' + part : part);
+    }
+    tx.commit();
+}
+
+} // namespace
+
+UnsealingCentre& UnsealingCentreHooks()
+{
+    static UnsealingCentre hooks{RunFileUpload, ShowDirectConnectResult};
+    return hooks;
+}
+
+UnsealOutcome UploadUnsealing(const UnsealUpload& u)
+{
+    QList<TUnsealRecord> records;
+    for (const UnsealPerson& p : u.people)
+        records.append({p.account, p.ratio, p.depositFen, p.id, p.salaryFen});
+    FtpParams.isSuccess = 0;
+    if (const QString error = PrepareRecordUpload(UnsealingFile(u.basic, records), kUnsealOp); !error.isEmpty()) {
+        ShowError(QStringLiteral("启封上传文件生成失败：") + error);
+        return UnsealOutcome::NotSent;
+    }
+    const UnsealingCentre& c = UnsealingCentreHooks();
+    if (!c.upload)
+        throw std::runtime_error("启封的上传尚未接入");
+    c.upload();
+    UnsealOutcome outcome = UnsealOutcome::Succeeded;
+    if (FtpParams.isSuccess == 1) {
+        try {
+            writeUnsealed(u);
+        } catch (const std::exception& e) {
+            // The people are unsealed at the centre: the user must hear that the local rows are missing.
+            ShowError(QStringLiteral("职工已在中心启封（网上业务流水号") + FtpParams.operid +
+                      QStringLiteral("），但本地记录保存失败，请在直联业务查询中更新记录后核对：") + QString::fromUtf8(e.what()));
+        }
+    } else if (!FtpParams.ErrorMsg.isEmpty()) {
+        writeRefused(u);
+        outcome = UnsealOutcome::Failed;
+    } else {
+        return UnsealOutcome::NoAnswer;
+    }
+    const QString flag = outcome == UnsealOutcome::Succeeded ? QStringLiteral("1") : QStringLiteral("0");
+    if (c.showResult)
+        c.showResult(flag, kUnsealYwlx);
+    return outcome;
+}
