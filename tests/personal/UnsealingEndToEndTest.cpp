@@ -1,0 +1,191 @@
+// The single unsealing over TLS against the stand-in centre with a SoftHSM card: the QF file posted as
+// upload type 4, the business "启封", the result box and the rows; the salary query of "获取"; a refusal,
+// "busy", a time-out and an upload answered "error".
+
+#include "Bunzip2.h"
+#include "ConnectionWindows.h"
+#include "DirectConnectLog.h"
+#include "Edits.h"
+#include "FileUpload.h"
+#include "OpeningFixture.h"
+#include "OperationsFixture.h"
+#include "TfModifyYJCE.h"
+#include "TfZLresult.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringEncoder>
+
+using namespace zkwtest;
+using zkw::fake::CannedReply;
+
+namespace {
+
+const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
+const QString kMonths = QStringLiteral("贵单位基本账户汇缴至2024年05月，该员工启封后将参与06月份汇缴，是否启封？");
+
+class UnsealingEndToEnd : public OperationsTest {
+protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        SeedOpeningUnit(dm->Conn);
+        WebConnInfo.sConnType = QStringLiteral("1");
+        SysInfo.isConn = SysInfo.isQFZL = true;
+        SysInfo.WatchCardId = kCardId;
+        DBFormInfo = {};
+        DBFormInfo.FormCaption = QStringLiteral("启封");
+        DBFormInfo.isZL = true;
+        InstallConnectionWindows();
+        // The upload runs without its progress window: its failures then show as messages.
+        UploadWindowHook() = nullptr;
+    }
+    void TearDown() override
+    {
+        DirectConnectWindows() = {};
+        JCJSRows.clear();
+        OperationsTest::TearDown();
+    }
+
+    QStringList paths()
+    {
+        QStringList out;
+        for (const auto& r : centre->requests())
+            out << r.path;
+        return out;
+    }
+    QStringList zlRows()
+    {
+        return column(dm->Conn, "select ifnull(operid, '') || ' ' || result || ' ' || ifnull(remark, '') from ZLOperSerial "
+                                "order by rowid");
+    }
+    QStringList bgRows()
+    {
+        return column(dm->Conn, "select zhlx || ' ' || pri_account || ' ' || id_card_num || ' ' || yjce || ' ' || salary || ' ' || "
+                                "proportion || ' ' || isZL from RPT_BG order by rowid");
+    }
+    static std::function<int(QDialog*)> resultBox(const QString& flag)
+    {
+        return [flag](QDialog* d) {
+            auto* box = qobject_cast<TfZLresult*>(d);
+            EXPECT_NE(box, nullptr);
+            EXPECT_EQ(ZLRetFlag, flag);
+            EXPECT_EQ(ZLRetYwlx, "A00");
+            if (box)
+                box->btnExit->click();
+            return 0;
+        };
+    }
+    // 张三's basic account, shown as the staff picker opens it.
+    static std::unique_ptr<TfModifyYJCE> open()
+    {
+        QF_INFO = {};
+        QF_INFO.Account = QStringLiteral("123456789012");
+        QF_INFO.Name = QStringLiteral("张三");
+        QF_INFO.id = kId1;
+        QF_INFO.ZHLX = QStringLiteral("10");
+        auto f = std::make_unique<TfModifyYJCE>();
+        f->show();
+        f->FormShow();
+        return f;
+    }
+    static void fill(TfModifyYJCE& f)
+    {
+        f.Edit3->setText(kId1);
+        f.CurrencyEdit1->setValue(600000);
+    }
+    static QString servlet(const char* name) { return root(QStringLiteral("/") + QLatin1String(name)); }
+};
+
+} // namespace
+
+TEST_F(UnsealingEndToEnd, UploadUnsealAndResult)
+{
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_QF_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), QByteArray("0;T20240615001"));
+    auto f = open();
+    fill(*f);
+    ScriptedUi ui;
+    ui.expectMessage(kMonths, IDOK);
+    ui.expectMessage(kConfirmText, IDYES);
+    ui.expectModal(resultBox("1"));
+    f->btnSubmit->click();
+
+    ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet")}));
+    const auto& post = centre->requests()[0];
+    EXPECT_EQ(QString::fromLatin1(post.query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=4");
+    EXPECT_EQ(bunzip2(post.body),
+              QStringEncoder("GB18030").encode(QStringLiteral(
+                  "887460931205<>1<>1<>\r\n"
+                  "1<>2<><>123456789012<><>12<>12<><><>1440<>01A<>110101199003070011<><><>720<>720<>6000<>6000<><><><><><>01<>\r\n")));
+    EXPECT_EQ(signedKeys(1), "accountType=1&num=1&filename=887460931205_QF_1.bz2&type=4");
+    EXPECT_EQ(zlRows(), QStringList{"T20240615001 1 "});
+    EXPECT_EQ(bgRows(), QStringList{"10 123456789012 110101199003070011 1440 6000 12 1"});
+    EXPECT_TRUE(f->isVisible()); // no sealed supplementary account to follow
+}
+
+// "获取": the basic account's salary for the typed ID number, trimmed; the deposit follows.
+TEST_F(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
+{
+    centre->script(servlet("QueryIndvlSalaryServlet"), QByteArray("1|张三|6500.00|01"));
+    auto f = open();
+    f->Edit3->setText(QStringLiteral(" ") + kId1 + QStringLiteral(" "));
+    ScriptedUi ui;
+    f->btnGetSalary->click();
+    EXPECT_EQ(SysInfo.Op, "工资");
+    EXPECT_EQ(signedKeys(0), "pri_account=123456789012&id_card_num=110101199003070011&code=887460931205");
+    EXPECT_EQ(f->CurrencyEdit1->value(), 650000);
+    EXPECT_EQ(f->CurrencyEdit2->value(), 156000); // 780 + 780 at the unit's 12 %
+}
+
+// Every failure of the upload or of "启封": the message; rows and result box only for the centre's refusal.
+TEST_F(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
+{
+    CannedReply hang;
+    hang.hang = true;
+    const struct {
+        const char* label;
+        CannedReply post;
+        std::optional<CannedReply> unseal; // none: the post failed, "启封" is never sent
+        QString message;
+        QStringList rows;
+    } cases[] = {
+        {"unsealing refused", CannedReply("f.bz2"), CannedReply("1;T9;启封失败;|账户状态不符123456789012"), QString(),
+         {"T9 0 启封失败;账户状态不符123456789012"}},
+        {"unsealing busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"),
+         {}},
+        {"unsealing time-out", CannedReply("f.bz2"), hang,
+         QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), {}},
+        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), {}},
+    };
+    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
+    web = std::make_unique<TfWeb2>(options);
+    fWeb2 = web.get();
+    TfWeb::client().setOptions(options);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        centre->clearRequests();
+        FtpParams.operid = QStringLiteral("OLD");
+        centre->script(servlet("UploadNewServlet"), c.post);
+        if (c.unseal)
+            centre->script(servlet("UploadServlet"), *c.unseal);
+        auto f = open();
+        fill(*f);
+        ScriptedUi ui;
+        ui.expectMessage(kMonths, IDOK);
+        ui.expectMessage(kConfirmText, IDYES);
+        if (!c.message.isEmpty())
+            ui.expectMessage(c.message);
+        if (!c.rows.isEmpty())
+            ui.expectModal(resultBox("0"));
+        f->btnSubmit->click();
+        EXPECT_EQ(centre->requests().size(), c.unseal ? 2 : 1);
+        EXPECT_EQ(zlRows(), c.rows);
+        EXPECT_TRUE(bgRows().isEmpty());
+        EXPECT_TRUE(f->isVisible()); // the person stays for another try
+        EXPECT_FALSE(f->QFSubmitDone);
+    }
+    TfWeb::client().setOptions(options);
+}
