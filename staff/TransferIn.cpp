@@ -25,8 +25,10 @@ namespace {
 
 const QString kTransferOp = QStringLiteral("转移");
 
+} // namespace
+
 // Names of people from abroad are written in Latin letters; "·" joins the parts of a transcribed name.
-const QStringList& nameSigns()
+const QStringList& TransferInNameSigns()
 {
     static const QStringList signs = [] {
         QStringList s{QStringLiteral("·"), QStringLiteral(" ")};
@@ -36,6 +38,8 @@ const QStringList& nameSigns()
     }();
     return signs;
 }
+
+namespace {
 
 CheckResult refuse(const char* message, const char* field)
 {
@@ -96,7 +100,7 @@ CheckResult CheckTransferIn(const TransferInInput& in)
     const QString name = in.name.trimmed();
     if (name.isEmpty())
         return refuse("必须输入姓名！", "Edit3");
-    if (!IsChineseText(name, nameSigns()))
+    if (!IsChineseText(name, TransferInNameSigns()))
         return refuse("姓名只能包含中英文字符！", "Edit3");
     if (in.cardType.isEmpty())
         return refuse("必须选择证件类型!", "ComboBox4");

@@ -36,6 +36,9 @@ struct TransferInInput {
     QString account;  // optional
 };
 
+// What a name may hold besides CJK ideographs: "·", space, A-Z, a-z.
+const QStringList& TransferInNameSigns();
+
 // TfZR.CheckData: the refusals in order, each an error box; the field to focus on a refusal
 // ("ComboBox1", "Edit3", "ComboBox4", "Edit4", "Edit5_12").
 CheckResult CheckTransferIn(const TransferInInput& in);
