@@ -16,6 +16,10 @@ class Sheet;
 // The list's columns; the message column is written by "校验".
 enum BatchTransferInColumn { kZrNo, kZrName, kZrId, kZrType, kZrAccount, kZrDate, kZrCardType, kZrMessage };
 
+// The account types as the list and the workbook write them.
+inline const QString kBasicName = QStringLiteral("基本公积金");
+inline const QString kSuppName = QStringLiteral("补充公积金");
+
 QStringList BatchTransferInHeaders();
 // The failure list: the row's number in the list, type, account, name, ID, ID type, reason.
 QStringList TransferInFailureHeaders();
@@ -30,8 +34,8 @@ QStringList MakeBatchTransferInRow(const QString& name, const QString& id, const
                                    const QDate& date, const QString& cardTypeText);
 
 // Reads sheet row `row` (0-based, below the header row) into a list row; false after the first refused
-// cell's message. 15-digit ID numbers are taken.
-bool ReadTransferInImportRow(const zkw::workbook::Sheet& sheet, int row, QStringList& out);
+// cell's message. cardTypes: the texts of the ID document types. 15-digit ID numbers are taken.
+bool ReadTransferInImportRow(const zkw::workbook::Sheet& sheet, int row, const QStringList& cardTypes, QStringList& out);
 
 // The import runner's options for the list: format help, rows without a name skipped, each row read by
 // ReadTransferInImportRow and handed to `append`, "导入成功！" at the end. The caller adds the list's own

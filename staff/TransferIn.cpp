@@ -25,22 +25,6 @@ namespace {
 
 const QString kTransferOp = QStringLiteral("转移");
 
-} // namespace
-
-// Names of people from abroad are written in Latin letters; "·" joins the parts of a transcribed name.
-const QStringList& TransferInNameSigns()
-{
-    static const QStringList signs = [] {
-        QStringList s{QStringLiteral("·"), QStringLiteral(" ")};
-        for (char16_t c = u'A'; c <= u'Z'; ++c)
-            s << QString(QChar(c)) << QString(QChar(c + 32));
-        return s;
-    }();
-    return signs;
-}
-
-namespace {
-
 CheckResult refuse(const char* message, const char* field)
 {
     ShowError(QString::fromUtf8(message));
