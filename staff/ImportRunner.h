@@ -19,6 +19,7 @@ struct ImportRunnerOptions {
     int columns = 7;   // cells A.. that, all blank, make an empty row
     bool checkRowLimit = true;  // more than kImportRowLimit data rows refused (CheckImportLimit)
     bool emptyRowEndsRun = true; // else an empty row is skipped
+    QString doneMessage = QStringLiteral("导入完毕！"); // after a run that was not refused
     // Rows the reader writes to the database commit together at the end of the run; a refused row or an
     // error leaves none of them.
     bool oneTransaction = false;
@@ -42,8 +43,8 @@ struct ImportRunnerHooksT {
 ImportRunnerHooksT& ImportRunnerHooks();
 
 // True when every row up to the end (or an empty row ending the run) was taken; false when the user
-// cancelled, the workbook could not be used, or a row was refused. "导入完毕！" ends a run that was not
-// refused.
+// cancelled, the workbook could not be used, or a row was refused. The done message ends a run that was
+// not refused.
 bool RunImport(const ImportRunnerOptions& options);
 // The same on a workbook already chosen (the open dialog skipped).
 bool RunImportFile(const ImportRunnerOptions& options, const QString& fileName);

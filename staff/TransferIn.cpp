@@ -25,18 +25,6 @@ namespace {
 
 const QString kTransferOp = QStringLiteral("转移");
 
-// Names of people from abroad are written in Latin letters; "·" joins the parts of a transcribed name.
-const QStringList& nameSigns()
-{
-    static const QStringList signs = [] {
-        QStringList s{QStringLiteral("·"), QStringLiteral(" ")};
-        for (char16_t c = u'A'; c <= u'Z'; ++c)
-            s << QString(QChar(c)) << QString(QChar(c + 32));
-        return s;
-    }();
-    return signs;
-}
-
 CheckResult refuse(const char* message, const char* field)
 {
     ShowError(QString::fromUtf8(message));
@@ -96,7 +84,7 @@ CheckResult CheckTransferIn(const TransferInInput& in)
     const QString name = in.name.trimmed();
     if (name.isEmpty())
         return refuse("必须输入姓名！", "Edit3");
-    if (!IsChineseText(name, nameSigns()))
+    if (!IsChineseText(name, TransferInNameSigns()))
         return refuse("姓名只能包含中英文字符！", "Edit3");
     if (in.cardType.isEmpty())
         return refuse("必须选择证件类型!", "ComboBox4");

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +36,19 @@ struct TransferInInput {
     QString idNumber;
     QString account;  // optional
 };
+
+// What a name may hold besides CJK ideographs: "·" joins the parts of a transcribed name, and names of
+// people from abroad are written in Latin letters with spaces.
+inline const QStringList& TransferInNameSigns()
+{
+    static const QStringList signs = [] {
+        QStringList s{QStringLiteral("·"), QStringLiteral(" ")};
+        for (char16_t c = u'A'; c <= u'Z'; ++c)
+            s << QString(QChar(c)) << QString(QChar(c + 32));
+        return s;
+    }();
+    return signs;
+}
 
 // TfZR.CheckData: the refusals in order, each an error box; the field to focus on a refusal
 // ("ComboBox1", "Edit3", "ComboBox4", "Edit4", "Edit5_12").

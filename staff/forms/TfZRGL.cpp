@@ -29,7 +29,6 @@ void TfZRGL::btn3Click()
 {
     DBFormInfo.isZL = SysInfo.isConn && SysInfo.isZRZL;
     DBFormInfo.FormCaption = QStringLiteral("批量转入");
-    // The batch form registers itself when it lands; until then the registry says it is not open yet.
     OpenForm(QStringLiteral("TfPLZR"), this);
 }
 

@@ -41,8 +41,9 @@ zkw_fuzz_library(fuzz_online
           connection/rules/FileUpload.cpp connection/rules/ZLResultText.cpp connection/transport/UploadPost.cpp
   INCLUDES connection/rules connection/transport platform/card core/card core/rules
   LIBS fuzz_core fuzz_datafiles PkgConfig::CURL PkgConfig::P11 nlohmann_json::nlohmann_json)
-# The staff-number map import over the workbook readers and a small roster.
-zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp INCLUDES staff LIBS fuzz_core fuzz_workbook)
+# The staff-number map import over the workbook readers and a small roster; the batch transfer-in rows.
+zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransferInImport.cpp INCLUDES staff
+  LIBS fuzz_core fuzz_workbook)
 
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)
 zkw_fuzz_driver(NAME xlsx SOURCES XlsxFuzz.cpp LIBS fuzz_workbook PkgConfig::LIBZIP SEEDS xlsx)
@@ -56,3 +57,4 @@ zkw_fuzz_driver(NAME datafile SOURCES DataFileFuzz.cpp LIBS fuzz_datafiles SEEDS
 zkw_fuzz_driver(NAME text_replies SOURCES fuzz_text_replies.cpp LIBS fuzz_online SEEDS text_replies)
 zkw_fuzz_driver(NAME json_replies SOURCES fuzz_json_replies.cpp LIBS fuzz_online SEEDS json_replies)
 zkw_fuzz_driver(NAME staff_map SOURCES StaffMapFuzz.cpp LIBS fuzz_staff SEEDS staff_map)
+zkw_fuzz_driver(NAME batch_transfer_in SOURCES BatchTransferInFuzz.cpp LIBS fuzz_staff SEEDS batch_transfer_in)

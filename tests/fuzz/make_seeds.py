@@ -197,31 +197,45 @@ def json_replies_seeds(out):
         with open(os.path.join(out, "j%d" % i), "wb") as f:
             f.write(text.encode("utf-8"))
 
-def staff_map_seeds(out):
-    """Map workbooks (header 部门编号 / 工号 / 个人账号), a first byte choosing the format: 0 .xlsx, 1 .xls."""
+def sheet_seeds(out, name, rows, numbers=None):
+    """One sheet as .xlsx and .xls, a first byte choosing the format: 0 .xlsx, 1 .xls. numbers: cells
+    (row, column) written to the .xls as numbers, as a user's sheet often has them."""
     import io
     import openpyxl
     import xlwt
-    rows = [["部门编号", "工号", "个人账号"], ["01", "A1", "100000001205"], ["", "N3", "100000003"],
-            ["02", "'A2", "'100000002205"], ["01", "N9", "100000009205"], ["", "", "209100000002"],
-            ["99", "X" * 21, "100000001205"]]
     wb = openpyxl.Workbook()
     for r in rows:
         wb.active.append(r)
     data = io.BytesIO()
     wb.save(data)
-    with open(os.path.join(out, "map.xlsx.seed"), "wb") as f:
+    with open(os.path.join(out, name + ".xlsx.seed"), "wb") as f:
         f.write(b"\x00" + data.getvalue())
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("Sheet1")
     for i, r in enumerate(rows):
         for j, v in enumerate(r):
-            sheet.write(i, j, 100000001205 if (i, j) == (1, 2) else v)  # an account typed as a number
+            sheet.write(i, j, (numbers or {}).get((i, j), v))
     data = io.BytesIO()
     book.save(data)
-    with open(os.path.join(out, "map.xls.seed"), "wb") as f:
+    with open(os.path.join(out, name + ".xls.seed"), "wb") as f:
         f.write(b"\x01" + data.getvalue())
 
+def staff_map_seeds(out):
+    """Map workbooks (header 部门编号 / 工号 / 个人账号)."""
+    rows = [["部门编号", "工号", "个人账号"], ["01", "A1", "100000001205"], ["", "N3", "100000003"],
+            ["02", "'A2", "'100000002205"], ["01", "N9", "100000009205"], ["", "", "209100000002"],
+            ["99", "X" * 21, "100000001205"]]
+    sheet_seeds(out, "map", rows, {(1, 2): 100000001205})  # an account typed as a number
+
+def batch_transfer_in_seeds(out):
+    """Batch transfer-in lists (name, ID, account type, account, fill date, ID document type)."""
+    rows = [["姓名", "证件号码", "账户类型", "公积金账号", "填表日期", "证件类型"],
+            ["张三", "110101199003070011", "基本公积金", "604172955205", "2024-06-15", "身份证"],
+            [" ", "", "", "", "", ""],
+            ["Li Ming", "110101900307001", "补充公积金", "209604172956", "2024/6/15", "身份证"],
+            ["王五", "E1234567", "基本公积金", "604172957205", "2024-06-15", "外国护照"],
+            ["赵六", "11010119800101103x", "补充", "60417295520", "六月", "驾驶证"]]
+    sheet_seeds(out, "list", rows, {(1, 3): 604172955205, (4, 4): 45458})
 
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
@@ -236,6 +250,7 @@ KINDS = {
     "text_replies": text_replies_seeds,
     "json_replies": json_replies_seeds,
     "staff_map": staff_map_seeds,
+    "batch_transfer_in": batch_transfer_in_seeds,
 }
 
 

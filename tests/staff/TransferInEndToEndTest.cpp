@@ -10,6 +10,9 @@
 #include "FileUpload.h"
 #include "OpeningFixture.h"
 #include "OperationsFixture.h"
+#include "BatchList.h"
+#include "BatchTransferIn.h"
+#include "TfPLZR.h"
 #include "TfZLresult.h"
 #include "TfZR.h"
 #include "TfZRGL.h"
@@ -197,4 +200,44 @@ TEST_F(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
         EXPECT_EQ(form.Edit5_12->text(), "123456789012"); // the input stays
     }
     TfWeb::client().setOptions(options);
+}
+
+// A batch of a basic and a supplementary person: each checked, then two files, the basic one first, each
+// posted as upload type 5 and followed by its "转移"; one result box.
+TEST_F(TransferInEndToEnd, BatchOfTwoFilesOneResultBox)
+{
+    centre->script(servlet("ConfirmServlet"), QByteArray("0;李四"));
+    centre->script(servlet("ConfirmServlet"), QByteArray("0;张三"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZR_1.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), QByteArray("0;T20240615001"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZR_2.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), QByteArray("0;T20240615002"));
+    DBFormInfo.FormCaption = QStringLiteral("批量转入");
+    DBFormInfo.isZL = true;
+    TfPLZR form;
+    form.FormActivate();
+    form.StringGrid1->setRows({{"", "李四", kId2, "补充公积金", "209123456780", "20240615", "身份证", ""},
+                               {"", "张三", kId1, "基本公积金", "123456789012", "20240615", "身份证", ""}});
+    ScriptedUi ui;
+    ui.expectMessage("校验全部通过，可以进行提交。");
+    form.BitBtn6->click();
+    ui.expectMessage(kConfirmText, IDYES);
+    ui.expectModal(resultBox("1"));
+    form.btnSave->click();
+
+    ASSERT_EQ(paths(), QStringList({servlet("ConfirmServlet"), servlet("ConfirmServlet"), servlet("UploadNewServlet"),
+                                    servlet("ZHYNewServlet"), servlet("UploadNewServlet"), servlet("ZHYNewServlet")}));
+    EXPECT_EQ(keys(1), "opcode=102&id_card_num=110101199003070011&pri_account=123456789012&name=%E5%BC%A0%E4%B8%89"
+                       "&type=1&zjlx=01A&code=887460931205");
+    EXPECT_EQ(QString::fromLatin1(centre->requests()[2].query),
+              "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=5");
+    EXPECT_EQ(QString::fromLatin1(centre->requests()[4].query),
+              "accountType=2&code=887460931205&num=1&cardid=ENT887460931205&type=5");
+    EXPECT_EQ(bunzip2(centre->requests()[4].body),
+              QStringEncoder("GB18030").encode(QStringLiteral(
+                  "209604172954<>2<>1<>\r\n1<>209123456780<>01<>110101198512121230<>李四<>0<>01A<>\r\n")));
+    EXPECT_EQ(keys(3), "accountType=1&out=604172953&in=887460931&num=1&filename=887460931205_ZR_1.bz2&zhytype=1");
+    EXPECT_EQ(keys(5), "accountType=2&out=604172954&in=887460932&num=1&filename=887460931205_ZR_2.bz2&zhytype=1");
+    EXPECT_EQ(zlRows(), QStringList({"T20240615001 1 ", "T20240615002 1 "}));
+    EXPECT_TRUE(form.StringGrid1->isEmpty());
 }
