@@ -3,14 +3,9 @@
 // "busy", a time-out and an upload answered "error".
 
 #include "Bunzip2.h"
-#include "ConnectionWindows.h"
-#include "DirectConnectLog.h"
+#include "DirectConnectEndToEnd.h"
 #include "Edits.h"
-#include "FileUpload.h"
-#include "OpeningFixture.h"
-#include "OperationsFixture.h"
 #include "TfModifyYJCE.h"
-#include "TfZLresult.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,58 +20,23 @@ namespace {
 const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
 const QString kMonths = QStringLiteral("贵单位基本账户汇缴至2024年05月，该员工启封后将参与06月份汇缴，是否启封？");
 
-class UnsealingEndToEnd : public OperationsTest {
+class UnsealingEndToEnd : public DirectConnectEndToEnd {
 protected:
     void SetUp() override
     {
-        OperationsTest::SetUp();
-        SeedOpeningUnit(dm->Conn);
-        WebConnInfo.sConnType = QStringLiteral("1");
-        SysInfo.isConn = SysInfo.isQFZL = true;
-        SysInfo.WatchCardId = kCardId;
+        DirectConnectEndToEnd::SetUp();
+        SysInfo.isQFZL = true;
         DBFormInfo = {};
         DBFormInfo.FormCaption = QStringLiteral("启封");
         DBFormInfo.isZL = true;
-        InstallConnectionWindows();
-        // The upload runs without its progress window: its failures then show as messages.
-        UploadWindowHook() = nullptr;
-    }
-    void TearDown() override
-    {
-        DirectConnectWindows() = {};
-        JCJSRows.clear();
-        OperationsTest::TearDown();
     }
 
-    QStringList paths()
-    {
-        QStringList out;
-        for (const auto& r : centre->requests())
-            out << r.path;
-        return out;
-    }
-    QStringList zlRows()
-    {
-        return column(dm->Conn, "select ifnull(operid, '') || ' ' || result || ' ' || ifnull(remark, '') from ZLOperSerial "
-                                "order by rowid");
-    }
     QStringList bgRows()
     {
         return column(dm->Conn, "select zhlx || ' ' || pri_account || ' ' || id_card_num || ' ' || yjce || ' ' || salary || ' ' || "
                                 "proportion || ' ' || isZL from RPT_BG order by rowid");
     }
-    static std::function<int(QDialog*)> resultBox(const QString& flag)
-    {
-        return [flag](QDialog* d) {
-            auto* box = qobject_cast<TfZLresult*>(d);
-            EXPECT_NE(box, nullptr);
-            EXPECT_EQ(ZLRetFlag, flag);
-            EXPECT_EQ(ZLRetYwlx, "A00");
-            if (box)
-                box->btnExit->click();
-            return 0;
-        };
-    }
+    static std::function<int(QDialog*)> resultBox(const QString& flag) { return DirectConnectEndToEnd::resultBox(flag, "A00"); }
     // 张三's basic account, shown as the staff picker opens it.
     static std::unique_ptr<TfModifyYJCE> open()
     {
@@ -95,7 +55,6 @@ protected:
         f.Edit3->setText(kId1);
         f.CurrencyEdit1->setValue(600000);
     }
-    static QString servlet(const char* name) { return root(QStringLiteral("/") + QLatin1String(name)); }
 };
 
 } // namespace

@@ -3,17 +3,12 @@
 // the rows; a refused check, "busy", a time-out and an upload answered "error".
 
 #include "CodeLists.h"
-#include "ConnectionWindows.h"
+#include "DirectConnectEndToEnd.h"
 #include "Bunzip2.h"
-#include "DirectConnectLog.h"
 #include "Edits.h"
-#include "FileUpload.h"
-#include "OpeningFixture.h"
-#include "OperationsFixture.h"
 #include "BatchList.h"
 #include "BatchTransferIn.h"
 #include "TfPLZR.h"
-#include "TfZLresult.h"
 #include "TfZR.h"
 #include "TfZRGL.h"
 #include "TransferIn.h"
@@ -30,65 +25,29 @@ namespace {
 const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
 const QString kUnsealQuestion = QStringLiteral("是否为该新转入员工进行启封业务？\r如暂不操作，可在成功下载数据后进入“启封”业务操作。");
 
-class TransferInEndToEnd : public OperationsTest {
+class TransferInEndToEnd : public DirectConnectEndToEnd {
 protected:
     void SetUp() override
     {
-        OperationsTest::SetUp();
-        SeedOpeningUnit(dm->Conn);
+        DirectConnectEndToEnd::SetUp();
         dm->Conn.exec(QStringLiteral("insert into CodeTab (flm, dm, dmqz) values ('205', '8', '职工转入')"));
         LoadCodeListsFrom(dm->aqTemp);
-        WebConnInfo.sConnType = QStringLiteral("1");
-        SysInfo.isConn = SysInfo.isZRZL = SysInfo.isPLZL = true;
-        SysInfo.WatchCardId = kCardId;
-        InstallConnectionWindows();
-        // The upload runs without its progress window: its failures then show as messages.
-        UploadWindowHook() = nullptr;
-    }
-    void TearDown() override
-    {
-        DirectConnectWindows() = {};
-        JCJSRows.clear();
-        OperationsTest::TearDown();
+        SysInfo.isZRZL = SysInfo.isPLZL = true;
     }
 
     QByteArray keys(int i) { return signedKeys(i); }
-    QStringList paths()
-    {
-        QStringList out;
-        for (const auto& r : centre->requests())
-            out << r.path;
-        return out;
-    }
-    QStringList zlRows()
-    {
-        return column(dm->Conn, "select ifnull(operid, '') || ' ' || result || ' ' || ifnull(remark, '') from ZLOperSerial "
-                                "order by rowid");
-    }
     int localRows()
     {
         return column(dm->Conn, "select count(*) from RPT_ZY").value(0).toInt() +
                column(dm->Conn, "select count(*) from RPT_BG").value(0).toInt();
     }
-    static std::function<int(QDialog*)> resultBox(const QString& flag)
-    {
-        return [flag](QDialog* d) {
-            auto* box = qobject_cast<TfZLresult*>(d);
-            EXPECT_NE(box, nullptr);
-            EXPECT_EQ(ZLRetFlag, flag);
-            EXPECT_EQ(ZLRetYwlx, "F55");
-            if (box)
-                box->btnExit->click();
-            return 0;
-        };
-    }
+    static std::function<int(QDialog*)> resultBox(const QString& flag) { return DirectConnectEndToEnd::resultBox(flag, "F55"); }
     static void fill(TfZR& f)
     {
         f.Edit3->setText(QStringLiteral("张三"));
         f.Edit4->setText(kId1);
         f.Edit5_12->setText(QStringLiteral("123456789012"));
     }
-    static QString servlet(const char* name) { return root(QStringLiteral("/") + QLatin1String(name)); }
 };
 
 } // namespace
