@@ -87,6 +87,6 @@ bool RunImportFile(const ImportRunnerOptions& options, const QString& fileName)
         return false;
     if (tx)
         tx->commit();
-    ShowInfo(QStringLiteral("导入完毕！"));
+    ShowInfo(options.doneText);
     return true;
 }

@@ -30,6 +30,8 @@ struct ImportRunnerOptions {
     std::function<bool(const zkw::workbook::Sheet& sheet, int row)> readRow{};
     // Progress: position and maximum (the last row index); nothing shown without it.
     std::function<void(int position, int maximum)> progress{};
+    // Shown when the run was not refused.
+    QString doneText = QStringLiteral("导入完毕！");
 };
 
 // Connected by the program: the format help window and the import notice.
@@ -42,7 +44,7 @@ struct ImportRunnerHooksT {
 ImportRunnerHooksT& ImportRunnerHooks();
 
 // True when every row up to the end (or an empty row ending the run) was taken; false when the user
-// cancelled, the workbook could not be used, or a row was refused. "导入完毕！" ends a run that was not
+// cancelled, the workbook could not be used, or a row was refused. doneText ends a run that was not
 // refused.
 bool RunImport(const ImportRunnerOptions& options);
 // The same on a workbook already chosen (the open dialog skipped).
