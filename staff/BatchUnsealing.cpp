@@ -65,11 +65,14 @@ QString moneyText(const QVariant& value)
 // unit's figures of each account type (read once, so a missing unit account is told once).
 class ImportContext {
 public:
-    explicit ImportContext(const zkw::db::Query& candidates) : q_(candidates)
+    ImportContext(const zkw::db::Query& candidates, const UnsealRows& list) : q_(candidates)
     {
         for (int r = 0; r < q_.recordCount(); ++r)
             byAccount_[q_.value(r, QStringLiteral("pri_account")).toString().trimmed()].append(r);
+        for (const QStringList& row : list)
+            listed.insert(row.value(kUnAccount).trimmed());
     }
+    QSet<QString> listed; // the accounts in the list
     QStringList allowedRatios = AllowedSupplementaryRatios();
 
     const QString& unitMonth(const QString& zhlx)
@@ -204,10 +207,11 @@ bool readImportRow(const Sheet& sheet, int row, ImportContext& c, UnsealRows& li
                   QStringLiteral("）超过单位末次汇缴月份（") + unitMonth + QStringLiteral("），不允许启封！"));
         return false;
     }
-    if (listHolds(list, r.account)) {
+    if (c.listed.contains(r.account)) {
         ShowInfo(head + QStringLiteral("行数据在列表中已存在!"));
         return false;
     }
+    c.listed.insert(r.account);
     list.append({QString::number(list.size() + 1), UnsealTypeText(r.zhlx), r.account, r.name, r.id, salary, r.ratio,
                  deposit, date.toString(QStringLiteral("yyyyMMdd"))});
     return true;
@@ -378,8 +382,8 @@ bool ImportUnsealList(const zkw::db::Query& candidates, UnsealRows& list, const 
     o.listHasRows = [&list] { return !list.isEmpty(); };
     o.clearList = [&list] { list.clear(); };
     o.readRow = [&](const Sheet& sheet, int row) {
-        if (!context) // the unit's figures once the workbook is known to hold rows
-            context.emplace(candidates);
+        if (!context) // once the workbook is known to hold rows and the list is what it will be added to
+            context.emplace(candidates, list);
         return readImportRow(sheet, row, *context, list);
     };
     o.progress = progress;

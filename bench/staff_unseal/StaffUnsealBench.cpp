@@ -31,7 +31,7 @@ namespace {
 constexpr int kStaff = 100000;
 constexpr int kImportRows = 1000;
 
-QString accountOf(int i) { return QStringLiteral("%1205").arg(100000000 + i); }
+QString accountOf(int i) { return QString::number(100000000 + i) + QStringLiteral("205"); }
 QString nameOf(int i)
 {
     static const char16_t family[] = u"张王李赵刘陈杨黄周吴徐孙胡朱高林何郭马罗";
@@ -167,8 +167,8 @@ void runImport(Fixture& f)
     UnsealRows list;
     ImportUnsealList(f.dm->aqZGZH, list, f.workbook);
     zkw::ui::setInteraction(before);
-    if (list.size() != kImportRows)
-        std::fprintf(stderr, "import took %d rows\n", int(list.size()));
+    if (list.size() != kImportRows && !ui.messages().isEmpty())
+        std::fprintf(stderr, "import took %d rows: %s\n", int(list.size()), qPrintable(ui.messages().last().text));
 }
 
 void readBook(Fixture& f) { benchmark::DoNotOptimize(zkw::workbook::readWorkbook(f.workbook)); }
