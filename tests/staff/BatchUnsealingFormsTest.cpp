@@ -143,6 +143,13 @@ TEST_F(BatchUnsealingForms, CandidateGridAndQuery)
     f.EmptyData();
     f.BitBtn4->click();
     EXPECT_EQ(f.DBGridEh1->dataRowCount(), 7);
+    // A title click orders the candidates by that field; a second click turns the order round.
+    const int account = f.DBGridEh1->columnOf("pri_account");
+    f.DBGridEh1->clickTitle(account);
+    EXPECT_EQ(f.DBGridEh1->query()->value(0, "pri_account").toString(), "100000022205");
+    f.DBGridEh1->clickTitle(account);
+    EXPECT_EQ(f.DBGridEh1->query()->value(0, "pri_account").toString(), "209100000067");
+    EXPECT_TRUE(f.DBGridEh1->query()->params().positional.isEmpty());
 }
 
 // "存入列表": the dialog gets QF_INFO in batch mode; only a person it confirmed joins the list.
