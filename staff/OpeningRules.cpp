@@ -258,7 +258,7 @@ CheckResult CheckBatchPerson(BatchPersonInput& in)
     return CheckResult::pass();
 }
 
-bool AskBatchRemittanceMonths(bool basicRows, bool supplementaryRows)
+bool AskBatchRemittanceMonths(bool basicRows, bool supplementaryRows, const QString& business)
 {
     QString text;
     const struct {
@@ -270,12 +270,12 @@ bool AskBatchRemittanceMonths(bool basicRows, bool supplementaryRows)
         if (!k.present)
             continue;
         const QString line = remittanceLine(QString::fromLatin1(k.zhlx), QString::fromUtf8(k.head),
-                                            QStringLiteral("员工账户设立后将参与"));
+                                            QStringLiteral("员工") + business + QStringLiteral("后将参与"));
         if (line.isEmpty())
             return false;
         text += line + QStringLiteral(",\r");
     }
-    return AskInfoOkCancel(text + QStringLiteral("是否账户设立？")) == IDOK;
+    return AskInfoOkCancel(text + QStringLiteral("是否") + business + QStringLiteral("？")) == IDOK;
 }
 
 bool CheckBatchList(const BatchRows& rows)

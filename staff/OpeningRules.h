@@ -80,8 +80,9 @@ CheckResult CheckBatchPerson(BatchPersonInput& in);           // TfGRKH.CheckDat
 bool CheckBatchId(const QString& idNumber);                   // TfGRKH.CheckID
 // The duplicate and remittance-month rules of the single form's mode (DBFormInfo.isZL).
 bool CheckSingleModeRules(const SingleOpeningInput& in);
-// The remittance-month question for a batch of basic and/or supplementary rows; false on Cancel or "none".
-bool AskBatchRemittanceMonths(bool basicRows, bool supplementaryRows);
+// The remittance-month question for a batch of basic and/or supplementary rows of a business; false on
+// Cancel or "none".
+bool AskBatchRemittanceMonths(bool basicRows, bool supplementaryRows, const QString& business = QStringLiteral("账户设立"));
 bool CheckBatchList(const BatchRows& rows);                   // TfGRKH.CheckListData
 
 // "基本"/"补充" and the account types.

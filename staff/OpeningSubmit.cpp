@@ -228,39 +228,46 @@ bool SubmitBatchOpening(BatchRows& rows, const std::function<void(int, int)>& pr
     return true;
 }
 
-void FetchSupplementarySalaries(BatchRows& rows)
+void FetchSupplementarySalaries(BatchRows& rows, const SalaryFetchLayout& layout)
 {
     if (rows.isEmpty()) {
-        ShowError(QStringLiteral("请先把需要账户设立的人员存放到下面的列表中！"));
+        ShowError(QStringLiteral("请先把需要") + layout.business + QStringLiteral("的人员存放到下面的列表中！"));
         return;
     }
     int updated = 0;
     BasicAccountTable accounts;
     for (int i = 0; i < rows.size(); ++i) {
         QStringList& r = rows[i];
-        if (r.value(kColType).trimmed() != QStringLiteral("补充"))
+        if (r.value(layout.typeCol).trimmed() != layout.supplementaryType)
             continue;
-        const std::optional<BasicAccountRow> basic = accounts.find(r.value(kColBasic));
+        const QString account = r.value(layout.accountCol);
+        const std::optional<BasicAccountRow> basic =
+            accounts.find(layout.accountIsSupplementary ? BasicAccountOf(account.trimmed()) : account);
         if (!basic) {
-            ShowError(QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行补充账号：") + r.value(kColBasic) +
+            ShowError(QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("行补充账号：") + account +
                       QStringLiteral(",对应的基本账户状态异常，请重新下载职工账户信息后，确认该职工基本公积金账户已在单位内且状态正常！"));
             continue;
         }
-        r[kColName] = basic->name;
-        r[kColSalary] = FenShortText(basic->salaryFen);
-        r[kColHuji] = basic->permanentResidence;
+        const auto put = [&r](int col, const QString& value) {
+            if (col >= 0 && col < r.size())
+                r[col] = value;
+        };
+        put(layout.nameCol, basic->name);
+        put(layout.salaryCol, FenShortText(basic->salaryFen));
+        put(layout.hujiCol, basic->permanentResidence);
         // A basic account without a salary ends the fetch: its deposit cannot be worked out.
         if (basic->salaryFen == 0)
             return;
         bool ok = false;
-        const int ratio = r.value(kColRatio).trimmed().toInt(&ok);
-        r[kColDeposit] = FenShortText(ok ? OpeningDeposit(QStringLiteral("20"), ratio, basic->salaryFen) : 0);
+        const int ratio = r.value(layout.ratioCol).trimmed().toInt(&ok);
+        put(layout.depositCol, FenShortText(ok ? OpeningDeposit(QStringLiteral("20"), ratio, basic->salaryFen) : 0));
         ++updated;
     }
     if (updated == 0)
         ShowInfo(QStringLiteral("获取工资完成！"));
     else
-        ShowInfo(QStringLiteral("获取工资完成，共更新了") + QString::number(updated) + QStringLiteral("条补充账户设立记录，请核对！"));
+        ShowInfo(QStringLiteral("获取工资完成，共更新了") + QString::number(updated) + QStringLiteral("条补充") +
+                 layout.business + QStringLiteral("记录，请核对！"));
 }
 
 bool SavePreparedEdit(const std::function<void(zkw::db::Connection&)>& writes)

@@ -46,8 +46,22 @@ bool SubmitSingleOpening(const std::function<bool()>& confirm);
 // result box. True when the batch ran to its end.
 bool SubmitBatchOpening(BatchRows& rows, const std::function<void(int position, int maximum)>& progress);
 
-// The supplementary rows' salaries from their basic accounts ("获取工资"), with its messages.
-void FetchSupplementarySalaries(BatchRows& rows);
+// Where a batch list keeps what the supplementary salary fetch reads and writes.
+struct SalaryFetchLayout {
+    int typeCol = kColType;
+    QString supplementaryType = QStringLiteral("补充"); // the rows fetched
+    int accountCol = kColBasic;
+    bool accountIsSupplementary = false; // the basic twin is BasicAccountOf of the account
+    int salaryCol = kColSalary;
+    int ratioCol = kColRatio;
+    int depositCol = kColDeposit;
+    int nameCol = kColName; // written from the basic account when >= 0
+    int hujiCol = kColHuji; // likewise
+    QString business = QStringLiteral("账户设立"); // in the messages
+};
+// The supplementary rows' salaries from their basic accounts ("获取工资"), with its messages; the batch
+// opening's list unless a layout is given.
+void FetchSupplementarySalaries(BatchRows& rows, const SalaryFetchLayout& layout = {});
 
 // The save of an edited prepared business: `writes` in one transaction, then "修改成功！" and the
 // business management's query reopened, or "修改失败！" with everything rolled back.

@@ -14,21 +14,16 @@
 #include "TfGHZH.h"
 #include "TfYGBM.h"
 #include "Upgrades.h"
+#include "PairedRatio.h"
 #include "Workbook.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <cstring>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,32 +128,6 @@ Fixture& fixture()
     return *fixtureHolder();
 }
 
-// The baseline: the statement stepped, each text cell's bytes copied once into a buffer sized beforehand.
-void bareFetch(sqlite3* db, const QString& sql, const QVariantList& values, std::vector<char>& out)
-{
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
-    std::vector<QByteArray> bound;
-    for (int i = 0; i < values.size(); ++i) {
-        bound.push_back(values[i].toString().toUtf8());
-        sqlite3_bind_text(stmt, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
-    }
-    const int cols = sqlite3_column_count(stmt);
-    size_t used = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int i = 0; i < cols; ++i) {
-            const auto* data = sqlite3_column_text(stmt, i);
-            const size_t size = size_t(sqlite3_column_bytes(stmt, i));
-            if (used + size > out.size())
-                out.resize(std::max(out.size() * 2, used + size + 1));
-            if (size)
-                std::memcpy(out.data() + used, data, size);
-            used += size;
-        }
-    sqlite3_finalize(stmt);
-}
-
 void paint(zkw::widgets::DataGrid* grid)
 {
     QApplication::processEvents();
@@ -203,12 +172,8 @@ void bareImport(Fixture& f)
     tx.commit();
 }
 
-struct Measure {
-    const char* name;
-    std::function<void(Fixture&)> work;
-    std::function<void(Fixture&)> baseline;
-    std::function<void(Fixture&)> reset;
-};
+using Measure = zkwbench::Measure<Fixture>;
+using zkwbench::bareFetch;
 
 std::vector<char>& fetchBuffer()
 {
@@ -224,53 +189,6 @@ const Measure kMeasures[] = {
     {"a 10,000-row map import", runImport, bareImport, undoImport},
 };
 
-void BM_Work(benchmark::State& state, const Measure* m)
-{
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        if (m->reset) {
-            state.PauseTiming();
-            m->reset(f);
-            state.ResumeTiming();
-        }
-        m->work(f);
-    }
-}
-
-void BM_Baseline(benchmark::State& state, const Measure* m)
-{
-    Fixture& f = fixture();
-    for (auto _ : state)
-        m->baseline(f);
-}
-
-// Pairs run back to back so that other load on the machine weighs on both alike; the median of the pairs.
-void printPairedRatio(Fixture& f, const Measure& m, int pairs)
-{
-    std::vector<double> ratios, works, bases;
-    for (int i = 0; i < pairs; ++i) {
-        if (m.reset)
-            m.reset(f);
-        QElapsedTimer t;
-        t.start();
-        m.baseline(f);
-        const double base = double(t.nsecsElapsed());
-        if (m.reset)
-            m.reset(f);
-        t.restart();
-        m.work(f);
-        const double work = double(t.nsecsElapsed());
-        ratios.push_back(work / base);
-        works.push_back(work / 1e6);
-        bases.push_back(base / 1e6);
-    }
-    for (auto* v : {&ratios, &works, &bases})
-        std::sort(v->begin(), v->end());
-    const size_t mid = ratios.size() / 2;
-    std::printf("%s: %.1f ms against the baseline's %.1f ms, median of %d pairs: ratio %.2f\n", m.name, works[mid],
-                bases[mid], pairs, ratios[mid]);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,16 +198,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Fixture& f = fixture();
-    for (const Measure& m : kMeasures) {
-        benchmark::RegisterBenchmark((std::string(m.name) + " / work").c_str(), BM_Work, &m)
-            ->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark((std::string(m.name) + " / baseline").c_str(), BM_Baseline, &m)
-            ->Unit(benchmark::kMillisecond)->Iterations(5);
-    }
+    zkwbench::registerMeasures(&fixture, kMeasures);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("staff: %d; map list rows: %d\n", kStaff, DM->aqGHZH.recordCount());
     for (const Measure& m : kMeasures)
-        printPairedRatio(f, m, 7);
+        zkwbench::printPairedRatio(f, m, 7);
     std::fflush(stdout);
     fixtureHolder().reset(); // the widgets go before the application
     DM = nullptr;

@@ -1,0 +1,512 @@
+#include "BatchUnsealing.h"
+
+#include "AccountData.h"
+#include "Amounts.h"
+#include "BusinessRecords.h"
+#include "DataModule.h"
+#include "DateRules.h"
+#include "IdCard.h"
+#include "ImportRunner.h"
+#include "Interaction.h"
+#include "Messages.h"
+#include "OpeningRules.h"
+#include "OpeningSubmit.h"
+#include "Records.h"
+#include "SqlHelpers.h"
+#include "TextUtils.h"
+#include "Unsealing.h"
+#include "Workbook.h"
+#include "YJCECal.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <stdexcept>
+
+using zkw::workbook::Sheet;
+
+namespace {
+
+const QString kBasicText = QStringLiteral("基本公积金");
+const QString kSuppText = QStringLiteral("补充公积金");
+
+const QString kCandidateColumns = QStringLiteral(
+    "select zhlx, pri_account, deptid, empid, name, alias, id_card_num, hj_state, salary, month_pay, surplus_def, "
+    "surplus_liv, birth_month_cn, sex, ljje, last_pay_month_cn, total_late_pay, total_draw, open_date_cn, "
+    "last_pay_month from v_zhxx_new where hj_state in ('9906', '9907', '9908', '990d')");
+
+bool listHolds(const UnsealRows& list, const QString& account)
+{
+    for (const QStringList& r : list)
+        if (r.value(kUnAccount).trimmed() == account)
+            return true;
+    return false;
+}
+
+// A yuan text in ten-thousandths; nothing for a text that is not a number.
+std::optional<qint64> currencyOf(const QString& text)
+{
+    try {
+        return CurrencyOfText(text);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+}
+
+QString moneyText(const QVariant& value)
+{
+    qint64 fen = 0;
+    return zkw::db::toFen(value, fen) ? FenShortText(fen) : value.toString().trimmed();
+}
+
+// What the import's rows share: the candidates by account, the allowed supplementary ratios and the
+// unit's figures of each account type (read once, so a missing unit account is told once).
+class ImportContext {
+public:
+    ImportContext(const zkw::db::Query& candidates, const UnsealRows& list) : q_(candidates)
+    {
+        for (int r = 0; r < q_.recordCount(); ++r)
+            byAccount_[q_.value(r, QStringLiteral("pri_account")).toString().trimmed()].append(r);
+        for (const QStringList& row : list)
+            listed.insert(row.value(kUnAccount).trimmed());
+    }
+    QSet<QString> listed; // the accounts in the list
+    QStringList allowedRatios = AllowedSupplementaryRatios();
+
+    const QString& unitMonth(const QString& zhlx)
+    {
+        auto it = months_.find(zhlx);
+        if (it == months_.end())
+            it = months_.insert(zhlx, LastPayMonthOf(zhlx));
+        return *it;
+    }
+    // The calculator's minimum salary of the type's last remittance month, as it reads.
+    const QString& minSalary(const QString& zhlx)
+    {
+        auto it = minSalaries_.find(zhlx);
+        if (it == minSalaries_.end()) {
+            YJCECal.IniYJCECal(unitMonth(zhlx));
+            it = minSalaries_.insert(zhlx, YJCECal.sMinSalary().trimmed());
+        }
+        return *it;
+    }
+    int basicRatio()
+    {
+        if (!basicRatio_)
+            basicRatio_ = UnitRatioOf(QStringLiteral("10"));
+        return *basicRatio_;
+    }
+    // The candidate row of the same person and account; -1 when there is none.
+    int match(const QString& zhlx, const QString& account, const QString& name, const QString& id) const
+    {
+        for (int r : byAccount_.value(account)) {
+            const UnsealCandidate c = CandidateAt(q_, r);
+            if (c.zhlx == zhlx && c.name == name && IsSameId(c.idNumber, id))
+                return r;
+        }
+        return -1;
+    }
+    const zkw::db::Query& candidates() const { return q_; }
+
+private:
+    const zkw::db::Query& q_;
+    QHash<QString, QList<int>> byAccount_;
+    QHash<QString, QString> months_, minSalaries_;
+    std::optional<int> basicRatio_;
+};
+
+// One sheet row as the checks read it (cells trimmed).
+struct ImportRow {
+    QString zhlx, account, name, id, salary, ratio;
+    bool basic() const { return zhlx == QLatin1String("10"); }
+};
+
+constexpr qint64 kMaxSalaryFen = 99999999; // 999999.99
+
+// The checks of columns B to F in order; the first that fails shows "导入失败!第" + n + its text ("%1":
+// the minimum salary).
+struct RowRule {
+    bool (*bad)(const ImportRow& r, ImportContext& c);
+    const char* text;
+};
+const RowRule kRowRules[] = {
+    {[](const ImportRow& r, ImportContext&) { return r.account.size() != 12; }, "行第2列的公积金账号必须为12位！"},
+    {[](const ImportRow& r, ImportContext&) { return !IsIntegerText(r.account.left(6)) || !IsIntegerText(r.account.mid(6)); },
+     "行第2列的公积金账号不是数字！"},
+    {[](const ImportRow& r, ImportContext&) { return r.basic() && r.account.mid(9, 3) != QLatin1String("205"); },
+     "行第2列的基本公积金账号格式错误！"},
+    {[](const ImportRow& r, ImportContext&) { return !r.basic() && r.account.left(3) != QLatin1String("209"); },
+     "行第2列的补充公积金账号格式错误！"},
+    {[](const ImportRow& r, ImportContext&) { return r.name.isEmpty() || r.name.size() > 8; }, "行第3列的姓名为空或者过长！"},
+    {[](const ImportRow& r, ImportContext&) { return !r.basic() && !r.salary.isEmpty(); }, "行第5列的补充工资由系统自动获取！"},
+    {[](const ImportRow& r, ImportContext&) { return r.basic() && r.salary.isEmpty(); }, "行第5列的工资是空的！"},
+    {[](const ImportRow& r, ImportContext&) { return r.basic() && (!IsFloatText(r.salary) || !currencyOf(r.salary)); },
+     "行第5列的工资不是合法的数字！"},
+    {[](const ImportRow& r, ImportContext&) { return r.basic() && *currencyOf(r.salary) <= 0; }, "行第5列的工资必须大于0！"},
+    {[](const ImportRow& r, ImportContext&) { return r.basic() && *currencyOf(r.salary) > CurrencyOfFen(kMaxSalaryFen); },
+     "行第5列的工资超过最大上限！"},
+    {[](const ImportRow& r, ImportContext& c) {
+         const std::optional<qint64> minimum = currencyOf(c.minSalary(r.zhlx));
+         return r.basic() && minimum && *currencyOf(r.salary) < *minimum;
+     },
+     "行第5列的工资低于%1元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"},
+    {[](const ImportRow& r, ImportContext& c) { return !r.basic() && !c.allowedRatios.contains(r.ratio); },
+     "行缴存比例与单位缴存比例不符！"},
+};
+
+// Column G: a number cell through its date (a plain number is no date), any other cell as a date text.
+QDate fillDate(const Sheet& sheet, int row)
+{
+    if (sheet.cell(row, 6).kind == zkw::workbook::CellKind::Number) {
+        const std::optional<QDateTime> d = sheet.dateTime(row, 6);
+        return d ? d->date() : QDate();
+    }
+    return DateTimeOfText(sheet.text(row, 6).trimmed()).date();
+}
+
+bool readImportRow(const Sheet& sheet, int row, ImportContext& c, UnsealRows& list)
+{
+    const QString head = QStringLiteral("导入失败!第") + QString::number(row + 1);
+    const auto cell = [&](int col) { return sheet.text(row, col).trimmed(); };
+    const QString type = cell(0);
+    if (type != QStringLiteral("基本") && type != QStringLiteral("补充")) {
+        ShowInfo(head + QStringLiteral("行第1列的账户类型格式错误!"));
+        return false;
+    }
+    ImportRow r{type == QStringLiteral("基本") ? QStringLiteral("10") : QStringLiteral("20"), cell(1), cell(2), cell(3),
+                cell(4), cell(5)};
+    c.unitMonth(r.zhlx); // a unit without an account of the type hears it here, once
+    for (const RowRule& rule : kRowRules)
+        if (rule.bad(r, c)) {
+            QString text = QString::fromUtf8(rule.text);
+            ShowInfo(head + text.replace(QStringLiteral("%1"), c.minSalary(r.zhlx)));
+            return false;
+        }
+    QString salary, deposit;
+    if (r.basic()) {
+        r.ratio = QString::number(c.basicRatio());
+        salary = FenShortText(FenOfText(r.salary));
+        deposit = FenShortText(MonthlyDeposit(r.zhlx, r.ratio.toInt(), *currencyOf(r.salary)));
+    }
+    const QDate date = fillDate(sheet, row);
+    if (!date.isValid()) {
+        ShowInfo(head + QStringLiteral("行第7列不是正确的日期格式！"));
+        return false;
+    }
+    const int found = c.match(r.zhlx, r.account, r.name, r.id);
+    if (found < 0) {
+        ShowInfo(head + QStringLiteral("行数据不符合启封条件！"));
+        return false;
+    }
+    const QString lastPay = CandidateAt(c.candidates(), found).lastPayMonth;
+    const QString unitMonth = c.unitMonth(r.zhlx);
+    if (lastPay > unitMonth) {
+        ShowError(QStringLiteral("职工【") + r.name + QStringLiteral("】末次汇缴月份（") + lastPay +
+                  QStringLiteral("）超过单位末次汇缴月份（") + unitMonth + QStringLiteral("），不允许启封！"));
+        return false;
+    }
+    if (c.listed.contains(r.account)) {
+        ShowInfo(head + QStringLiteral("行数据在列表中已存在!"));
+        return false;
+    }
+    c.listed.insert(r.account);
+    list.append({QString::number(list.size() + 1), UnsealTypeText(r.zhlx), r.account, r.name, r.id, salary, r.ratio,
+                 deposit, date.toString(QStringLiteral("yyyyMMdd"))});
+    return true;
+}
+
+const char* const kSheetHeaders[] = {"账户类型", "公积金账号", "姓名", "身份证号", "工资基数", "缴存比例", "填表日期"};
+
+// The save dialog, the overwrite question and the workbook of the import's layout with the given rows.
+void saveWorkbook(const QList<QStringList>& rows)
+{
+    zkw::ui::FileDialogRequest request;
+    request.kind = zkw::ui::FileDialogKind::Save;
+    request.filter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
+    request.confirmOverwrite = false; // asked below in the system's words
+    const QStringList chosen = zkw::ui::interaction().fileDialog(request);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    QString file = chosen.first();
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".xls");
+    if (QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
+        return;
+    Sheet sheet;
+    for (int c = 0; c < 7; ++c)
+        sheet.setText(0, c, QString::fromUtf8(kSheetHeaders[c]));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 7; ++c)
+            if (!rows[r].value(c).isEmpty())
+                sheet.setText(r + 1, c, rows[r].value(c));
+    QString error;
+    if (!zkw::workbook::writeWorkbook(sheet, file, &error)) {
+        ShowError(QStringLiteral("保存失败!") + error);
+        return;
+    }
+    ShowInfo(QStringLiteral("保存成功!"));
+}
+
+UnsealPerson personOf(const QStringList& r)
+{
+    const auto fen = [](const QString& text) {
+        try {
+            return FenOfText(text.trimmed());
+        } catch (const std::invalid_argument&) {
+            return qint64(0);
+        }
+    };
+    return {r.value(kUnType).trimmed() == kBasicText ? QStringLiteral("10") : QStringLiteral("20"),
+            r.value(kUnAccount).trimmed(), r.value(kUnName).trimmed(), r.value(kUnId).trimmed(),
+            r.value(kUnRatio).trimmed(), fen(r.value(kUnSalary)), fen(r.value(kUnDeposit))};
+}
+
+} // namespace
+
+QStringList UnsealListHeaders()
+{
+    return {QString(), QStringLiteral("账户类型"), QStringLiteral("个人账号"), QStringLiteral("姓名"), QStringLiteral("证件号码"),
+            QStringLiteral("工资"), QStringLiteral("缴存比例"), QStringLiteral("月缴存额"), QStringLiteral("填表日期")};
+}
+
+QString UnsealTypeText(const QString& zhlx) { return zhlx == QLatin1String("10") ? kBasicText : kSuppText; }
+
+QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts)
+{
+    QStringList out{deptid};
+    QSet<QString> seen{deptid};
+    for (int i = 0; i < out.size(); ++i)
+        for (const DeptLink& d : depts)
+            if (d.masterid == out[i] && !seen.contains(d.deptid)) {
+                seen.insert(d.deptid);
+                out.append(d.deptid);
+            }
+    return out;
+}
+
+QString UnsealCandidatesSql(const UnsealFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
+{
+    QString sql = kCandidateColumns;
+    const auto add = [&](const QString& condition, const QVariantList& values) {
+        sql += QStringLiteral(" and ") + condition;
+        for (const QVariant& v : values)
+            params.positional.append(v);
+    };
+    if (!f.zhlx.isEmpty())
+        add(QStringLiteral("zhlx = ?"), {f.zhlx});
+    const struct {
+        const QString& text;
+        const char* field;
+    } contains[] = {{f.account, "pri_account"}, {f.name, "name"}, {f.empid, "empid"}, {f.alias, "alias"}};
+    for (const auto& c : contains)
+        if (!c.text.trimmed().isEmpty())
+            add(QLatin1String(c.field) + QStringLiteral(" like ? escape '\\'"), {LikeContains(c.text.trimmed())});
+    if (const QString id = f.idNumber.trimmed(); !id.isEmpty())
+        add(QStringLiteral("(id_card_num = ? or id_card_num = ?)"), {id, OtherIdForm(id)});
+    if (!f.hjState.isEmpty())
+        add(QStringLiteral("hj_state = ?"), {f.hjState});
+    if (!f.deptid.isEmpty() && f.deptid != QLatin1String("000")) {
+        const QStringList all = GetAllDep(f.deptid, depts);
+        QVariantList values;
+        for (const QString& d : all)
+            values.append(d);
+        add(QStringLiteral("deptid in (") + InPlaceholders(int(all.size())) + u')', values);
+    }
+    return sql;
+}
+
+UnsealCandidate CandidateAt(const zkw::db::Query& q, int row)
+{
+    const auto text = [&](const char* field) { return q.value(row, QLatin1String(field)).toString().trimmed(); };
+    return {text("zhlx"), text("pri_account"), text("name"), text("id_card_num"),
+            moneyText(q.value(row, QStringLiteral("month_pay"))), text("last_pay_month")};
+}
+
+bool PrepareUnsealCandidate(const std::optional<UnsealCandidate>& current, const UnsealRows& list)
+{
+    QF_INFO = TQF_INFO{};
+    if (!current) {
+        ShowInfo(QStringLiteral("请选择要处理的信息！"));
+        return false;
+    }
+    QF_INFO.Account = current->account;
+    QF_INFO.Name = current->name;
+    QF_INFO.yjce = current->monthPay;
+    QF_INFO.id = current->idNumber;
+    QF_INFO.ZHLX = current->zhlx;
+    QF_INFO.lastPayMonth = current->lastPayMonth;
+    if (listHolds(list, QF_INFO.Account)) {
+        ShowInfo(QStringLiteral("该公积金账号在列表中已存在!"));
+        return false;
+    }
+    const QString unitMonth = LastPayMonthOf(QF_INFO.ZHLX);
+    if (QF_INFO.lastPayMonth > unitMonth) {
+        ShowError(QStringLiteral("职工末次汇缴月份（") + QF_INFO.lastPayMonth + QStringLiteral("）超过单位末次汇缴月份（") +
+                  unitMonth + QStringLiteral("），不允许启封！"));
+        return false;
+    }
+    if (QF_INFO.ZHLX == QLatin1String("20")) {
+        const std::optional<BasicAccountRow> basic = FindNormalBasicAccount(BasicAccountOf(QF_INFO.Account));
+        if (!basic) {
+            ShowError(QStringLiteral("未查询到该公积金账户信息，请重新下载职工账户信息后，确认该职工基本公积金账户已在单位内且状态正常！"));
+            return false;
+        }
+        QF_INFO.salary = FenShortText(basic->salaryFen);
+    }
+    QF_INFO.isPLQF = true;
+    return true;
+}
+
+QStringList UnsealRowOfDialog(const QString& zhlx)
+{
+    return {QString(), UnsealTypeText(zhlx), QF_INFO.Account, QF_INFO.Name, QF_INFO.id, QF_INFO.salary,
+            QF_INFO.proportion, QF_INFO.yjce, QF_INFO.workdate};
+}
+
+bool ImportUnsealList(const zkw::db::Query& candidates, UnsealRows& list, const QString& file,
+                      const std::function<void(int, int)>& progress)
+{
+    if (!candidates.active() || candidates.recordCount() == 0) {
+        ShowInfo(QStringLiteral("没有可以启封的职工！"));
+        return false;
+    }
+    std::optional<ImportContext> context;
+    ImportRunnerOptions o;
+    o.picKind = QStringLiteral("批量启封");
+    o.picName = QStringLiteral("image/plqf.png");
+    o.columns = 1; // a row without an account type is skipped
+    o.emptyRowEndsRun = false;
+    o.doneMessage = QStringLiteral("导入成功！");
+    o.listHasRows = [&list] { return !list.isEmpty(); };
+    o.clearList = [&list] { list.clear(); };
+    o.readRow = [&](const Sheet& sheet, int row) {
+        if (!context) // once the workbook is known to hold rows and the list is what it will be added to
+            context.emplace(candidates, list);
+        return readImportRow(sheet, row, *context, list);
+    };
+    o.progress = progress;
+    return file.isEmpty() ? RunImport(o) : RunImportFile(o, file);
+}
+
+void FetchUnsealSalaries(UnsealRows& rows)
+{
+    SalaryFetchLayout layout;
+    layout.typeCol = kUnType;
+    layout.supplementaryType = kSuppText;
+    layout.accountCol = kUnAccount;
+    layout.accountIsSupplementary = true;
+    layout.salaryCol = kUnSalary;
+    layout.ratioCol = kUnRatio;
+    layout.depositCol = kUnDeposit;
+    layout.nameCol = layout.hujiCol = -1;
+    layout.business = QStringLiteral("启封");
+    FetchSupplementarySalaries(rows, layout);
+}
+
+void ExportUnsealList(const UnsealRows& rows)
+{
+    if (rows.isEmpty()) {
+        ShowInfo(QStringLiteral("没有记录，不能导出!"));
+        return;
+    }
+    const QString sep(DateSeparator());
+    QList<QStringList> out;
+    for (const QStringList& r : rows) {
+        const bool basic = r.value(kUnType) == kBasicText;
+        const QString d = r.value(kUnDate);
+        out.append({basic ? QStringLiteral("基本") : QStringLiteral("补充"), r.value(kUnAccount), r.value(kUnName),
+                    r.value(kUnId), basic ? r.value(kUnSalary) : QString(), r.value(kUnRatio),
+                    d.left(4) + sep + d.mid(4, 2) + sep + d.mid(6, 2)});
+    }
+    saveWorkbook(out);
+}
+
+void ExportUnsealCandidates(const zkw::db::Query& q)
+{
+    if (!q.active() || q.recordCount() == 0) {
+        ShowInfo(QStringLiteral("没有记录，不能导出!"));
+        return;
+    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QList<QStringList> out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const UnsealCandidate c = CandidateAt(q, r);
+        const bool basic = c.zhlx == QLatin1String("10");
+        out.append({basic ? QStringLiteral("基本") : QStringLiteral("补充"), c.account, c.name, c.idNumber,
+                    basic ? moneyText(q.value(r, QStringLiteral("salary"))) : QString(),
+                    basic ? QStringLiteral("7") : QString(), today});
+    }
+    saveWorkbook(out);
+}
+
+bool CheckUnsealList(const UnsealRows& rows)
+{
+    if (rows.isEmpty()) {
+        ShowError(QStringLiteral("请先把需要启封的人员存放到下面的列表中！"));
+        return false;
+    }
+    // Each row's checks in order: the first that holds refuses with "第" + r + its text.
+    const struct {
+        bool (*bad)(const QStringList& r);
+        const char* text;
+    } rules[] = {
+        {[](const QStringList& r) { return r.value(kUnId).trimmed().isEmpty(); }, "行证件号码不能为空！"},
+        {[](const QStringList& r) { return r.value(kUnSalary).trimmed().isEmpty(); }, "行请先获取工资！"},
+        {[](const QStringList& r) { return !IsFloatText(r.value(kUnSalary).trimmed()) || !currencyOf(r.value(kUnSalary).trimmed()); },
+         "行工资基数错误！"},
+        {[](const QStringList& r) { return *currencyOf(r.value(kUnSalary).trimmed()) == 0; }, "行工资基数不能为0！"},
+        {[](const QStringList& r) { return !IsIntegerText(r.value(kUnRatio).trimmed()); }, "行缴存比例错误！"},
+    };
+    bool basic = false, supplementary = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        for (const auto& rule : rules)
+            if (rule.bad(rows[i])) {
+                ShowError(QStringLiteral("第") + QString::number(i + 1) + QString::fromUtf8(rule.text));
+                return false;
+            }
+        (rows[i].value(kUnType) == kBasicText ? basic : supplementary) = true;
+    }
+    return AskBatchRemittanceMonths(basic, supplementary, QStringLiteral("启封"));
+}
+
+bool CheckUnsealDownloadGuard(const UnsealRows& rows)
+{
+    zkw::db::Query& q = DM->aqTemp;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString account = rows[i].value(kUnAccount).trimmed();
+        if (OpenSql(q, QStringLiteral("select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"),
+                    {account, SysInfo.ZGXXTime}) == 0)
+            continue;
+        ShowError(QStringLiteral("操作失败!第") + QString::number(i + 1) + QStringLiteral("行，姓名:") +
+                  rows[i].value(kUnName).trimmed() + QStringLiteral("，账号：") + account +
+                  QStringLiteral("，已存在变更记录，请在成功下载数据后进行操作！"));
+        return false;
+    }
+    return true;
+}
+
+bool SubmitBatchUnsealing(const UnsealRows& rows)
+{
+    if (!CheckUnsealList(rows) || !CheckUnsealDownloadGuard(rows))
+        return false;
+    if (AskYesNo(QStringLiteral("直联业务，提交正式受理，您是否确认提交？")) != IDYES)
+        return false;
+    for (const bool basic : {true, false}) {
+        UnsealUpload upload;
+        upload.basic = basic;
+        for (const QStringList& r : rows)
+            if ((r.value(kUnType) == kBasicText) == basic)
+                upload.people.append(personOf(r));
+        if (upload.people.isEmpty())
+            continue;
+        upload.operId = NewOperId();
+        // The supplementary file replaces the person's prepared rows of that type and logs the
+        // person's part of the centre's message alone.
+        upload.prepared = basic ? PreparedUnsealRows::ByAccount : PreparedUnsealRows::ByIdAndType;
+        upload.remarkWithRecordInfo = basic;
+        UploadUnsealing(upload);
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// Batch unsealing ("批量启封"): the unit's sealed accounts and their search, one candidate put into the
+// list through the unsealing dialog, the workbook import matched against the candidates, the
+// supplementary salaries, both exports, the list checks and the submission of one QF file per account
+// type.
+
+#include "Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// Columns of the unsealing list (column 0 numbers the rows from 1).
+enum UnsealCol { kUnNo, kUnType, kUnAccount, kUnName, kUnId, kUnSalary, kUnRatio, kUnDeposit, kUnDate, kUnsealColumns };
+using UnsealRows = QList<QStringList>;
+QStringList UnsealListHeaders();
+// "基本公积金" for "10", else "补充公积金".
+QString UnsealTypeText(const QString& zhlx);
+
+// The search of the sealed accounts; empty fields add nothing.
+struct UnsealFilter {
+    QString zhlx{}; // "10", "20"; empty: any type
+    QString account{};
+    QString name{};
+    QString idNumber{}; // either form
+    QString empid{};
+    QString alias{};
+    QString hjState{}; // empty: any sealed state
+    QString deptid{};  // empty or "000": any department
+};
+struct DeptLink {
+    QString deptid;
+    QString masterid;
+};
+// The department and every department below it, each once (a loop in the parents ends the walk).
+QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts);
+// The candidates' statement (no ORDER BY); the values go into params.
+QString UnsealCandidatesSql(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
+
+// One candidate row, trimmed.
+struct UnsealCandidate {
+    QString zhlx, account, name, idNumber, monthPay, lastPayMonth;
+};
+UnsealCandidate CandidateAt(const zkw::db::Query& candidates, int row);
+
+// "存入列表" before the unsealing dialog: the refusals with their messages, else QF_INFO filled for the
+// dialog's batch mode.
+bool PrepareUnsealCandidate(const std::optional<UnsealCandidate>& current, const UnsealRows& list);
+// The list row of the person the dialog confirmed (QF_INFO) for an account of type zhlx.
+QStringList UnsealRowOfDialog(const QString& zhlx);
+
+// "导入": the workbook's rows checked, matched against the candidates of the open query and added to list.
+// file empty: the format help and the open dialog first. progress(position, maximum) follows the rows.
+// False when nothing was imported to the end (refused, cancelled, unreadable).
+bool ImportUnsealList(const zkw::db::Query& candidates, UnsealRows& list, const QString& file = {},
+                      const std::function<void(int, int)>& progress = {});
+
+// "获取工资": the supplementary rows' salaries and deposits from their basic twins, with the messages.
+void FetchUnsealSalaries(UnsealRows& rows);
+
+// "导出" and "导出列表": the save dialog, the overwrite question and the workbook in the import's layout.
+void ExportUnsealList(const UnsealRows& rows);
+void ExportUnsealCandidates(const zkw::db::Query& candidates);
+
+// TfPLQF.CheckListData: the rows' checks and the remittance months question; false at the first refusal.
+bool CheckUnsealList(const UnsealRows& rows);
+// A success logged since the last staff download refuses the row (the local data is stale).
+bool CheckUnsealDownloadGuard(const UnsealRows& rows);
+// "提交": the checks, the guard and the confirmation, then the basic file and the supplementary file, each
+// with its result box. False when it stopped before sending (the list stays).
+bool SubmitBatchUnsealing(const UnsealRows& rows);
