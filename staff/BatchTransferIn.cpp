@@ -1,5 +1,6 @@
 #include "BatchTransferIn.h"
 
+#include "GridExport.h"
 #include "Amounts.h"
 #include "BusinessRecords.h"
 #include "CodeLists.h"
@@ -22,30 +23,6 @@ CheckResult refuse(void (*show)(const QString&), const char* message, const char
 {
     show(QString::fromUtf8(message));
     return CheckResult::refuse(QString::fromLatin1(field));
-}
-
-// The save dialog, the system's overwrite question, the workbook; `done` after writing.
-bool saveSheet(const Sheet& sheet, const QString& done)
-{
-    zkw::ui::FileDialogRequest request;
-    request.kind = zkw::ui::FileDialogKind::Save;
-    request.filter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
-    request.confirmOverwrite = false; // asked below in the system's words
-    const QStringList chosen = zkw::ui::interaction().fileDialog(request);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return false;
-    QString file = chosen.first();
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".xls");
-    if (QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
-        return false;
-    QString error;
-    if (!zkw::workbook::writeWorkbook(sheet, file, &error)) {
-        ShowError(QStringLiteral("保存失败!") + error);
-        return false;
-    }
-    ShowInfo(done);
-    return true;
 }
 
 void setRow(Sheet& sheet, int row, const QStringList& texts)
@@ -163,7 +140,7 @@ bool ExportBatchTransferInList(const BatchRows& rows)
                {row[kZrName], row[kZrId], row[kZrType] == kBasicName ? QStringLiteral("基本") : QStringLiteral("补充"),
                 row[kZrAccount], d.left(4) + sep + d.mid(4, 2) + sep + d.mid(6, 2)});
     }
-    return saveSheet(sheet, QStringLiteral("保存成功!"));
+    return SaveSheetAs(sheet, QStringLiteral("保存成功!"));
 }
 
 bool ExportTransferInFailures(const BatchRows& failures)
@@ -172,7 +149,7 @@ bool ExportTransferInFailures(const BatchRows& failures)
     setRow(sheet, 0, TransferInFailureHeaders().mid(1));
     for (int r = 0; r < failures.size(); ++r)
         setRow(sheet, r + 1, failures[r].mid(1));
-    return saveSheet(sheet, QStringLiteral("导出成功！"));
+    return SaveSheetAs(sheet, QStringLiteral("导出成功！"));
 }
 
 TransferInVerification VerifyBatchTransferIn(BatchRows& rows, const std::function<void(int, int)>& progress)

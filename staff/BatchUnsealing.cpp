@@ -1,5 +1,6 @@
 #include "BatchUnsealing.h"
 
+#include "GridExport.h"
 #include "AccountData.h"
 #include "Amounts.h"
 #include "BusinessRecords.h"
@@ -222,18 +223,6 @@ const char* const kSheetHeaders[] = {"账户类型", "公积金账号", "姓名"
 // The save dialog, the overwrite question and the workbook of the import's layout with the given rows.
 void saveWorkbook(const QList<QStringList>& rows)
 {
-    zkw::ui::FileDialogRequest request;
-    request.kind = zkw::ui::FileDialogKind::Save;
-    request.filter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
-    request.confirmOverwrite = false; // asked below in the system's words
-    const QStringList chosen = zkw::ui::interaction().fileDialog(request);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return;
-    QString file = chosen.first();
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".xls");
-    if (QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
-        return;
     Sheet sheet;
     for (int c = 0; c < 7; ++c)
         sheet.setText(0, c, QString::fromUtf8(kSheetHeaders[c]));
@@ -241,12 +230,7 @@ void saveWorkbook(const QList<QStringList>& rows)
         for (int c = 0; c < 7; ++c)
             if (!rows[r].value(c).isEmpty())
                 sheet.setText(r + 1, c, rows[r].value(c));
-    QString error;
-    if (!zkw::workbook::writeWorkbook(sheet, file, &error)) {
-        ShowError(QStringLiteral("保存失败!") + error);
-        return;
-    }
-    ShowInfo(QStringLiteral("保存成功!"));
+    SaveSheetAs(sheet, QStringLiteral("保存成功!"));
 }
 
 UnsealPerson personOf(const QStringList& r)

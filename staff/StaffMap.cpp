@@ -95,15 +95,8 @@ bool ClearStaffNumbers(Connection& conn)
 
 void ExportStaffList(const zkw::workbook::GridSource& grid, bool askOverwrite)
 {
-    zkw::ui::FileDialogRequest request;
-    request.kind = zkw::ui::FileDialogKind::Save;
-    request.filter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
-    request.confirmOverwrite = false; // asked below in the system's words, where the list asks at all
-    const QStringList chosen = zkw::ui::interaction().fileDialog(request);
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return;
-    const QString file = chosen.first();
-    if (askOverwrite && QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
+    const QString file = ChooseExportFile(askOverwrite, false);
+    if (file.isEmpty())
         return;
     if (ExportGridToXls(grid, file))
         ShowInfo(QStringLiteral("保存成功!"));

@@ -245,14 +245,8 @@ void ExportZLLog(const zkw::workbook::GridSource& grid, int rowCount)
         ShowInfo(u"没有记录，不能导出"_s);
         return;
     }
-    zkw::ui::FileDialogRequest request;
-    request.kind = zkw::ui::FileDialogKind::Save;
-    request.filter = u"Excel 97-2003 (*.xls);;Excel (*.xlsx)"_s;
-    request.confirmOverwrite = false;
-    const QString file = zkw::ui::interaction().fileDialog(request).value(0);
+    const QString file = ChooseExportFile(true, false, u"Excel 97-2003 (*.xls);;Excel (*.xlsx)"_s);
     if (file.isEmpty())
-        return;
-    if (QFileInfo::exists(file) && AskOkCancel(kOverwrite) != IDOK)
         return;
     if (ExportGridToXls(grid, file))
         ShowInfo(u"保存成功!"_s);

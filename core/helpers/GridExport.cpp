@@ -70,3 +70,33 @@ bool CheckImportLimit(int count)
     ShowError(QStringLiteral("单次批量导入数据条数不能大于1000条"));
     return false;
 }
+
+QString ChooseExportFile(bool askOverwrite, bool addXls, const QString& filter)
+{
+    zkw::ui::FileDialogRequest request;
+    request.kind = zkw::ui::FileDialogKind::Save;
+    request.filter = filter;
+    request.confirmOverwrite = false; // asked below in the system's words
+    QString file = zkw::ui::interaction().fileDialog(request).value(0);
+    if (file.isEmpty())
+        return {};
+    if (addXls && QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".xls");
+    if (askOverwrite && QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
+        return {};
+    return file;
+}
+
+bool SaveSheetAs(const zkw::workbook::Sheet& sheet, const QString& done)
+{
+    const QString file = ChooseExportFile();
+    if (file.isEmpty())
+        return false;
+    QString error;
+    if (!zkw::workbook::writeWorkbook(sheet, file, &error)) {
+        ShowError(QStringLiteral("保存失败!") + error);
+        return false;
+    }
+    ShowInfo(done);
+    return true;
+}

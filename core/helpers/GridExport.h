@@ -4,10 +4,20 @@
 // exported staff list, and the import row limit, with their messages.
 
 #include "GridSheet.h"
+#include "Workbook.h"
 
 #include <QString>
 
 constexpr int kImportRowLimit = 1000;
+
+inline const QString kExcelSaveFilter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
+
+// The save dialog of an export (our own overwrite question, "是否覆盖该文件？", when `askOverwrite`); a
+// name without an extension gets ".xls" when `addXls`. Empty when the user cancelled.
+QString ChooseExportFile(bool askOverwrite = true, bool addXls = true, const QString& filter = kExcelSaveFilter);
+// The save dialog of ChooseExportFile and the workbook written: `done` shown after writing, "保存失败!" and
+// the reason on failure. False when cancelled or not written.
+bool SaveSheetAs(const zkw::workbook::Sheet& sheet, const QString& done);
 
 // Writes the grid (all rows, or the selected ones) to fileName, format by extension, under the hourglass;
 // on any failure the error "数据导出过程中出错!" and false. More rows than an .xls sheet holds (titles and

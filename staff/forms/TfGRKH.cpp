@@ -1,5 +1,6 @@
 #include "TfGRKH.h"
 
+#include "GridExport.h"
 #include "TfJSTZ_hlp.h"
 
 #include "Amounts.h"
@@ -236,17 +237,8 @@ void TfGRKH::btnOutClick()
         ShowInfo(QStringLiteral("没有记录，不能导出!"));
         return;
     }
-    zkw::ui::FileDialogRequest request;
-    request.kind = zkw::ui::FileDialogKind::Save;
-    request.filter = QStringLiteral("*.xls (*.xls)");
-    request.confirmOverwrite = false;
-    const QStringList files = zkw::ui::interaction().fileDialog(request);
-    if (files.isEmpty())
-        return;
-    QString file = files.first();
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".xls");
-    if (QFileInfo::exists(file) && AskOkCancel(QStringLiteral("是否覆盖该文件？")) != IDOK)
+    const QString file = ChooseExportFile(true, true, QStringLiteral("*.xls (*.xls)"));
+    if (file.isEmpty())
         return;
     QString error;
     if (!ExportOpeningList(StringGrid1->rows(), file, &error)) {

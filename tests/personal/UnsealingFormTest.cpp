@@ -2,6 +2,7 @@
 // each uploaded file and answers as told.
 
 #include "OpeningFixture.h"
+#include "UnsealingStandIn.h"
 #include "SingleUnsealing.h"
 #include "TfModifyYJCE.h"
 
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +49,7 @@ QStringList g_opened;
     return zkw::ui::registerForm(e);
 }();
 
-class UnsealingForm : public OpeningFixture {
+class UnsealingForm : public OpeningFixture, protected UnsealingStandIn {
 protected:
     void SetUp() override
     {
@@ -67,26 +67,8 @@ protected:
              "('P1', '20240601', '10', ?1, '赵六', ?3, '3', '0'), ('P2', '20240610', '10', ?1, '赵六', ?3, '3', null),"
              "('P3', '20240601', '20', ?2, '赵六', ?3, '3', '0'), ('P4', '20240612', '20', ?2, '赵六', ?3, '3', '')",
              {kBasic, kTwin, kId4});
-        program_ = UnsealingCentreHooks();
-        UnsealingCentreHooks() = {[this] {
-                                      QFile f(FtpParams.LocalFile);
-                                      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-                                      sent << f.readAll();
-                                      uploads << SysInfo.Op + u' ' + FtpParams.accountType + u' ' + QString::number(FtpParams.Num);
-                                      FtpParams.isSuccess = isSuccess;
-                                      FtpParams.operid = traceNo;
-                                      FtpParams.ErrorMsg = errorMsg;
-                                      FtpParams.ErrorMsgRecordInfo = recordInfo;
-                                  },
-                                  [this](const QString& flag, const QString& ywlx) { results << flag + u'/' + ywlx; }};
         g_opened.clear();
     }
-    void TearDown() override
-    {
-        UnsealingCentreHooks() = program_;
-        OpeningFixture::TearDown();
-    }
-
     // The form as its opener shows it.
     static std::unique_ptr<TfModifyYJCE> open(const QString& zhlx, const QString& account, const char* salary = "",
                                               bool batch = false)
@@ -122,12 +104,6 @@ protected:
         return out;
     }
 
-    UnsealingCentre program_;
-    int isSuccess = 1;
-    QString traceNo = QStringLiteral("T20240615009");
-    QString errorMsg, recordInfo;
-    QStringList uploads, results;
-    QList<QByteArray> sent;
 };
 
 } // namespace
@@ -277,7 +253,7 @@ TEST_F(UnsealingForm, DirectBasicThenSupplementaryFollowUp)
     EXPECT_EQ(sent[0], gb("887460931205<>1<>1<>\r\n"
                           "1<>2<><>123456789205<><>12<>12<><><>1440<>01A<>440305199202291231<><><>720<>720<>6000<>6000<><><><><><>01<>\r\n"));
     EXPECT_EQ(uploads, QStringList{"启封 1 1"});
-    EXPECT_EQ(results, QStringList{"1/A00"});
+    EXPECT_EQ(boxes, QStringList{"1/A00"});
     EXPECT_EQ(prepared(), QStringList({"P1", "P3", "P4"}));
     EXPECT_EQ(QF_INFO.workdate, QDate::currentDate().toString("yyyyMMdd"));
 
@@ -346,7 +322,7 @@ TEST_F(UnsealingForm, RefusedOrUnanswered)
     ui.expectMessage(kBasicMonths, IDOK);
     ui.expectMessage(kConfirm, IDYES);
     f->btnSubmit->click();
-    EXPECT_EQ(results, QStringList{"0/A00"});
+    EXPECT_EQ(boxes, QStringList{"0/A00"});
     EXPECT_EQ(QF_INFO.remark, "账户状态不符123456789205");
     EXPECT_EQ(unsealRows(), QStringList{"ZL T20240615009 10 A00 123456789205 440305199202291231 6000 12 1440 0 "
                                         "[启封失败;账户状态不符123456789205]"});
@@ -355,7 +331,7 @@ TEST_F(UnsealingForm, RefusedOrUnanswered)
     ui.expectMessage(kConfirm, IDYES);
     f->btnSubmit->click(); // not refused as a repeat
     EXPECT_EQ(uploads.size(), 2);
-    EXPECT_EQ(results.size(), 1);
+    EXPECT_EQ(boxes.size(), 1);
     EXPECT_EQ(unsealRows().size(), 1);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(prepared(), QStringList({"P1", "P2", "P3", "P4"}));
@@ -377,7 +353,7 @@ TEST_F(UnsealingForm, LocalFailureAfterAcceptedAnswerNamesTheTraceNumber)
     EXPECT_TRUE(ui.messages()[2].text.contains("T20240615009")) << ui.messages()[2].text.toStdString();
     EXPECT_TRUE(unsealRows().isEmpty());
     EXPECT_EQ(prepared(), QStringList({"P1", "P2", "P3", "P4"}));
-    EXPECT_EQ(results, QStringList{"1/A00"});
+    EXPECT_EQ(boxes, QStringList{"1/A00"});
 }
 
 // Batch mode only hands the values back: nothing sent, nothing written.

@@ -7,15 +7,15 @@
 #include "BatchUnsealing.h"
 #include "OpeningFixture.h"
 #include "Unsealing.h"
+#include "UnsealingStandIn.h"
 
-#include <QFile>
 
 namespace zkwtest {
 
 // The 15-character form of kId3, as an old record holds it.
 inline const QString kId3Short = QStringLiteral("320102880808088");
 
-class BatchUnsealingFixture : public OpeningFixture {
+class BatchUnsealingFixture : public OpeningFixture, protected UnsealingStandIn {
 protected:
     void SetUp() override
     {
@@ -31,27 +31,8 @@ protected:
         person("10", "100000055205", "陈五", "110101199505050057", "3500", "9906", "202406", "420");
         person("10", "100000066205", "孙六", "110101199606060066", "0", "010", "202405", "0");
         person("20", "209100000067", "孙六", {}, {}, "9906", "202404", "0");
-        program_ = UnsealingCentreHooks();
-        UnsealingCentreHooks() = {[this] {
-                                      QFile f(FtpParams.LocalFile);
-                                      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-                                      sent << f.readAll();
-                                      uploads << SysInfo.Op + u' ' + FtpParams.accountType + u' ' +
-                                                     QString::number(FtpParams.Num);
-                                      FtpParams.isSuccess = isSuccess;
-                                      FtpParams.operid = traceNo;
-                                      FtpParams.ErrorMsg = errorMsg;
-                                      FtpParams.ErrorMsgRecordInfo = recordInfo;
-                                  },
-                                  [this](const QString& flag, const QString& ywlx) { results << flag + u'/' + ywlx; }};
         openCandidates();
     }
-    void TearDown() override
-    {
-        UnsealingCentreHooks() = program_;
-        OpeningFixture::TearDown();
-    }
-
     void person(const char* zhlx, const char* account, const char* name, const QString& id, const char* salary,
                 const char* hj, const char* lastPay, const char* monthPay)
     {
@@ -74,12 +55,6 @@ protected:
         return dm->aqZGZH.recordCount();
     }
 
-    UnsealingCentre program_;
-    int isSuccess = 1;
-    QString traceNo = QStringLiteral("T20240615009");
-    QString errorMsg, recordInfo;
-    QStringList uploads, results;
-    QList<QByteArray> sent;
 };
 
 // A list row as the list shows it.

@@ -252,7 +252,7 @@ TEST_F(BatchUnsealingForms, ImportExportAndSubmit)
     ui.expectMessage("直联业务，提交正式受理，您是否确认提交？", IDYES);
     f.btnSave->click();
     EXPECT_EQ(uploads, QStringList({"启封 1 1", "启封 2 1"}));
-    EXPECT_EQ(results, QStringList({"1/A00", "1/A00"}));
+    EXPECT_EQ(boxes, QStringList({"1/A00", "1/A00"}));
     EXPECT_TRUE(f.StringGrid1->isEmpty());
     EXPECT_TRUE(f.Edit2->text().isEmpty());
 

@@ -407,7 +407,7 @@ TEST_F(BatchUnsealingSubmit, BasicThenSupplementaryFileEachWithItsBox)
 {
     submit();
     EXPECT_EQ(uploads, QStringList({"启封 1 2", "启封 2 1"}));
-    EXPECT_EQ(results, QStringList({"1/A00", "1/A00"}));
+    EXPECT_EQ(boxes, QStringList({"1/A00", "1/A00"}));
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0], gb("887460931205<>1<>2<>\r\n"
                           "1<>2<><>100000022205<><>12<>12<><><>1440<>01A<>440305199202291231<><><>720<>720<>6000<>6000<><><><><><>01<>\r\n"
@@ -430,7 +430,7 @@ TEST_F(BatchUnsealingSubmit, RefusedFilesLogEachPersonAndUnansweredOnesNothing)
     errorMsg = QStringLiteral("启封失败|比例不符209100000012");
     recordInfo = QStringLiteral("|账户状态异常100000022205|证件不符100000033205");
     submit();
-    EXPECT_EQ(results, QStringList({"0/A00", "0/A00"}));
+    EXPECT_EQ(boxes, QStringList({"0/A00", "0/A00"}));
     // The basic file: the message and the person's part of the record details; the supplementary file: the
     // person's part of the message alone.
     EXPECT_EQ(logged(), QStringList({"T20240615009 10 100000022205 6000 12 1440 0 [启封失败|比例不符209100000012;账户状态异常100000022205]",
@@ -439,12 +439,12 @@ TEST_F(BatchUnsealingSubmit, RefusedFilesLogEachPersonAndUnansweredOnesNothing)
     EXPECT_EQ(rows("select count(*) from RPT_BG"), QStringList{"3"});
 
     exec("delete from ZLOperSerial");
-    results.clear();
+    boxes.clear();
     uploads.clear();
     errorMsg.clear();
     submit();
     EXPECT_EQ(uploads.size(), 2);
-    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(logged().isEmpty());
 
     // "No" at the confirmation sends nothing.

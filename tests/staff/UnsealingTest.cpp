@@ -1,9 +1,9 @@
 #include "OpeningFixture.h"
 #include "Unsealing.h"
+#include "UnsealingStandIn.h"
 
 #include "DirectConnectLog.h"
 
-#include <QFile>
 #include <QStringEncoder>
 
 using namespace zkwtest;
@@ -12,25 +12,12 @@ using zkw::ui::MsgIcon;
 namespace {
 
 // The unit of the opening tests and a stand-in centre that keeps each uploaded file and answers as told.
-class Unsealing : public OpeningFixture {
+class Unsealing : public OpeningFixture, protected UnsealingStandIn {
 protected:
     void SetUp() override
     {
         OpeningFixture::SetUp();
         SysInfo.Account = QStringLiteral("887460931205");
-        program_ = UnsealingCentreHooks();
-        UnsealingCentreHooks() = {[this] {
-                                      QFile f(FtpParams.LocalFile);
-                                      EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-                                      sent << f.readAll();
-                                      uploads << SysInfo.Op + u' ' + FtpParams.accountType + u' ' +
-                                                     QString::number(FtpParams.Num) + u' ' + FtpParams.operid;
-                                      FtpParams.isSuccess = isSuccess;
-                                      FtpParams.operid = traceNo;
-                                      FtpParams.ErrorMsg = errorMsg;
-                                      FtpParams.ErrorMsgRecordInfo = recordInfo;
-                                  },
-                                  [this](const QString& flag, const QString& ywlx) { results << flag + u'/' + ywlx; }};
         // Prepared unsealing rows: before and after the unit's last basic payment (2024-06-10), one already sent.
         exec("insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, ywlx, isZL) values "
              "('P1', '20240601', '10', '123456789012', '张三', '110101199003070011', '3', '0'),"
@@ -39,12 +26,6 @@ protected:
              "('P4', '20240612', '10', '123456789012', '张三', '110101199003070011', '3', '1'),"
              "('P5', '20240612', '10', '123456789012', '张三', '110101199003070011', '8', '0')");
     }
-    void TearDown() override
-    {
-        UnsealingCentreHooks() = program_;
-        OpeningFixture::TearDown();
-    }
-
     static UnsealPerson zhang(const char* zhlx = "10", const char* account = "123456789012")
     {
         return {QString::fromLatin1(zhlx), QString::fromLatin1(account), QStringLiteral("张三"), kId1,
@@ -52,12 +33,6 @@ protected:
     }
     QStringList prepared() { return column(dm->Conn, "select operid from RPT_BG where operid like 'P%' order by rowid"); }
 
-    UnsealingCentre program_;
-    int isSuccess = 1;
-    QString traceNo = QStringLiteral("T20240615009");
-    QString errorMsg, recordInfo;
-    QStringList uploads, results;
-    QList<QByteArray> sent;
 };
 
 QByteArray gb(const char* text) { return QStringEncoder("GB18030").encode(QString::fromUtf8(text)); }
@@ -79,8 +54,9 @@ TEST_F(Unsealing, AcceptedBasicFileAndRows)
     EXPECT_EQ(sent[0], gb("887460931205<>1<>2<>\r\n"
                           "1<>2<><>123456789012<><>12<>12<><><>720.5<>01A<>110101199003070011<><><>360<>360<>6000<>6000<><><><><><>01<>\r\n"
                           "2<>2<><>123456789024<><>12<>12<><><>374.81<>01A<>110101198512121230<><><>187<>187<>3123.45<>3123.45<><><><><><>01<>\r\n"));
-    EXPECT_EQ(uploads, QStringList{"启封 1 2 "}); // the previous trace number is gone before the upload
-    EXPECT_EQ(results, QStringList{"1/A00"});
+    EXPECT_EQ(uploads, QStringList{"启封 1 2"});
+    EXPECT_EQ(operIdsAtUpload, QStringList{""}); // the previous trace number is gone before the upload
+    EXPECT_EQ(boxes, QStringList{"1/A00"});
     // The account's prepared rows are replaced; the sent one, another business and other accounts stay.
     EXPECT_EQ(prepared(), QStringList({"P2", "P3", "P4", "P5"}));
     EXPECT_EQ(column(dm->Conn, "select operid || ' ' || workdate || ' ' || zhlx || ' ' || pri_account || ' ' || name || ' ' || "
@@ -127,7 +103,7 @@ TEST_F(Unsealing, SupplementaryFileHeaderNamesTheUnitsTwin)
     UploadUnsealing({false, {zhang("20", "209123456780")}, "OP1", PreparedUnsealRows::ByIdAndType});
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith("209887460932<>2<>1<>\r\n1<>2<><>209123456780<>"));
-    EXPECT_EQ(uploads, QStringList{"启封 2 1 "});
+    EXPECT_EQ(uploads, QStringList{"启封 2 1"});
     EXPECT_TRUE(FtpParams.LocalFile.endsWith("/upload/QF_bc_887460931205_" + QDate::currentDate().toString("yyyyMMdd")));
 }
 
@@ -146,23 +122,23 @@ TEST_F(Unsealing, RefusedAndUnanswered)
     };
     for (const auto& c : cases) {
         exec("delete from ZLOperSerial");
-        results.clear();
+        boxes.clear();
         ScriptedUi ui;
         UnsealUpload u{true, {zhang()}, "OP1", PreparedUnsealRows::ByAccount, c.withRecordInfo};
         EXPECT_EQ(UploadUnsealing(u), UnsealOutcome::Failed);
         EXPECT_EQ(column(dm->Conn, "select operid || ' ' || result || ' ' || remark from ZLOperSerial"),
                   QStringList{"T20240615009 0 " + QString::fromUtf8(c.remark)});
-        EXPECT_EQ(results, QStringList{"0/A00"});
+        EXPECT_EQ(boxes, QStringList{"0/A00"});
     }
     EXPECT_EQ(prepared().size(), 5);
 
     exec("delete from ZLOperSerial");
-    results.clear();
+    boxes.clear();
     errorMsg.clear();
     ScriptedUi ui;
     EXPECT_EQ(UploadUnsealing({true, {zhang()}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::NoAnswer);
     EXPECT_TRUE(column(dm->Conn, "select 1 from ZLOperSerial").isEmpty());
-    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 // The centre accepted but a local row cannot be written: nothing stays half written and the user hears the
