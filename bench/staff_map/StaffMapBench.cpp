@@ -77,7 +77,7 @@ struct Fixture {
         zkw::db::Prepared emp(conn, QStringLiteral("insert into employee (empid, pri_account, alias) values (?, ?, '')"));
         zkw::db::Prepared link(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)"));
         for (int i = 0; i < kStaff; ++i) {
-            const QString account = QStringLiteral("%1205").arg(100000000 + i);
+            const QString account = QString::number(100000000 + i) + QStringLiteral("205");
             const QString name = QString(QChar(family[i % 20])) + QChar(given[(i / 20) % 20]) + QChar(given[(i / 7) % 20]);
             const QString empid = i % 50 == 49 ? QString() : QStringLiteral("E%1").arg(i, 6, 10, QChar(u'0'));
             basic.exec({account, QStringLiteral("44030119%1%2").arg(70 + i % 30).arg(10000000 + i), name});
@@ -107,8 +107,8 @@ struct Fixture {
             const int person = (r * 10) % kStaff;
             sheet.setText(r, 0, QStringLiteral("%1").arg(1 + r % 40, 2, 10, QChar(u'0')));
             sheet.setText(r, 1, QStringLiteral("M%1").arg(r, 6, 10, QChar(u'0')));
-            sheet.setText(r, 2, r % 100 == 0 ? QStringLiteral("%1205").arg(900000000 + r)
-                                             : QStringLiteral("%1205").arg(100000000 + person));
+            sheet.setText(r, 2, r % 100 == 0 ? (QString::number(900000000 + r) + QStringLiteral("205"))
+                                             : (QString::number(100000000 + person) + QStringLiteral("205")));
         }
         workbook = dir.filePath(QStringLiteral("map.xlsx"));
         zkw::workbook::writeWorkbook(sheet, workbook);
