@@ -30,8 +30,8 @@ using zkw::workbook::Sheet;
 
 namespace {
 
-const QString kBasicText = QStringLiteral("基本公积金");
-const QString kSuppText = QStringLiteral("补充公积金");
+const QString kBasicText = UnsealTypeText(QStringLiteral("10"));
+const QString kSuppText = UnsealTypeText(QStringLiteral("20"));
 
 const QString kCandidateColumns = QStringLiteral(
     "select zhlx, pri_account, deptid, empid, name, alias, id_card_num, hj_state, salary, month_pay, surplus_def, "
@@ -46,177 +46,12 @@ bool listHolds(const UnsealRows& list, const QString& account)
     return false;
 }
 
-// A yuan text in ten-thousandths; nothing for a text that is not a number.
-std::optional<qint64> currencyOf(const QString& text)
-{
-    try {
-        return CurrencyOfText(text);
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-}
-
 QString moneyText(const QVariant& value)
 {
     qint64 fen = 0;
     return zkw::db::toFen(value, fen) ? FenShortText(fen) : value.toString().trimmed();
 }
 
-// What the import's rows share: the candidates by account, the allowed supplementary ratios and the
-// unit's figures of each account type (read once, so a missing unit account is told once).
-class ImportContext {
-public:
-    ImportContext(const zkw::db::Query& candidates, const UnsealRows& list) : q_(candidates)
-    {
-        for (int r = 0; r < q_.recordCount(); ++r)
-            byAccount_[q_.value(r, QStringLiteral("pri_account")).toString().trimmed()].append(r);
-        for (const QStringList& row : list)
-            listed.insert(row.value(kUnAccount).trimmed());
-    }
-    QSet<QString> listed; // the accounts in the list
-    QStringList allowedRatios = AllowedSupplementaryRatios();
-
-    const QString& unitMonth(const QString& zhlx)
-    {
-        auto it = months_.find(zhlx);
-        if (it == months_.end())
-            it = months_.insert(zhlx, LastPayMonthOf(zhlx));
-        return *it;
-    }
-    // The calculator's minimum salary of the type's last remittance month, as it reads.
-    const QString& minSalary(const QString& zhlx)
-    {
-        auto it = minSalaries_.find(zhlx);
-        if (it == minSalaries_.end()) {
-            YJCECal.IniYJCECal(unitMonth(zhlx));
-            it = minSalaries_.insert(zhlx, YJCECal.sMinSalary().trimmed());
-        }
-        return *it;
-    }
-    int basicRatio()
-    {
-        if (!basicRatio_)
-            basicRatio_ = UnitRatioOf(QStringLiteral("10"));
-        return *basicRatio_;
-    }
-    // The candidate row of the same person and account; -1 when there is none.
-    int match(const QString& zhlx, const QString& account, const QString& name, const QString& id) const
-    {
-        for (int r : byAccount_.value(account)) {
-            const UnsealCandidate c = CandidateAt(q_, r);
-            if (c.zhlx == zhlx && c.name == name && IsSameId(c.idNumber, id))
-                return r;
-        }
-        return -1;
-    }
-    const zkw::db::Query& candidates() const { return q_; }
-
-private:
-    const zkw::db::Query& q_;
-    QHash<QString, QList<int>> byAccount_;
-    QHash<QString, QString> months_, minSalaries_;
-    std::optional<int> basicRatio_;
-};
-
-// One sheet row as the checks read it (cells trimmed).
-struct ImportRow {
-    QString zhlx, account, name, id, salary, ratio;
-    bool basic() const { return zhlx == QLatin1String("10"); }
-};
-
-constexpr qint64 kMaxSalaryFen = 99999999; // 999999.99
-
-// The checks of columns B to F in order; the first that fails shows "导入失败!第" + n + its text ("%1":
-// the minimum salary).
-struct RowRule {
-    bool (*bad)(const ImportRow& r, ImportContext& c);
-    const char* text;
-};
-const RowRule kRowRules[] = {
-    {[](const ImportRow& r, ImportContext&) { return r.account.size() != 12; }, "行第2列的公积金账号必须为12位！"},
-    {[](const ImportRow& r, ImportContext&) { return !IsIntegerText(r.account.left(6)) || !IsIntegerText(r.account.mid(6)); },
-     "行第2列的公积金账号不是数字！"},
-    {[](const ImportRow& r, ImportContext&) { return r.basic() && r.account.mid(9, 3) != QLatin1String("205"); },
-     "行第2列的基本公积金账号格式错误！"},
-    {[](const ImportRow& r, ImportContext&) { return !r.basic() && r.account.left(3) != QLatin1String("209"); },
-     "行第2列的补充公积金账号格式错误！"},
-    {[](const ImportRow& r, ImportContext&) { return r.name.isEmpty() || r.name.size() > 8; }, "行第3列的姓名为空或者过长！"},
-    {[](const ImportRow& r, ImportContext&) { return !r.basic() && !r.salary.isEmpty(); }, "行第5列的补充工资由系统自动获取！"},
-    {[](const ImportRow& r, ImportContext&) { return r.basic() && r.salary.isEmpty(); }, "行第5列的工资是空的！"},
-    {[](const ImportRow& r, ImportContext&) { return r.basic() && (!IsFloatText(r.salary) || !currencyOf(r.salary)); },
-     "行第5列的工资不是合法的数字！"},
-    {[](const ImportRow& r, ImportContext&) { return r.basic() && *currencyOf(r.salary) <= 0; }, "行第5列的工资必须大于0！"},
-    {[](const ImportRow& r, ImportContext&) { return r.basic() && *currencyOf(r.salary) > CurrencyOfFen(kMaxSalaryFen); },
-     "行第5列的工资超过最大上限！"},
-    {[](const ImportRow& r, ImportContext& c) {
-         const std::optional<qint64> minimum = currencyOf(c.minSalary(r.zhlx));
-         return r.basic() && minimum && *currencyOf(r.salary) < *minimum;
-     },
-     "行第5列的工资低于%1元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"},
-    {[](const ImportRow& r, ImportContext& c) { return !r.basic() && !c.allowedRatios.contains(r.ratio); },
-     "行缴存比例与单位缴存比例不符！"},
-};
-
-// Column G: a number cell through its date (a plain number is no date), any other cell as a date text.
-QDate fillDate(const Sheet& sheet, int row)
-{
-    if (sheet.cell(row, 6).kind == zkw::workbook::CellKind::Number) {
-        const std::optional<QDateTime> d = sheet.dateTime(row, 6);
-        return d ? d->date() : QDate();
-    }
-    return DateTimeOfText(sheet.text(row, 6).trimmed()).date();
-}
-
-bool readImportRow(const Sheet& sheet, int row, ImportContext& c, UnsealRows& list)
-{
-    const QString head = QStringLiteral("导入失败!第") + QString::number(row + 1);
-    const auto cell = [&](int col) { return sheet.text(row, col).trimmed(); };
-    const QString type = cell(0);
-    if (type != QStringLiteral("基本") && type != QStringLiteral("补充")) {
-        ShowInfo(head + QStringLiteral("行第1列的账户类型格式错误!"));
-        return false;
-    }
-    ImportRow r{type == QStringLiteral("基本") ? QStringLiteral("10") : QStringLiteral("20"), cell(1), cell(2), cell(3),
-                cell(4), cell(5)};
-    c.unitMonth(r.zhlx); // a unit without an account of the type hears it here, once
-    for (const RowRule& rule : kRowRules)
-        if (rule.bad(r, c)) {
-            QString text = QString::fromUtf8(rule.text);
-            ShowInfo(head + text.replace(QStringLiteral("%1"), c.minSalary(r.zhlx)));
-            return false;
-        }
-    QString salary, deposit;
-    if (r.basic()) {
-        r.ratio = QString::number(c.basicRatio());
-        salary = FenShortText(FenOfText(r.salary));
-        deposit = FenShortText(MonthlyDeposit(r.zhlx, r.ratio.toInt(), *currencyOf(r.salary)));
-    }
-    const QDate date = fillDate(sheet, row);
-    if (!date.isValid()) {
-        ShowInfo(head + QStringLiteral("行第7列不是正确的日期格式！"));
-        return false;
-    }
-    const int found = c.match(r.zhlx, r.account, r.name, r.id);
-    if (found < 0) {
-        ShowInfo(head + QStringLiteral("行数据不符合启封条件！"));
-        return false;
-    }
-    const QString lastPay = CandidateAt(c.candidates(), found).lastPayMonth;
-    const QString unitMonth = c.unitMonth(r.zhlx);
-    if (lastPay > unitMonth) {
-        ShowError(QStringLiteral("职工【") + r.name + QStringLiteral("】末次汇缴月份（") + lastPay +
-                  QStringLiteral("）超过单位末次汇缴月份（") + unitMonth + QStringLiteral("），不允许启封！"));
-        return false;
-    }
-    if (c.listed.contains(r.account)) {
-        ShowInfo(head + QStringLiteral("行数据在列表中已存在!"));
-        return false;
-    }
-    c.listed.insert(r.account);
-    list.append({QString::number(list.size() + 1), UnsealTypeText(r.zhlx), r.account, r.name, r.id, salary, r.ratio,
-                 deposit, date.toString(QStringLiteral("yyyyMMdd"))});
-    return true;
-}
 
 const char* const kSheetHeaders[] = {"账户类型", "公积金账号", "姓名", "身份证号", "工资基数", "缴存比例", "填表日期"};
 
@@ -255,7 +90,6 @@ QStringList UnsealListHeaders()
             QStringLiteral("工资"), QStringLiteral("缴存比例"), QStringLiteral("月缴存额"), QStringLiteral("填表日期")};
 }
 
-QString UnsealTypeText(const QString& zhlx) { return zhlx == QLatin1String("10") ? kBasicText : kSuppText; }
 
 QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts)
 {
@@ -356,7 +190,7 @@ bool ImportUnsealList(const zkw::db::Query& candidates, UnsealRows& list, const 
         ShowInfo(QStringLiteral("没有可以启封的职工！"));
         return false;
     }
-    std::optional<ImportContext> context;
+    std::optional<UnsealImport> context;
     ImportRunnerOptions o;
     o.picKind = QStringLiteral("批量启封");
     o.picName = QStringLiteral("image/plqf.png");
@@ -367,8 +201,21 @@ bool ImportUnsealList(const zkw::db::Query& candidates, UnsealRows& list, const 
     o.clearList = [&list] { list.clear(); };
     o.readRow = [&](const Sheet& sheet, int row) {
         if (!context) // once the workbook is known to hold rows and the list is what it will be added to
-            context.emplace(candidates, list);
-        return readImportRow(sheet, row, *context, list);
+            context.emplace(
+                UnsealImportUnit{LastPayMonthOf,
+                                 [](const QString& month) {
+                                     YJCECal.IniYJCECal(month);
+                                     return YJCECal.sMinSalary();
+                                 },
+                                 [] { return UnitRatioOf(QStringLiteral("10")); }, AllowedSupplementaryRatios,
+                                 MonthlyDeposit},
+                UnsealImportCandidates{candidates.recordCount(),
+                                       [&candidates](int r) {
+                                           return candidates.value(r, QStringLiteral("pri_account")).toString().trimmed();
+                                       },
+                                       [&candidates](int r) { return CandidateAt(candidates, r); }},
+                list);
+        return context->readRow(sheet, row, list);
     };
     o.progress = progress;
     return file.isEmpty() ? RunImport(o) : RunImportFile(o, file);
@@ -438,9 +285,9 @@ bool CheckUnsealList(const UnsealRows& rows)
     } rules[] = {
         {[](const QStringList& r) { return r.value(kUnId).trimmed().isEmpty(); }, "行证件号码不能为空！"},
         {[](const QStringList& r) { return r.value(kUnSalary).trimmed().isEmpty(); }, "行请先获取工资！"},
-        {[](const QStringList& r) { return !IsFloatText(r.value(kUnSalary).trimmed()) || !currencyOf(r.value(kUnSalary).trimmed()); },
+        {[](const QStringList& r) { return !IsFloatText(r.value(kUnSalary).trimmed()) || !CurrencyOfTextOpt(r.value(kUnSalary).trimmed()); },
          "行工资基数错误！"},
-        {[](const QStringList& r) { return *currencyOf(r.value(kUnSalary).trimmed()) == 0; }, "行工资基数不能为0！"},
+        {[](const QStringList& r) { return *CurrencyOfTextOpt(r.value(kUnSalary).trimmed()) == 0; }, "行工资基数不能为0！"},
         {[](const QStringList& r) { return !IsIntegerText(r.value(kUnRatio).trimmed()); }, "行缴存比例错误！"},
     };
     bool basic = false, supplementary = false;

@@ -11,8 +11,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+#include <QSet>
+
 #include <functional>
 #include <optional>
+
+namespace zkw::workbook {
+class Sheet;
+}
 
 // Columns of the unsealing list (column 0 numbers the rows from 1).
 enum UnsealCol { kUnNo, kUnType, kUnAccount, kUnName, kUnId, kUnSalary, kUnRatio, kUnDeposit, kUnDate, kUnsealColumns };
@@ -52,6 +59,45 @@ UnsealCandidate CandidateAt(const zkw::db::Query& candidates, int row);
 bool PrepareUnsealCandidate(const std::optional<UnsealCandidate>& current, const UnsealRows& list);
 // The list row of the person the dialog confirmed (QF_INFO) for an account of type zhlx.
 QStringList UnsealRowOfDialog(const QString& zhlx);
+
+// What the import's rows are checked against: the unit's figures and the candidates.
+struct UnsealImportUnit {
+    std::function<QString(const QString& zhlx)> lastPayMonth; // LastPayMonthOf (it tells when there is none)
+    std::function<QString(const QString& month)> minSalary;   // the calculator's minimum of that month, as it reads
+    std::function<int()> basicRatio;
+    std::function<QStringList()> allowedRatios;               // of supplementary rows
+    std::function<qint64(const QString& zhlx, int ratio, qint64 salaryCurrency)> deposit; // MonthlyDeposit
+};
+struct UnsealImportCandidates {
+    int count = 0;
+    std::function<QString(int row)> accountAt; // trimmed
+    std::function<UnsealCandidate(int row)> at;
+};
+// One run of the import: each unit figure read once per account type (a missing unit account is told
+// once), the candidates indexed by account, the list's accounts known.
+class UnsealImport {
+public:
+    UnsealImport(UnsealImportUnit unit, UnsealImportCandidates candidates, const UnsealRows& list);
+    // Sheet row `row` (0-based; row 0 holds the headers) checked, matched and appended to list; false after
+    // the message of its first refusal.
+    bool readRow(const zkw::workbook::Sheet& sheet, int row, UnsealRows& list);
+
+    const QString& unitMonth(const QString& zhlx);
+    const QString& minSalary(const QString& zhlx);
+    int basicRatio();
+    bool allowsRatio(const QString& ratio) const;
+    // The candidate row of the same person and account; -1 when there is none.
+    int match(const QString& zhlx, const QString& account, const QString& name, const QString& id) const;
+
+private:
+    UnsealImportUnit unit_;
+    UnsealImportCandidates candidates_;
+    QSet<QString> listed_;
+    QStringList allowedRatios_;
+    QHash<QString, QList<int>> byAccount_;
+    QHash<QString, QString> months_, minSalaries_;
+    std::optional<int> basicRatio_;
+};
 
 // "导入": the workbook's rows checked, matched against the candidates of the open query and added to list.
 // file empty: the format help and the open dialog first. progress(position, maximum) follows the rows.

@@ -375,3 +375,12 @@ bool CheckRatioUnlockCode(const QString& unitAccount, const QString& typedCode, 
     const QString code = MakeRatioUnlockCode(unitAccount, variant);
     return !code.isEmpty() && typedCode == code;
 }
+
+std::optional<qint64> CurrencyOfTextOpt(const QString& yuanText)
+{
+    try {
+        return CurrencyOfText(yuanText);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+}

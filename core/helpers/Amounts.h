@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 QString SuppAccountOf(const QString& basicAccount);
 QString BasicAccountOf(const QString& suppAccount);
 QString ZhlxOfName(const QString& name);
@@ -32,6 +34,8 @@ constexpr qint64 CurrencyOfFen(qint64 fen) { return fen * 100; }
 // The same of a yuan text, rounded to whole ten-thousandths with ties to even (empty or blank is 0);
 // throws std::invalid_argument for a text that is not a number.
 qint64 CurrencyOfText(const QString& yuanText);
+// The same, nothing for a text that is not a number.
+std::optional<qint64> CurrencyOfTextOpt(const QString& yuanText);
 
 // The bounds of one person's supplementary payment; monthlyAmount in whole yuan. The person's account,
 // which the supplementary payment screens pass along, plays no part in the bounds.

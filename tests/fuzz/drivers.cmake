@@ -41,8 +41,10 @@ zkw_fuzz_library(fuzz_online
           connection/rules/FileUpload.cpp connection/rules/ZLResultText.cpp connection/transport/UploadPost.cpp
   INCLUDES connection/rules connection/transport platform/card core/card core/rules
   LIBS fuzz_core fuzz_datafiles PkgConfig::CURL PkgConfig::P11 nlohmann_json::nlohmann_json)
-# The staff-number map import over the workbook readers and a small roster; the batch transfer-in rows.
-zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransferInImport.cpp INCLUDES staff
+# The staff-number map import over the workbook readers and a small roster; the batch transfer-in and
+# batch unsealing rows.
+zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransferInImport.cpp
+  staff/BatchUnsealingImport.cpp INCLUDES staff
   LIBS fuzz_core fuzz_workbook)
 
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)
@@ -58,3 +60,4 @@ zkw_fuzz_driver(NAME text_replies SOURCES fuzz_text_replies.cpp LIBS fuzz_online
 zkw_fuzz_driver(NAME json_replies SOURCES fuzz_json_replies.cpp LIBS fuzz_online SEEDS json_replies)
 zkw_fuzz_driver(NAME staff_map SOURCES StaffMapFuzz.cpp LIBS fuzz_staff SEEDS staff_map)
 zkw_fuzz_driver(NAME batch_transfer_in SOURCES BatchTransferInFuzz.cpp LIBS fuzz_staff SEEDS batch_transfer_in)
+zkw_fuzz_driver(NAME batch_unsealing SOURCES BatchUnsealingFuzz.cpp LIBS fuzz_staff SEEDS batch_unsealing)

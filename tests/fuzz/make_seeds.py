@@ -237,6 +237,16 @@ def batch_transfer_in_seeds(out):
             ["赵六", "11010119800101103x", "补充", "60417295520", "六月", "驾驶证"]]
     sheet_seeds(out, "list", rows, {(1, 3): 604172955205, (4, 4): 45458})
 
+def batch_unsealing_seeds(out):
+    """Batch unsealing lists (type, account, name, ID, salary, ratio, fill date)."""
+    rows = [["账户类型", "公积金账号", "姓名", "身份证号", "工资基数", "缴存比例", "填表日期"],
+            ["基本", "100000011205", "周一", "11010119800101103x", "5200", "", "2024-06-15"],
+            ["补充", "209100000012", "周一", "110101800101103", "", "5", "2024/6/15"],
+            ["", "", "", "", "", "", ""],
+            ["基本", "100000033205", "郑三", "320102198808080883", "1e3", "7", "六月"],
+            ["补充", "20910000001", "欧阳娜娜丽丽莎莎多", "", "100", "9", "45458"]]
+    sheet_seeds(out, "unseal", rows, {(1, 4): 5200, (1, 6): 45458})
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -251,6 +261,7 @@ KINDS = {
     "json_replies": json_replies_seeds,
     "staff_map": staff_map_seeds,
     "batch_transfer_in": batch_transfer_in_seeds,
+    "batch_unsealing": batch_unsealing_seeds,
 }
 
 

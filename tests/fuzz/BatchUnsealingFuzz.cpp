@@ -1,0 +1,60 @@
+// The batch unsealing import rows on any workbook bytes (a first byte choosing .xlsx or .xls), checked
+// against a fixed unit and three candidates: each row refused with a message, or taken in the list's
+// shape; never a crash.
+
+#include "BatchUnsealing.h"
+#include "FuzzSupport.h"
+#include "Workbook.h"
+
+#include <algorithm>
+
+namespace {
+
+const UnsealCandidate kCandidates[] = {
+    {QStringLiteral("10"), QStringLiteral("100000011205"), QStringLiteral("周一"), QStringLiteral("11010119800101103X"),
+     QStringLiteral("624"), QStringLiteral("202405")},
+    {QStringLiteral("20"), QStringLiteral("209100000012"), QStringLiteral("周一"), QStringLiteral("11010119800101103X"),
+     QStringLiteral("260"), QStringLiteral("202403")},
+    {QStringLiteral("10"), QStringLiteral("100000033205"), QStringLiteral("郑三"), QStringLiteral("320102880808088"),
+     QStringLiteral("576"), QStringLiteral("202406")},
+};
+constexpr int kCandidateCount = int(std::size(kCandidates));
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const QString file = zkwfuzz::inputFile(data + 1, size - 1, data[0] % 2 ? QStringLiteral("list.xls") : QStringLiteral("list.xlsx"));
+    const std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(file);
+    if (!sheet)
+        return 0;
+    UnsealRows list;
+    UnsealImport import(
+        UnsealImportUnit{[](const QString& zhlx) { return zhlx == QLatin1String("10") ? QStringLiteral("202405") : QString(); },
+                         [](const QString&) { return QStringLiteral("2590"); }, [] { return 12; },
+                         [] { return QStringList{QStringLiteral("5"), QStringLiteral("8")}; },
+                         [](const QString&, int ratio, qint64 salary) { return salary / 100 * ratio / 100 * 2; }},
+        UnsealImportCandidates{kCandidateCount, [](int r) { return kCandidates[r].account; },
+                               [](int r) { return kCandidates[r]; }},
+        list);
+    // The import refuses more than 1000 data rows before reading them; a row without an account type is
+    // skipped, the first refused row ends it.
+    const int last = std::min(sheet->lastRow(), 1001);
+    for (int row = 1; row <= last; ++row) {
+        if (sheet->text(row, 0).trimmed().isEmpty())
+            continue;
+        const qsizetype before = list.size();
+        if (!import.readRow(*sheet, row, list)) {
+            zkwfuzz::check(list.size() == before);
+            break;
+        }
+        zkwfuzz::check(list.size() == before + 1);
+        const QStringList& r = list.last();
+        zkwfuzz::check(r.size() == kUnsealColumns && r[kUnAccount].size() == 12 && !r[kUnDate].isEmpty() &&
+                       (r[kUnType] == UnsealTypeText(QStringLiteral("10")) || r[kUnType] == UnsealTypeText(QStringLiteral("20"))));
+        zkwfuzz::check(std::count_if(list.begin(), list.end(), [&](const QStringList& x) { return x[kUnAccount] == r[kUnAccount]; }) == 1);
+    }
+    return 0;
+}
