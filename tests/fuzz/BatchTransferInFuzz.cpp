@@ -2,22 +2,15 @@
 // refused with a message, or taken in the list's shape; never a crash.
 
 #include "BatchTransferIn.h"
-#include "FuzzSupport.h"
-#include "Workbook.h"
-
-#include <algorithm>
+#include "SheetInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const QString file = zkwfuzz::inputFile(data + 1, size - 1, data[0] % 2 ? QStringLiteral("list.xls") : QStringLiteral("list.xlsx"));
-    const std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(file);
+    const std::optional<zkw::workbook::Sheet> sheet = zkwfuzz::sheetInput(data, size, QStringLiteral("list"));
     if (!sheet)
         return 0;
     static const QStringList cardTypes{QStringLiteral("身份证"), QStringLiteral("外国护照")};
-    // The import refuses more than 1000 data rows before reading them.
-    const int last = std::min(sheet->lastRow(), 1001);
+    const int last = zkwfuzz::lastImportRow(*sheet);
     for (int row = 1; row <= last; ++row) {
         QStringList out;
         if (!ReadTransferInImportRow(*sheet, row, cardTypes, out))

@@ -3,8 +3,7 @@
 // shape; never a crash.
 
 #include "BatchUnsealing.h"
-#include "FuzzSupport.h"
-#include "Workbook.h"
+#include "SheetInput.h"
 
 #include <algorithm>
 
@@ -24,10 +23,7 @@ constexpr int kCandidateCount = int(std::size(kCandidates));
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return 0;
-    const QString file = zkwfuzz::inputFile(data + 1, size - 1, data[0] % 2 ? QStringLiteral("list.xls") : QStringLiteral("list.xlsx"));
-    const std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(file);
+    const std::optional<zkw::workbook::Sheet> sheet = zkwfuzz::sheetInput(data, size, QStringLiteral("list"));
     if (!sheet)
         return 0;
     UnsealRows list;
@@ -39,9 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         UnsealImportCandidates{kCandidateCount, [](int r) { return kCandidates[r].account; },
                                [](int r) { return kCandidates[r]; }},
         list);
-    // The import refuses more than 1000 data rows before reading them; a row without an account type is
-    // skipped, the first refused row ends it.
-    const int last = std::min(sheet->lastRow(), 1001);
+    // A row without an account type is skipped, the first refused row ends the import.
+    const int last = zkwfuzz::lastImportRow(*sheet);
     for (int row = 1; row <= last; ++row) {
         if (sheet->text(row, 0).trimmed().isEmpty())
             continue;
