@@ -115,18 +115,6 @@ struct Fixture {
     }
 };
 
-std::unique_ptr<Fixture>& fixtureHolder()
-{
-    static std::unique_ptr<Fixture> f;
-    return f;
-}
-
-Fixture& fixture()
-{
-    if (!fixtureHolder())
-        fixtureHolder() = std::make_unique<Fixture>();
-    return *fixtureHolder();
-}
 
 void paint(zkw::widgets::DataGrid* grid)
 {
@@ -193,19 +181,9 @@ const Measure kMeasures[] = {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    Fixture& f = fixture();
-    zkwbench::registerMeasures(&fixture, kMeasures);
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("staff: %d; map list rows: %d\n", kStaff, DM->aqGHZH.recordCount());
-    for (const Measure& m : kMeasures)
-        zkwbench::printPairedRatio(f, m, 7);
-    std::fflush(stdout);
-    fixtureHolder().reset(); // the widgets go before the application
+    const int status = zkwbench::runPairedBench(argc, argv, kMeasures, [] {
+        std::printf("staff: %d; map list rows: %d\n", kStaff, DM->aqGHZH.recordCount());
+    });
     DM = nullptr;
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

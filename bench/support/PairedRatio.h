@@ -4,6 +4,7 @@
 // opened in a grid, and the ratio of a piece of work to its baseline as the median of pairs run back to
 // back.
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
 #include <QVariantList>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,21 @@ struct Measure {
     std::function<void(Fixture&)> baseline;
     std::function<void(Fixture&)> reset{}; // before each run, untimed
 };
+
+// The bench's one fixture, built on first use.
+template <typename Fixture>
+std::unique_ptr<Fixture>& fixtureHolder()
+{
+    static std::unique_ptr<Fixture> f;
+    return f;
+}
+template <typename Fixture>
+Fixture& fixture()
+{
+    if (!fixtureHolder<Fixture>())
+        fixtureHolder<Fixture>() = std::make_unique<Fixture>();
+    return *fixtureHolder<Fixture>();
+}
 
 // Each measure as two Google benchmarks, the work (its reset untimed) and the baseline, 5 runs each.
 template <typename Fixture, size_t N>
@@ -106,6 +123,27 @@ void printPairedRatio(Fixture& f, const Measure<Fixture>& m, int pairs)
     const size_t mid = ratios.size() / 2;
     std::printf("%s: %.1f ms against the baseline's %.1f ms, median of %d pairs: ratio %.2f\n", m.name, works[mid],
                 bases[mid], pairs, ratios[mid]);
+}
+
+// The main of a paired bench: offscreen unless told otherwise, the Google runs, `describe` (what was
+// measured on), each measure's paired ratio; the fixture goes before the application (its widgets).
+template <typename Fixture, size_t N>
+int runPairedBench(int argc, char** argv, const Measure<Fixture> (&measures)[N], const std::function<void()>& describe)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Fixture& f = fixture<Fixture>();
+    registerMeasures(&fixture<Fixture>, measures);
+    benchmark::RunSpecifiedBenchmarks();
+    describe();
+    for (const Measure<Fixture>& m : measures)
+        printPairedRatio(f, m, 7);
+    std::fflush(stdout);
+    fixtureHolder<Fixture>().reset();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace zkwbench
