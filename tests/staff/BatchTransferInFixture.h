@@ -4,6 +4,7 @@
 // each upload from a queue, and workbooks in the import layout.
 
 #include "BatchTransferIn.h"
+#include "ImportSheets.h"
 #include "TransferInFixture.h"
 #include "Workbook.h"
 
@@ -45,16 +46,8 @@ protected:
     // A workbook of the header row and the given rows, as text cells (an empty text leaves the cell empty).
     QString book(const QList<QStringList>& data)
     {
-        QList<QStringList> lines{{"姓名", "证件号码", "账户类型", "公积金账号", "填表日期", "证件类型"}};
-        lines << data;
-        zkw::workbook::Sheet sheet;
-        for (int r = 0; r < lines.size(); ++r)
-            for (int c = 0; c < lines[r].size(); ++c)
-                if (!lines[r][c].isEmpty())
-                    sheet.setText(r, c, lines[r][c]);
-        const QString file = dir.file(QStringLiteral("list.xls"));
-        EXPECT_TRUE(zkw::workbook::writeWorkbook(sheet, file));
-        return file;
+        return WriteSheet(SheetOf({"姓名", "证件号码", "账户类型", "公积金账号", "填表日期", "证件类型"}, data),
+                          dir.file(QStringLiteral("list.xls")));
     }
 
     QMap<QString, CheckReply> centre; // by ID number; a person not named is confirmed under the typed name

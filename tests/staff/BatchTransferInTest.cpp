@@ -21,12 +21,6 @@ protected:
 const QString kId15 = QStringLiteral("110101900307001"); // the 15-digit form of kId1
 const QStringList kGood{"张三", kId1, "基本公积金", "604172955205", "2024-06-15", "身份证"};
 
-QStringList with(QStringList row, int col, const QString& value)
-{
-    row[col] = value;
-    return row;
-}
-
 } // namespace
 
 // Row 2 is taken; row 3 carries the case: refused with its message (row 2 stays), or taken.
@@ -36,25 +30,25 @@ TEST_F(BatchTransferIn, ImportChecksEachCellInOrder)
         QStringList row;
         const char* message; // empty: taken
     } cases[] = {
-        {with(kGood, 0, QString(41, u'张')), "第1列的姓名超过了40位或者没有输入！"},
-        {with(kGood, 0, "张3"), "第1列的姓名只能包含中文字符！"},
-        {with(kGood, 5, "驾驶证"), "第6列的证件类型错误！"},
-        {with(kGood, 5, ""), "第6列的证件类型错误！"},
-        {with(kGood, 1, kId1.left(17)), "第2列的身份证号码位数错误！"},
-        {with(kGood, 1, "110101901307001"), "第2列的身份证号码不是合法的15位号码！"},
-        {with(kGood, 1, "110101199003070012"), "第2列的身份证号码不是合法的18位号码，若包含x，请使用X！"},
-        {with(kGood, 1, kIdX.toLower()), "第2列的身份证号码不是合法的18位号码，若包含x，请使用X！"},
-        {with(kGood, 2, "基本"), "第3列的账户类型格式错误!"},
-        {with(kGood, 3, "60417295520"), "第4列的公积金账号必须为12位！"},
-        {with(kGood, 3, "6041A2955205"), "第4列的公积金账号不是数字！"},
-        {with(kGood, 3, "604172955206"), "第4列的基本公积金账号格式错误！"},
-        {with(with(kGood, 2, "补充公积金"), 3, "604172955205"), "第4列的补充公积金账号格式错误！"},
-        {with(kGood, 4, "2024-13-01"), "第5列不是正确的日期格式！"},
-        {with(kGood, 4, "六月"), "第5列不是正确的日期格式！"},
-        {with(kGood, 1, kId15), ""},
-        {with(kGood, 0, "Li Ming"), ""},
-        {with(with(kGood, 2, "补充公积金"), 3, "209604172956"), ""},
-        {with(with(kGood, 5, "外国护照"), 1, "E1234567"), ""}, // other ID types: only the illegal characters
+        {With(kGood, 0, QString(41, u'张')), "第1列的姓名超过了40位或者没有输入！"},
+        {With(kGood, 0, "张3"), "第1列的姓名只能包含中文字符！"},
+        {With(kGood, 5, "驾驶证"), "第6列的证件类型错误！"},
+        {With(kGood, 5, ""), "第6列的证件类型错误！"},
+        {With(kGood, 1, kId1.left(17)), "第2列的身份证号码位数错误！"},
+        {With(kGood, 1, "110101901307001"), "第2列的身份证号码不是合法的15位号码！"},
+        {With(kGood, 1, "110101199003070012"), "第2列的身份证号码不是合法的18位号码，若包含x，请使用X！"},
+        {With(kGood, 1, kIdX.toLower()), "第2列的身份证号码不是合法的18位号码，若包含x，请使用X！"},
+        {With(kGood, 2, "基本"), "第3列的账户类型格式错误!"},
+        {With(kGood, 3, "60417295520"), "第4列的公积金账号必须为12位！"},
+        {With(kGood, 3, "6041A2955205"), "第4列的公积金账号不是数字！"},
+        {With(kGood, 3, "604172955206"), "第4列的基本公积金账号格式错误！"},
+        {With(With(kGood, 2, "补充公积金"), 3, "604172955205"), "第4列的补充公积金账号格式错误！"},
+        {With(kGood, 4, "2024-13-01"), "第5列不是正确的日期格式！"},
+        {With(kGood, 4, "六月"), "第5列不是正确的日期格式！"},
+        {With(kGood, 1, kId15), ""},
+        {With(kGood, 0, "Li Ming"), ""},
+        {With(With(kGood, 2, "补充公积金"), 3, "209604172956"), ""},
+        {With(With(kGood, 5, "外国护照"), 1, "E1234567"), ""}, // other ID types: only the illegal characters
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row.join(u',').toStdString());
@@ -90,7 +84,7 @@ TEST_F(BatchTransferIn, ImportSkipsNamelessRowsAndStopsAtIllegalCharacters)
     list.clear();
     ScriptedUi ui;
     ui.expectMessage("内容中有非法字符%,需改为全角汉字的全角百分号％", IDOK);
-    EXPECT_FALSE(import(book({kGood, with(with(kGood, 5, "外国护照"), 1, "E12%4567")})));
+    EXPECT_FALSE(import(book({kGood, With(With(kGood, 5, "外国护照"), 1, "E12%4567")})));
     EXPECT_EQ(list.size(), 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include "BatchUnsealingFixture.h"
 #include "IdCard.h"
+#include "ImportSheets.h"
 #include "Workbook.h"
 
 #include <QStringEncoder>
@@ -25,32 +26,14 @@ UnsealRows numbered(UnsealRows rows)
     return rows;
 }
 
-QStringList with(QStringList row, int col, const QString& value)
-{
-    row[col] = value;
-    return row;
-}
-
 class BatchUnsealing : public BatchUnsealingFixture {
 protected:
     // A workbook: the header row, then the rows (an empty list is an empty row).
     QString book(const QList<QStringList>& data, const QString& name = QStringLiteral("qf.xls"))
     {
-        Sheet sheet;
-        for (int c = 0; c < kHeader.size(); ++c)
-            sheet.setText(0, c, kHeader[c]);
-        for (int r = 0; r < data.size(); ++r)
-            for (int c = 0; c < data[r].size(); ++c)
-                if (!data[r][c].isEmpty())
-                    sheet.setText(r + 1, c, data[r][c]);
-        return write(sheet, name);
+        return write(SheetOf(kHeader, data), name);
     }
-    QString write(const Sheet& sheet, const QString& name)
-    {
-        const QString file = dir.file(name);
-        EXPECT_TRUE(zkw::workbook::writeWorkbook(sheet, file));
-        return file;
-    }
+    QString write(const Sheet& sheet, const QString& name) { return WriteSheet(sheet, dir.file(name)); }
     bool import(const QString& file) { return ImportUnsealList(dm->aqZGZH, list, file); }
     QStringList logged()
     {
@@ -158,23 +141,23 @@ TEST_F(BatchUnsealing, ImportRefusesAtTheFirstBadRowWithItsMessage)
         MsgIcon icon = MsgIcon::Information;
     };
     const Case cases[] = {
-        {with(kWu, 0, "基本户"), "导入失败!第3行第1列的账户类型格式错误!"},
-        {with(kWu, 1, "10000002220"), "导入失败!第3行第2列的公积金账号必须为12位！"},
-        {with(kWu, 1, "1000000A2205"), "导入失败!第3行第2列的公积金账号不是数字！"},
-        {with(kWu, 1, "100000022206"), "导入失败!第3行第2列的基本公积金账号格式错误！"},
-        {with(kZhouSupp, 1, "208100000012"), "导入失败!第3行第2列的补充公积金账号格式错误！"},
-        {with(kWu, 2, "吴二二二二二二二二"), "导入失败!第3行第3列的姓名为空或者过长！"}, // 9 characters
-        {with(kZhouSupp, 4, "5200"), "导入失败!第3行第5列的补充工资由系统自动获取！"},
-        {with(kWu, 4, ""), "导入失败!第3行第5列的工资是空的！"},
-        {with(kWu, 4, "六千"), "导入失败!第3行第5列的工资不是合法的数字！"},
-        {with(kWu, 4, "0"), "导入失败!第3行第5列的工资必须大于0！"},
-        {with(kWu, 4, "1000000"), "导入失败!第3行第5列的工资超过最大上限！"},
-        {with(kWu, 4, "2589.99"),
+        {With(kWu, 0, "基本户"), "导入失败!第3行第1列的账户类型格式错误!"},
+        {With(kWu, 1, "10000002220"), "导入失败!第3行第2列的公积金账号必须为12位！"},
+        {With(kWu, 1, "1000000A2205"), "导入失败!第3行第2列的公积金账号不是数字！"},
+        {With(kWu, 1, "100000022206"), "导入失败!第3行第2列的基本公积金账号格式错误！"},
+        {With(kZhouSupp, 1, "208100000012"), "导入失败!第3行第2列的补充公积金账号格式错误！"},
+        {With(kWu, 2, "吴二二二二二二二二"), "导入失败!第3行第3列的姓名为空或者过长！"}, // 9 characters
+        {With(kZhouSupp, 4, "5200"), "导入失败!第3行第5列的补充工资由系统自动获取！"},
+        {With(kWu, 4, ""), "导入失败!第3行第5列的工资是空的！"},
+        {With(kWu, 4, "六千"), "导入失败!第3行第5列的工资不是合法的数字！"},
+        {With(kWu, 4, "0"), "导入失败!第3行第5列的工资必须大于0！"},
+        {With(kWu, 4, "1000000"), "导入失败!第3行第5列的工资超过最大上限！"},
+        {With(kWu, 4, "2589.99"),
          "导入失败!第3行第5列的工资低于2590元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"},
-        {with(kZhouSupp, 5, "3"), "导入失败!第3行缴存比例与单位缴存比例不符！"},
-        {with(kWu, 6, "15/06/2024"), "导入失败!第3行第7列不是正确的日期格式！"},
-        {with(kWu, 2, "吴三"), "导入失败!第3行数据不符合启封条件！"},
-        {with(kWu, 3, kId1), "导入失败!第3行数据不符合启封条件！"},
+        {With(kZhouSupp, 5, "3"), "导入失败!第3行缴存比例与单位缴存比例不符！"},
+        {With(kWu, 6, "15/06/2024"), "导入失败!第3行第7列不是正确的日期格式！"},
+        {With(kWu, 2, "吴三"), "导入失败!第3行数据不符合启封条件！"},
+        {With(kWu, 3, kId1), "导入失败!第3行数据不符合启封条件！"},
         {{"基本", "100000011205", "周一", kIdX, "5200", "", "2024-06-15"}, "导入失败!第3行数据不符合启封条件！"}, // not sealed
         {{"基本", "100000055205", "陈五", "110101199505050057", "3500", "", "2024-06-15"},
          "职工【陈五】末次汇缴月份（202406）超过单位末次汇缴月份（202405），不允许启封！", MsgIcon::Error},
@@ -196,11 +179,7 @@ TEST_F(BatchUnsealing, ImportRefusesAtTheFirstBadRowWithItsMessage)
 // A plain number in the date column is no date: the date message, not an error of the program.
 TEST_F(BatchUnsealing, ImportNumberInTheDateColumnGetsTheDateMessage)
 {
-    Sheet sheet;
-    for (int c = 0; c < kHeader.size(); ++c)
-        sheet.setText(0, c, kHeader[c]);
-    for (int c = 0; c < 6; ++c)
-        sheet.setText(1, c, kWu[c]);
+    Sheet sheet = SheetOf(kHeader, {kWu.mid(0, 6)});
     sheet.setNumber(1, 6, 20240615);
     const QString file = write(sheet, "number.xlsx");
     ScriptedUi ui;
@@ -211,10 +190,7 @@ TEST_F(BatchUnsealing, ImportNumberInTheDateColumnGetsTheDateMessage)
 
 TEST_F(BatchUnsealing, ImportTakesMatchingRowsWhateverTheIdForm)
 {
-    Sheet sheet;
-    for (int c = 0; c < kHeader.size(); ++c)
-        sheet.setText(0, c, kHeader[c]);
-    const QList<QStringList> cells{
+    Sheet sheet = SheetOf(kHeader, {
         // 15 characters typed for an 18-character record; a basic row's ratio cell is ignored; a date cell.
         {"基本", "100000022205", "吴二", Id18To15(kId4), "6000.00", "7", ""},
         {}, // skipped
@@ -222,11 +198,7 @@ TEST_F(BatchUnsealing, ImportTakesMatchingRowsWhateverTheIdForm)
         {"基本", "100000033205", "郑三", kId3, "2590", "", "2024-6-15 8:30"},
         {"补充", "209100000012", "周一", kIdX, "", "5", "2024-06-15"},
         {"基本", "100000044205", "欧阳娜娜丽丽莎莎", kId2, "3000", "", "2024-06-15"},
-    };
-    for (int r = 0; r < cells.size(); ++r)
-        for (int c = 0; c < cells[r].size(); ++c)
-            if (!cells[r][c].isEmpty())
-                sheet.setText(r + 1, c, cells[r][c]);
+    });
     sheet.setDate(1, 6, QDate(2024, 6, 14));
     const QString file = write(sheet, "rows.xlsx");
     ScriptedUi ui;
@@ -255,7 +227,7 @@ TEST_F(BatchUnsealing, ImportSupplementaryRatioByTheUnitsFlag)
         else
             exec("delete from tb07_unit where zhlx = '20'");
         list.clear();
-        const QString file = book({with(kZhouSupp, 5, QString::fromLatin1(c.ratio))});
+        const QString file = book({With(kZhouSupp, 5, QString::fromLatin1(c.ratio))});
         ScriptedUi ui;
         if (!c.wtFlag)
             ui.expectMessage("获取单位末次汇缴月份失败,请先下载单位账户信息！");
@@ -325,11 +297,11 @@ TEST_F(BatchUnsealing, ListChecksInOrderThenTheRemittanceQuestion)
         QStringList second;
         const char* message;
     } cases[] = {
-        {with(good, kUnId, " "), "第2行证件号码不能为空！"},
-        {with(good, kUnSalary, ""), "第2行请先获取工资！"},
-        {with(good, kUnSalary, "6千"), "第2行工资基数错误！"},
-        {with(good, kUnSalary, "0.00"), "第2行工资基数不能为0！"},
-        {with(good, kUnRatio, "7.5"), "第2行缴存比例错误！"},
+        {With(good, kUnId, " "), "第2行证件号码不能为空！"},
+        {With(good, kUnSalary, ""), "第2行请先获取工资！"},
+        {With(good, kUnSalary, "6千"), "第2行工资基数错误！"},
+        {With(good, kUnSalary, "0.00"), "第2行工资基数不能为0！"},
+        {With(good, kUnRatio, "7.5"), "第2行缴存比例错误！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

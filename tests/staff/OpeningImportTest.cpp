@@ -1,4 +1,5 @@
 #include "ImportRunner.h"
+#include "ImportSheets.h"
 #include "OpeningFixture.h"
 #include "OpeningImport.h"
 #include "Workbook.h"
@@ -20,16 +21,7 @@ protected:
     // A workbook whose first row holds the headers, then the given rows (an empty list is an empty row).
     QString book(const QList<QStringList>& data, const QString& name = "list.xls")
     {
-        Sheet sheet;
-        for (int c = 0; c < kHeader.size(); ++c)
-            sheet.setText(0, c, kHeader[c]);
-        for (int r = 0; r < data.size(); ++r)
-            for (int c = 0; c < data[r].size(); ++c)
-                if (!data[r][c].isEmpty())
-                    sheet.setText(r + 1, c, data[r][c]);
-        const QString file = dir.file(name);
-        EXPECT_TRUE(zkw::workbook::writeWorkbook(sheet, file));
-        return file;
+        return WriteSheet(SheetOf(kHeader, data), dir.file(name));
     }
     // Runs the batch opening's import on the file into `list`.
     bool import(const QString& file)
@@ -50,12 +42,6 @@ protected:
     BatchRows list;
 };
 
-QStringList with(QStringList row, int col, const QString& value)
-{
-    row[col] = value;
-    return row;
-}
-
 } // namespace
 
 TEST_F(OpeningImport, EachCellMessageWithItsRow)
@@ -67,27 +53,27 @@ TEST_F(OpeningImport, EachCellMessageWithItsRow)
     };
     const QString head = "导入失败!第3行";
     const Case cases[] = {
-        {with(kBasic, 0, "赵六六六六六六六六六六六六六六六六六六六六"), "第1列的姓名超过了20位或者没有输入！"},
-        {with(kBasic, 0, " "), "第1列的姓名超过了20位或者没有输入！"},
-        {with(kBasic, 0, "Zhao"), "第1列的姓名只能包含中文字符！"},
-        {with(kBasic, 1, kId4.left(17)), "第2列的身份证号码位数错误！"},
-        {with(kBasic, 1, kIdX.toLower()), "第2列的身份证号码不是合法的18位号码，若包含x，请使用X！"},
-        {with(kBasic, 2, "基本户"), "第3列的账户类型格式错误!"},
-        {with(kBasic, 3, "123456789012"), "第4列的基本公积金账号不为空！"},
-        {with(kSupp, 3, "12345678901"), "第4列的基本公积金账号不是12位！"},
-        {with(kSupp, 3, "12345678901A"), "第4列的基本公积金账号不是数字！"},
-        {with(kSupp, 3, "123456789036"),
+        {With(kBasic, 0, "赵六六六六六六六六六六六六六六六六六六六六"), "第1列的姓名超过了20位或者没有输入！"},
+        {With(kBasic, 0, " "), "第1列的姓名超过了20位或者没有输入！"},
+        {With(kBasic, 0, "Zhao"), "第1列的姓名只能包含中文字符！"},
+        {With(kBasic, 1, kId4.left(17)), "第2列的身份证号码位数错误！"},
+        {With(kBasic, 1, kIdX.toLower()), "第2列的身份证号码不是合法的18位号码，若包含x，请使用X！"},
+        {With(kBasic, 2, "基本户"), "第3列的账户类型格式错误!"},
+        {With(kBasic, 3, "123456789012"), "第4列的基本公积金账号不为空！"},
+        {With(kSupp, 3, "12345678901"), "第4列的基本公积金账号不是12位！"},
+        {With(kSupp, 3, "12345678901A"), "第4列的基本公积金账号不是数字！"},
+        {With(kSupp, 3, "123456789036"),
          "未查询到公积金账户123456789036信息，请重新下载职工账户信息后，确认该职工基本公积金账户已在单位内且状态正常！",
          MsgIcon::Error},
-        {with(kSupp, 1, kId2), "职工基本公积金账号123456789012与身份证号110101198512121230不匹配！", MsgIcon::Error},
-        {with(kSupp, 4, "12"), "缴存比例不合法！"},
-        {with(kSupp, 5, "6000"), "第6列的补充工资由系统自动获取！"},
-        {with(kBasic, 5, ""), "第6列的工资是空的！"},
-        {with(kBasic, 5, "六千"), "第6列的工资不是合法的数字！"},
-        {with(kBasic, 5, "0"), "第6列的工资必须大于0！"},
-        {with(kBasic, 5, "1000000"), "第6列的工资超过最大上限！"},
-        {with(kBasic, 5, "2589.99"), "第6列的工资低于2590元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"},
-        {with(kBasic, 6, "15/06/2024"), "第7列不是正确的日期格式！"},
+        {With(kSupp, 1, kId2), "职工基本公积金账号123456789012与身份证号110101198512121230不匹配！", MsgIcon::Error},
+        {With(kSupp, 4, "12"), "缴存比例不合法！"},
+        {With(kSupp, 5, "6000"), "第6列的补充工资由系统自动获取！"},
+        {With(kBasic, 5, ""), "第6列的工资是空的！"},
+        {With(kBasic, 5, "六千"), "第6列的工资不是合法的数字！"},
+        {With(kBasic, 5, "0"), "第6列的工资必须大于0！"},
+        {With(kBasic, 5, "1000000"), "第6列的工资超过最大上限！"},
+        {With(kBasic, 5, "2589.99"), "第6列的工资低于2590元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"},
+        {With(kBasic, 6, "15/06/2024"), "第7列不是正确的日期格式！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -103,14 +89,7 @@ TEST_F(OpeningImport, EachCellMessageWithItsRow)
 TEST_F(OpeningImport, RowsAsTheListTakesThem)
 {
     // A basic row's ratio cell is ignored; the salary at the minimum passes; a date cell is read as a date.
-    Sheet sheet;
-    for (int c = 0; c < kHeader.size(); ++c)
-        sheet.setText(0, c, kHeader[c]);
-    const QStringList cells[] = {with(with(kBasic, 4, "7"), 5, "2590"), kSupp};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 6; ++c)
-            if (!cells[r][c].isEmpty())
-                sheet.setText(r + 1, c, cells[r][c]);
+    Sheet sheet = SheetOf(kHeader, {With(With(kBasic, 4, "7"), 5, "2590").mid(0, 6), kSupp.mid(0, 6)});
     sheet.setDate(1, 6, QDate(2024, 6, 14));
     sheet.setText(2, 6, "2024-6-15 8:30");
     const QString file = dir.file("dated.xlsx");
@@ -125,7 +104,7 @@ TEST_F(OpeningImport, RowsAsTheListTakesThem)
 
 TEST_F(OpeningImport, EmptyRowEndsTheRun)
 {
-    const QString file = book({kBasic, {}, with(kBasic, 0, "Zhao")});
+    const QString file = book({kBasic, {}, With(kBasic, 0, "Zhao")});
     ScriptedUi ui;
     ui.expectMessage("导入完毕！", IDOK, MsgIcon::Information);
     EXPECT_TRUE(import(file));
@@ -185,7 +164,7 @@ TEST_F(OpeningImport, WorkbookProblemsAndTheRowLimit)
 TEST_F(OpeningImport, RunnerOptions)
 {
     // Skipped empty rows and one transaction: a refused row leaves nothing the reader wrote.
-    const QString file = book({kBasic, {}, kBasic, with(kBasic, 0, "Zhao")});
+    const QString file = book({kBasic, {}, kBasic, With(kBasic, 0, "Zhao")});
     ImportRunnerOptions o;
     o.emptyRowEndsRun = false;
     o.oneTransaction = true;
