@@ -163,17 +163,11 @@ void bareImport(Fixture& f)
 using Measure = zkwbench::Measure<Fixture>;
 using zkwbench::bareFetch;
 
-std::vector<char>& fetchBuffer()
-{
-    static std::vector<char> buffer;
-    return buffer;
-}
-
 const Measure kMeasures[] = {
     {"the map list opened and painted", openMapList,
-     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), StaffMapListSql(), {}, fetchBuffer()); }, {}},
+     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), StaffMapListSql()); }, {}},
     {"the no-department list opened and painted", openNoDeptList,
-     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), DeptStaffSql(QStringLiteral("000")), {}, fetchBuffer()); }, {}},
+     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), DeptStaffSql(QStringLiteral("000"))); }, {}},
     {"a 10,000-row map import", runImport, bareImport, undoImport},
 };
 

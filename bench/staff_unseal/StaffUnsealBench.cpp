@@ -128,12 +128,6 @@ struct Fixture {
 using Measure = zkwbench::Measure<Fixture>;
 using zkwbench::bareFetch;
 
-std::vector<char>& fetchBuffer()
-{
-    static std::vector<char> buffer;
-    return buffer;
-}
-
 QString candidatesSql()
 {
     zkw::db::Params params;
@@ -163,7 +157,7 @@ void readBook(Fixture& f) { benchmark::DoNotOptimize(zkw::workbook::readWorkbook
 
 const Measure kMeasures[] = {
     {"the candidates opened and painted", openCandidates,
-     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), candidatesSql(), {}, fetchBuffer()); }},
+     [](Fixture& f) { bareFetch(f.dm->Conn.handle(), candidatesSql()); }},
     {"a 1,000-row import matched against the candidates / reading its workbook", runImport, readBook},
 };
 

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QString>
-#include <QVariantList>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,18 +21,14 @@
 
 namespace zkwbench {
 
-// The statement stepped, each text cell's bytes copied once into a buffer that only grows.
-inline void bareFetch(sqlite3* db, const QString& sql, const QVariantList& values, std::vector<char>& out)
+// The statement stepped, each text cell's bytes copied once into a buffer that only grows (kept between
+// runs, as a grid keeps its rows' storage).
+inline void bareFetch(sqlite3* db, const QString& sql)
 {
+    static std::vector<char> out;
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
-    std::vector<QByteArray> bound;
-    bound.reserve(size_t(values.size()));
-    for (int i = 0; i < values.size(); ++i) {
-        bound.push_back(values[i].toString().toUtf8());
-        sqlite3_bind_text(stmt, i + 1, bound.back().constData(), int(bound.back().size()), SQLITE_STATIC);
-    }
     const int cols = sqlite3_column_count(stmt);
     size_t used = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW)
