@@ -52,7 +52,6 @@ QString moneyText(const QVariant& value)
     return zkw::db::toFen(value, fen) ? FenShortText(fen) : value.toString().trimmed();
 }
 
-
 const char* const kSheetHeaders[] = {"账户类型", "公积金账号", "姓名", "身份证号", "工资基数", "缴存比例", "填表日期"};
 
 // The save dialog, the overwrite question and the workbook of the import's layout with the given rows.
@@ -89,7 +88,6 @@ QStringList UnsealListHeaders()
     return {QString(), QStringLiteral("账户类型"), QStringLiteral("个人账号"), QStringLiteral("姓名"), QStringLiteral("证件号码"),
             QStringLiteral("工资"), QStringLiteral("缴存比例"), QStringLiteral("月缴存额"), QStringLiteral("填表日期")};
 }
-
 
 QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts)
 {

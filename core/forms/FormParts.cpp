@@ -106,3 +106,15 @@ void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget
     grid->addWidget(label, row, column * 2);
     grid->addWidget(field, row, column * 2 + 1);
 }
+
+ButtonsLocked::ButtonsLocked(QList<QPushButton*> buttons) : buttons_(std::move(buttons))
+{
+    for (QPushButton* b : buttons_)
+        b->setEnabled(false);
+}
+
+ButtonsLocked::~ButtonsLocked()
+{
+    for (QPushButton* b : buttons_)
+        b->setEnabled(true);
+}

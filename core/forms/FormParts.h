@@ -3,11 +3,24 @@
 // Small pieces the notice forms share.
 
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QString>
 
 #include <initializer_list>
 #include <utility>
+
+// Buttons disabled while a run lasts (one submission at a time) and enabled again however it ends.
+class ButtonsLocked {
+public:
+    explicit ButtonsLocked(QList<QPushButton*> buttons);
+    ~ButtonsLocked();
+    ButtonsLocked(const ButtonsLocked&) = delete;
+    ButtonsLocked& operator=(const ButtonsLocked&) = delete;
+
+private:
+    QList<QPushButton*> buttons_;
+};
 
 // A label shown as a link; a click emits linkActivated (the form opens the address itself).
 QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent);

@@ -184,12 +184,11 @@ void TfModifyYJCE::btnSubmitClick()
 void TfModifyYJCE::submitDirect(const QString& operId, const SingleUnsealInput& in)
 {
     // One submission at a time: the buttons stay disabled until the centre has answered.
-    const QList<QPushButton*> buttons{btnSave, btnSubmit, btnExit, btnExit2};
-    for (QPushButton* b : buttons)
-        b->setEnabled(false);
-    const UnsealOutcome outcome = SubmitSingleUnsealing(operId, in);
-    for (QPushButton* b : buttons)
-        b->setEnabled(true);
+    UnsealOutcome outcome;
+    {
+        const ButtonsLocked locked({btnSave, btnSubmit, btnExit, btnExit2});
+        outcome = SubmitSingleUnsealing(operId, in);
+    }
     if (outcome != UnsealOutcome::Succeeded)
         return; // the form stays open
     QFSubmitDone = true;

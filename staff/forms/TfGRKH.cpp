@@ -254,17 +254,7 @@ void TfGRKH::btnSaveClick()
     if (!CheckBatchList(rows))
         return;
     // One submission at a time: the buttons stay disabled until the batch has ended.
-    const QList<QPushButton*> locked{btnSave, BitBtn1, BitBtn2, btnEmpty};
-    for (QPushButton* b : locked)
-        b->setEnabled(false);
-    struct Restore {
-        const QList<QPushButton*>& buttons;
-        ~Restore()
-        {
-            for (QPushButton* b : buttons)
-                b->setEnabled(true);
-        }
-    } restore{locked};
+    const ButtonsLocked locked({btnSave, BitBtn1, BitBtn2, btnEmpty});
     const bool completed = SubmitBatchOpening(rows, [this](int position, int maximum) { showProgress(position, maximum); });
     if (!completed) {
         StringGrid1->setRows(rows); // rows dropped at the duplicate prompts stay dropped

@@ -168,21 +168,14 @@ void TfPLZR::BitBtn1Click()
 }
 
 // One run at a time: the centre is asked row after row, then the files are sent.
-void TfPLZR::setRunning(bool running)
-{
-    for (QPushButton* b : {BitBtn6, btnSave, BitBtn1, BitBtn2, btnEmpty})
-        b->setEnabled(!running);
-}
+ButtonsLocked TfPLZR::runLock() { return ButtonsLocked({BitBtn6, btnSave, BitBtn1, BitBtn2, btnEmpty}); }
 
 void TfPLZR::btnOutClick() { ExportBatchTransferInList(StringGrid1->rows()); }
 
 void TfPLZR::BitBtn6Click()
 {
-    setRunning(true);
-    const auto unlock = qScopeGuard([this] {
-        setRunning(false);
-        ProgressBar1->setValue(0);
-    });
+    const ButtonsLocked locked = runLock();
+    const auto resetProgress = qScopeGuard([this] { ProgressBar1->setValue(0); });
     BatchRows rows = StringGrid1->rows();
     const TransferInVerification v =
         VerifyBatchTransferIn(rows, [this](int position, int maximum) { showProgress(position, maximum); });
@@ -201,8 +194,7 @@ void TfPLZR::BitBtn6Click()
 
 void TfPLZR::btnSaveClick()
 {
-    setRunning(true);
-    const auto unlock = qScopeGuard([this] { setRunning(false); });
+    const ButtonsLocked locked = runLock();
     const BatchTransferInSubmit outcome = SubmitBatchTransferIn(StringGrid1->rows(), verified_);
     if (outcome == BatchTransferInSubmit::NotSent)
         return;

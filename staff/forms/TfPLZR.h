@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormBase.h"
+#include "FormParts.h"
 
 class BatchList;
 class QLabel;
@@ -51,7 +52,7 @@ protected:
 
 private:
     void showProgress(int position, int maximum);
-    void setRunning(bool running);
+    ButtonsLocked runLock();
 
     bool verified_ = false;
 };

@@ -154,11 +154,11 @@ void TfZR::SaveData(const TransferInInput& in)
         return;
     }
     // One submission at a time: the buttons stay disabled until the centre has answered.
-    btnSave->setEnabled(false);
-    btnExit->setEnabled(false);
-    const TransferInOutcome outcome = SubmitSingleTransferIn(in);
-    btnSave->setEnabled(true);
-    btnExit->setEnabled(true);
+    TransferInOutcome outcome;
+    {
+        const ButtonsLocked locked({btnSave, btnExit});
+        outcome = SubmitSingleTransferIn(in);
+    }
     if (outcome == TransferInOutcome::Succeeded)
         offerUnsealing(TransferInEntry(in));
 }

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStringEncoder>
 
+#include <stdexcept>
+
 using namespace zkwtest;
 using zkw::ui::MsgButtons;
 using zkw::ui::MsgIcon;
@@ -308,6 +310,24 @@ TEST_F(UnsealingForm, SecondSubmitRefusedAndFollowUpDeclined)
     ui.expectMessage(kFollowUp, IDNO);
     f->btnSubmit->click();
     EXPECT_FALSE(f->isVisible());
+}
+
+// An upload that breaks off with an error of the program (shown by the form's guard) leaves the buttons
+// usable and the business not done.
+TEST_F(UnsealingForm, ButtonsComeBackWhenTheUploadBreaksOff)
+{
+    UnsealingCentreHooks().upload = [] { throw std::runtime_error("connection reset"); };
+    auto f = open("10", kBasic);
+    type(*f, kId4, 600000);
+    ScriptedUi ui;
+    ui.expectMessage(kBasicMonths, IDOK);
+    ui.expectMessage(kConfirm, IDYES);
+    ui.expectMessage("connection reset");
+    f->btnSubmit->click();
+    for (QPushButton* b : {f->btnSave, f->btnSubmit, f->btnExit, f->btnExit2})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_FALSE(f->QFSubmitDone);
+    EXPECT_TRUE(unsealRows().isEmpty());
 }
 
 // A refusal logs the centre's words and keeps the form open for another try; no answer logs nothing.
