@@ -8,11 +8,6 @@
 
 using zkw::workbook::Sheet;
 
-namespace {
-
-
-} // namespace
-
 bool ReadTransferInImportRow(const Sheet& sheet, int row, const QStringList& cardTypes, QStringList& out)
 {
     const QString head = QStringLiteral("导入失败!第") + QString::number(row + 1) + QStringLiteral("行");

@@ -168,3 +168,52 @@ TEST_F(BatchTransferInForms, FailureListClosedUnexportedAfterYes)
     list.reject(); // Esc and the close box come here too
     EXPECT_EQ(finished, 1);
 }
+
+// The verification state: kept by rows added, deleted or cleared by hand and by a Cancel at a duplicate;
+// reset by a submission answered No and by an import.
+TEST_F(BatchTransferInForms, VerificationStateFollowsImportAndSubmissionOnly)
+{
+    TfPLZR f;
+    f.FormActivate();
+    f.StringGrid1->setRows({listRow("1", "张三", kId1, "基本公积金", "604172955205"),
+                            listRow("2", "李四", kId2, "基本公积金", "604172957205")});
+    ScriptedUi ui;
+    ui.expectMessage("校验全部通过，可以进行提交。", IDOK, MsgIcon::Information);
+    f.BitBtn6->click();
+    ASSERT_TRUE(f.verified());
+
+    f.Edit3->setText("王五");
+    f.Edit4->setText(kIdX);
+    f.Edit5->setText("604172955205");
+    f.BitBtn4->click();
+    f.StringGrid1->view()->selectRow(1);
+    f.BitBtn5->click();
+    EXPECT_TRUE(f.verified());
+    ASSERT_EQ(f.StringGrid1->rows().size(), 2);
+
+    ui.expectMessage("第2行，姓名：王五，账号：604172955205，在转入列表中有重复记录，是否删除后继续处理其他记录!", IDCANCEL);
+    f.BitBtn6->click();
+    EXPECT_TRUE(f.verified());
+    EXPECT_EQ(f.StringGrid1->rows().size(), 2);
+    EXPECT_EQ(f.ProgressBar1->value(), 0);
+
+    ui.expectMessage(kConfirm, IDNO);
+    f.btnSave->click();
+    EXPECT_FALSE(f.verified());
+    EXPECT_EQ(f.StringGrid1->rows().size(), 2); // kept after No
+    EXPECT_TRUE(uploads.isEmpty());
+
+    ui.expectMessage("第2行，姓名：王五，账号：604172955205，在转入列表中有重复记录，是否删除后继续处理其他记录!", IDOK);
+    ui.expectMessage("校验全部通过，可以进行提交。", IDOK);
+    f.BitBtn6->click();
+    ASSERT_TRUE(f.verified());
+    ui.expectMessage("清空列表中的所有记录吗？", IDOK);
+    f.btnEmpty->click();
+    EXPECT_TRUE(f.verified());
+    expectHelp(ui);
+    ui.expectFileDialog({book({{"赵六", kId3, "基本公积金", "604172959205", "2024-06-15", "身份证"}})});
+    ui.expectMessage("导入成功！", IDOK);
+    f.BitBtn1->click();
+    EXPECT_FALSE(f.verified());
+    EXPECT_EQ(f.StringGrid1->rows().size(), 1);
+}

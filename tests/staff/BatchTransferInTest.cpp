@@ -1,6 +1,7 @@
 // Batch transfer in without windows: the import, "校验" against the stand-in centre and "提交".
 
 #include "BatchTransferInFixture.h"
+#include "DateRules.h"
 
 using namespace zkwtest;
 using zkw::ui::MsgIcon;
@@ -244,5 +245,34 @@ TEST_F(BatchTransferIn, TwoFilesOneResultBox)
                   QStringList({QString("TB 604172955205 %1 %2").arg(c.basic).arg(c.basic ? "" : "基本失败"),
                                QString("TB 604172957205 %1 %2").arg(c.basic).arg(c.basic ? "" : "基本失败"),
                                QString("TS 209604172956 %1 %2").arg(c.supp).arg(c.supp ? "" : "补充失败")}));
+    }
+}
+
+// "导出" of the list: nothing without rows; else the five columns, the type shortened, the date split by the
+// system's date separator.
+TEST_F(BatchTransferIn, ListExportLayout)
+{
+    {
+        ScriptedUi ui;
+        ui.expectMessage("没有记录，不能导出!", IDOK, MsgIcon::Information);
+        EXPECT_FALSE(ExportBatchTransferInList({}));
+    }
+    const QString file = dir.file("out.xlsx");
+    ScriptedUi ui;
+    ui.expectFileDialog({file}, zkw::ui::FileDialogKind::Save);
+    ui.expectMessage("保存成功!", IDOK);
+    EXPECT_TRUE(ExportBatchTransferInList({listRow("1", " 张三", kId1, "基本公积金", "604172955205", "身份证", "x"),
+                                           listRow("2", "李四", kId2, "补充公积金", "209604172956")}));
+    const std::optional<zkw::workbook::Sheet> sheet = zkw::workbook::readWorkbook(file);
+    ASSERT_TRUE(sheet);
+    const QString d = "2024" + QString(DateSeparator()) + "06" + QString(DateSeparator()) + "15";
+    const QList<QStringList> expected{{"姓名", "身份证号", "账户类型", "公积金账号", "填表日期"},
+                                      {" 张三", kId1, "基本", "604172955205", d},
+                                      {"李四", kId2, "补充", "209604172956", d}};
+    for (int r = 0; r < 3; ++r) {
+        QStringList got;
+        for (int c = 0; c < 6; ++c)
+            got << sheet->text(r, c);
+        EXPECT_EQ(got, expected[r] + QStringList{""}) << r;
     }
 }
