@@ -33,10 +33,13 @@ namespace {
 const QString kBasicText = UnsealTypeText(QStringLiteral("10"));
 const QString kSuppText = UnsealTypeText(QStringLiteral("20"));
 
+// The grid orders a shown "_cn" column by the field without the suffix; the view has no such field for
+// the birth month and the opening date, so their shown texts (which sort alike) stand in under that name.
 const QString kCandidateColumns = QStringLiteral(
     "select zhlx, pri_account, deptid, empid, name, alias, id_card_num, hj_state, salary, month_pay, surplus_def, "
     "surplus_liv, birth_month_cn, sex, ljje, last_pay_month_cn, total_late_pay, total_draw, open_date_cn, "
-    "last_pay_month from v_zhxx_new where hj_state in ('9906', '9907', '9908', '990d')");
+    "last_pay_month, birth_month_cn as birth_month, open_date_cn as open_date from v_zhxx_new "
+    "where hj_state in ('9906', '9907', '9908', '990d')");
 
 bool listHolds(const UnsealRows& list, const QString& account)
 {

@@ -64,6 +64,9 @@ TfModifyYJCE::TfModifyYJCE(QWidget* owner) : zkw::ui::TForm(owner)
     btnModify = MakeButton(u"btnModify"_s, u"修改职工信息"_s, this);
     btnGetSalary->hide();
     btnModify->hide();
+    // Enter moves to the next field; a dialog would otherwise press its first button and submit.
+    for (QPushButton* b : {btnSave, btnSubmit, btnExit, btnExit2, btnGetSalary, btnModify})
+        b->setAutoDefault(false);
 
     auto* grid = new QGridLayout(GroupBox1);
     const auto row = [grid](int r, QLabel* l, QWidget* field) { AddGridField(grid, r, 0, l, field); };

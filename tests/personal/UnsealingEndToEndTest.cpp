@@ -84,18 +84,36 @@ TEST_F(UnsealingEndToEnd, UploadUnsealAndResult)
     EXPECT_TRUE(f->isVisible()); // no sealed supplementary account to follow
 }
 
-// "获取": the basic account's salary for the typed ID number, trimmed; the deposit follows.
+// "获取": the basic account's salary (a supplementary account asks for its basic twin) for the typed ID
+// number, trimmed; the deposit follows.
 TEST_F(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
 {
-    centre->script(servlet("QueryIndvlSalaryServlet"), QByteArray("1|张三|6500.00|01"));
-    auto f = open();
-    f->Edit3->setText(QStringLiteral(" ") + kId1 + QStringLiteral(" "));
-    ScriptedUi ui;
-    f->btnGetSalary->click();
-    EXPECT_EQ(SysInfo.Op, "工资");
-    EXPECT_EQ(signedKeys(0), "pri_account=123456789012&id_card_num=110101199003070011&code=887460931205");
-    EXPECT_EQ(f->CurrencyEdit1->value(), 650000);
-    EXPECT_EQ(f->CurrencyEdit2->value(), 156000); // 780 + 780 at the unit's 12 %
+    const struct {
+        const char* zhlx;
+        const char* account;
+        const char* asked;
+    } cases[] = {
+        {"10", "123456789012", "123456789012"},
+        {"20", "209123456780", "123456789205"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zhlx);
+        centre->clearRequests();
+        centre->script(servlet("QueryIndvlSalaryServlet"), QByteArray("1|张三|6500.00|01"));
+        auto f = open();
+        QF_INFO.ZHLX = QLatin1String(c.zhlx);
+        QF_INFO.Account = QLatin1String(c.account);
+        f->Edit3->setText(QStringLiteral(" ") + kId1 + QStringLiteral(" "));
+        ScriptedUi ui;
+        f->btnGetSalary->click();
+        EXPECT_EQ(SysInfo.Op, "工资");
+        EXPECT_EQ(signedKeys(0),
+                  QStringLiteral("pri_account=%1&id_card_num=110101199003070011&code=887460931205").arg(QLatin1String(c.asked)));
+        EXPECT_EQ(f->CurrencyEdit1->value(), 650000);
+        if (QLatin1String(c.zhlx) == "10") {
+            EXPECT_EQ(f->CurrencyEdit2->value(), 156000); // 780 + 780 at the unit's 12 %
+        }
+    }
 }
 
 // Every failure of the upload or of "启封": the message; rows and result box only for the centre's refusal.

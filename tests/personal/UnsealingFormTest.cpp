@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringEncoder>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -181,6 +182,22 @@ TEST_F(UnsealingForm, DepositFollowsSalaryAndRatio)
     f->ComboBox1->setCurrentIndex(0);
     f->ComboBox1Exit();
     EXPECT_EQ(f->CurrencyEdit2->value(), 0);
+}
+
+// Enter in the ID number and the salary moves on to the next field and submits nothing.
+TEST_F(UnsealingForm, EnterMovesOnWithoutSubmitting)
+{
+    auto f = open("10", kBasic);
+    ScriptedUi ui; // any message fails
+    f->Edit3->setFocus();
+    f->Edit3->setText(kId4);
+    QTest::keyClick(f->Edit3, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->CurrencyEdit1);
+    QTest::keyClicks(f->CurrencyEdit1, "6000");
+    QTest::keyClick(f->CurrencyEdit1, Qt::Key_Return);
+    EXPECT_EQ(f->CurrencyEdit2->value(), 144000);
+    EXPECT_EQ(ui.messages().size(), 0u);
+    EXPECT_TRUE(uploads.isEmpty());
 }
 
 // The refusals and questions of a submission, in their order; nothing is sent on any of them.

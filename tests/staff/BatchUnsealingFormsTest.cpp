@@ -150,6 +150,20 @@ TEST_F(BatchUnsealingForms, CandidateGridAndQuery)
     f.DBGridEh1->clickTitle(account);
     EXPECT_EQ(f.DBGridEh1->query()->value(0, "pri_account").toString(), "209100000067");
     EXPECT_TRUE(f.DBGridEh1->query()->params().positional.isEmpty());
+    // The shown year-month and date columns order by what they show (the view holds no raw field).
+    exec("update tb01_private_basic set birth_month = case pri_account when '100000033205' then '197505' else '198808' end");
+    exec("update tb02_private set open_date = case pri_account when '100000044205' then '20100301' else '20200615' end");
+    const struct {
+        const char* field;
+        const char* first;
+    } orders[] = {{"last_pay_month_cn", "100000044205"}, {"birth_month_cn", "100000033205"}, {"open_date_cn", "100000044205"}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.field);
+        f.DBGridEh1->clickTitle(f.DBGridEh1->columnOf(QString::fromLatin1(o.field)));
+        ASSERT_TRUE(f.DBGridEh1->query()->active());
+        EXPECT_EQ(f.DBGridEh1->dataRowCount(), 7);
+        EXPECT_EQ(f.DBGridEh1->query()->value(0, "pri_account").toString(), QString::fromLatin1(o.first));
+    }
 }
 
 // "存入列表": the dialog gets QF_INFO in batch mode; only a person it confirmed joins the list.
