@@ -98,7 +98,7 @@ CheckResult CheckBatchTransferInPerson(const TransferInInput& in)
 QStringList MakeBatchTransferInRow(const QString& name, const QString& id, const QString& zhlx, const QString& account,
                                    const QDate& date, const QString& cardTypeText)
 {
-    return {QString(), name, id, zhlx == QLatin1String("10") ? kBasicName : kSuppName, account,
+    return {QString(), name, id, NameOfZhlx(zhlx), account,
             date.toString(QStringLiteral("yyyyMMdd")), cardTypeText, QString()};
 }
 
@@ -132,13 +132,10 @@ bool ExportBatchTransferInList(const BatchRows& rows)
     Sheet sheet;
     setRow(sheet, 0, {QStringLiteral("姓名"), QStringLiteral("身份证号"), QStringLiteral("账户类型"), QStringLiteral("公积金账号"),
                       QStringLiteral("填表日期")});
-    const QString sep = QString(DateSeparator());
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
-        const QString d = row[kZrDate];
         setRow(sheet, r + 1,
-               {row[kZrName], row[kZrId], row[kZrType] == kBasicName ? QStringLiteral("基本") : QStringLiteral("补充"),
-                row[kZrAccount], d.left(4) + sep + d.mid(4, 2) + sep + d.mid(6, 2)});
+               {row[kZrName], row[kZrId], BatchTypeText(ZhlxOfName(row[kZrType])), row[kZrAccount], YmdToDate(row[kZrDate])});
     }
     return SaveSheetAs(sheet, QStringLiteral("保存成功!"));
 }

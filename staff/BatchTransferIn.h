@@ -3,6 +3,7 @@
 // Batch transfer in: a list of people typed in or imported from a workbook, checked by the centre one by
 // one ("校验"), then sent as at most two ZR files, basic first, with one result box ("提交").
 
+#include "Amounts.h"
 #include "ImportRunner.h"
 #include "OpeningRules.h"
 #include "TransferIn.h"
@@ -16,9 +17,6 @@ class Sheet;
 // The list's columns; the message column is written by "校验".
 enum BatchTransferInColumn { kZrNo, kZrName, kZrId, kZrType, kZrAccount, kZrDate, kZrCardType, kZrMessage };
 
-// The account types as the list and the workbook write them.
-inline const QString kBasicName = QStringLiteral("基本公积金");
-inline const QString kSuppName = QStringLiteral("补充公积金");
 
 QStringList BatchTransferInHeaders();
 // The failure list: the row's number in the list, type, account, name, ID, ID type, reason.

@@ -30,9 +30,6 @@ using zkw::workbook::Sheet;
 
 namespace {
 
-const QString kBasicText = UnsealTypeText(QStringLiteral("10"));
-const QString kSuppText = UnsealTypeText(QStringLiteral("20"));
-
 // The grid orders a shown "_cn" column by the field without the suffix; the view has no such field for
 // the birth month and the opening date, so their shown texts (which sort alike) stand in under that name.
 const QString kCandidateColumns = QStringLiteral(
@@ -79,7 +76,7 @@ UnsealPerson personOf(const QStringList& r)
             return qint64(0);
         }
     };
-    return {r.value(kUnType).trimmed() == kBasicText ? QStringLiteral("10") : QStringLiteral("20"),
+    return {ZhlxOfName(r.value(kUnType).trimmed()),
             r.value(kUnAccount).trimmed(), r.value(kUnName).trimmed(), r.value(kUnId).trimmed(),
             r.value(kUnRatio).trimmed(), fen(r.value(kUnSalary)), fen(r.value(kUnDeposit))};
 }
@@ -180,7 +177,7 @@ bool PrepareUnsealCandidate(const std::optional<UnsealCandidate>& current, const
 
 QStringList UnsealRowOfDialog(const QString& zhlx)
 {
-    return {QString(), UnsealTypeText(zhlx), QF_INFO.Account, QF_INFO.Name, QF_INFO.id, QF_INFO.salary,
+    return {QString(), NameOfZhlx(zhlx), QF_INFO.Account, QF_INFO.Name, QF_INFO.id, QF_INFO.salary,
             QF_INFO.proportion, QF_INFO.yjce, QF_INFO.workdate};
 }
 
@@ -226,7 +223,7 @@ void FetchUnsealSalaries(UnsealRows& rows)
 {
     SalaryFetchLayout layout;
     layout.typeCol = kUnType;
-    layout.supplementaryType = kSuppText;
+    layout.supplementaryType = kSuppName;
     layout.accountCol = kUnAccount;
     layout.accountIsSupplementary = true;
     layout.salaryCol = kUnSalary;
@@ -243,14 +240,12 @@ void ExportUnsealList(const UnsealRows& rows)
         ShowInfo(QStringLiteral("没有记录，不能导出!"));
         return;
     }
-    const QString sep(DateSeparator());
     QList<QStringList> out;
     for (const QStringList& r : rows) {
-        const bool basic = r.value(kUnType) == kBasicText;
-        const QString d = r.value(kUnDate);
-        out.append({basic ? QStringLiteral("基本") : QStringLiteral("补充"), r.value(kUnAccount), r.value(kUnName),
-                    r.value(kUnId), basic ? r.value(kUnSalary) : QString(), r.value(kUnRatio),
-                    d.left(4) + sep + d.mid(4, 2) + sep + d.mid(6, 2)});
+        const QString zhlx = ZhlxOfName(r.value(kUnType));
+        out.append({BatchTypeText(zhlx), r.value(kUnAccount), r.value(kUnName), r.value(kUnId),
+                    zhlx == QLatin1String("10") ? r.value(kUnSalary) : QString(), r.value(kUnRatio),
+                    YmdToDate(r.value(kUnDate))});
     }
     saveWorkbook(out);
 }
@@ -266,7 +261,7 @@ void ExportUnsealCandidates(const zkw::db::Query& q)
     for (int r = 0; r < q.recordCount(); ++r) {
         const UnsealCandidate c = CandidateAt(q, r);
         const bool basic = c.zhlx == QLatin1String("10");
-        out.append({basic ? QStringLiteral("基本") : QStringLiteral("补充"), c.account, c.name, c.idNumber,
+        out.append({BatchTypeText(c.zhlx), c.account, c.name, c.idNumber,
                     basic ? moneyText(q.value(r, QStringLiteral("salary"))) : QString(),
                     basic ? QStringLiteral("7") : QString(), today});
     }
@@ -298,7 +293,7 @@ bool CheckUnsealList(const UnsealRows& rows)
                 ShowError(QStringLiteral("第") + QString::number(i + 1) + QString::fromUtf8(rule.text));
                 return false;
             }
-        (rows[i].value(kUnType) == kBasicText ? basic : supplementary) = true;
+        (rows[i].value(kUnType) == kBasicName ? basic : supplementary) = true;
     }
     return AskBatchRemittanceMonths(basic, supplementary, QStringLiteral("启封"));
 }
@@ -329,7 +324,7 @@ bool SubmitBatchUnsealing(const UnsealRows& rows)
         UnsealUpload upload;
         upload.basic = basic;
         for (const QStringList& r : rows)
-            if ((r.value(kUnType) == kBasicText) == basic)
+            if ((r.value(kUnType) == kBasicName) == basic)
                 upload.people.append(personOf(r));
         if (upload.people.isEmpty())
             continue;

@@ -25,8 +25,6 @@ class Sheet;
 enum UnsealCol { kUnNo, kUnType, kUnAccount, kUnName, kUnId, kUnSalary, kUnRatio, kUnDeposit, kUnDate, kUnsealColumns };
 using UnsealRows = QList<QStringList>;
 QStringList UnsealListHeaders();
-// "基本公积金" for "10", else "补充公积金".
-QString UnsealTypeText(const QString& zhlx);
 
 // The search of the sealed accounts; empty fields add nothing.
 struct UnsealFilter {

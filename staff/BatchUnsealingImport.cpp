@@ -64,11 +64,6 @@ QDate fillDate(const Sheet& sheet, int row)
 
 } // namespace
 
-QString UnsealTypeText(const QString& zhlx)
-{
-    return zhlx == QLatin1String("10") ? QStringLiteral("基本公积金") : QStringLiteral("补充公积金");
-}
-
 UnsealImport::UnsealImport(UnsealImportUnit unit, UnsealImportCandidates candidates, const UnsealRows& list)
     : unit_(std::move(unit)), candidates_(std::move(candidates))
 {
@@ -160,7 +155,7 @@ bool UnsealImport::readRow(const Sheet& sheet, int row, UnsealRows& list)
         return false;
     }
     listed_.insert(r.account);
-    list.append({QString::number(list.size() + 1), UnsealTypeText(r.zhlx), r.account, r.name, r.id, salary, r.ratio,
+    list.append({QString::number(list.size() + 1), NameOfZhlx(r.zhlx), r.account, r.name, r.id, salary, r.ratio,
                  deposit, date.toString(QStringLiteral("yyyyMMdd"))});
     return true;
 }

@@ -150,14 +150,12 @@ bool ExportOpeningList(const BatchRows& rows, const QString& fileName, QString* 
     const char* const headers[] = {"姓名", "身份证号", "账户类型", "基本账号", "补充比例", "工资", "填表日期"};
     for (int c = 0; c < 7; ++c)
         sheet.setText(0, c, QString::fromUtf8(headers[c]));
-    const QString sep = QString(DateSeparator());
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
         const int cols[] = {kColName, kColId, kColType, kColBasic, kColRatio, kColSalary};
         for (int c = 0; c < 6; ++c)
             sheet.setText(r + 1, c, row.value(cols[c]));
-        const QString d = row.value(kColDate);
-        sheet.setText(r + 1, 6, d.left(4) + sep + d.mid(4, 2) + sep + d.mid(6, 2));
+        sheet.setText(r + 1, 6, YmdToDate(row.value(kColDate)));
     }
     return zkw::workbook::writeWorkbook(sheet, fileName, error);
 }

@@ -190,8 +190,10 @@ QString ZhlxOfName(const QString& name)
 {
     if (name.isEmpty())
         return {};
-    return name == QStringLiteral("基本公积金") ? QStringLiteral("10") : QStringLiteral("20");
+    return name == kBasicName ? QStringLiteral("10") : QStringLiteral("20");
 }
+
+QString NameOfZhlx(const QString& zhlx) { return zhlx == QLatin1String("10") ? kBasicName : kSuppName; }
 
 QString PercentToRatio(const QString& text)
 {

@@ -10,7 +10,11 @@
 
 QString SuppAccountOf(const QString& basicAccount);
 QString BasicAccountOf(const QString& suppAccount);
+// The account types' names as lists and workbooks write them, and their codes ("10", "20").
+inline const QString kBasicName = QStringLiteral("基本公积金");
+inline const QString kSuppName = QStringLiteral("补充公积金");
 QString ZhlxOfName(const QString& name);
+QString NameOfZhlx(const QString& zhlx);
 
 QString PercentToRatio(const QString& text);
 QString RatioToPercent(const QString& text);

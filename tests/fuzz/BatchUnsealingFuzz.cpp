@@ -2,6 +2,7 @@
 // against a fixed unit and three candidates: each row refused with a message, or taken in the list's
 // shape; never a crash.
 
+#include "Amounts.h"
 #include "BatchUnsealing.h"
 #include "SheetInput.h"
 
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         zkwfuzz::check(list.size() == before + 1);
         const QStringList& r = list.last();
         zkwfuzz::check(r.size() == kUnsealColumns && r[kUnAccount].size() == 12 && !r[kUnDate].isEmpty() &&
-                       (r[kUnType] == UnsealTypeText(QStringLiteral("10")) || r[kUnType] == UnsealTypeText(QStringLiteral("20"))));
+                       (r[kUnType] == kBasicName || r[kUnType] == kSuppName));
         zkwfuzz::check(std::count_if(list.begin(), list.end(), [&](const QStringList& x) { return x[kUnAccount] == r[kUnAccount]; }) == 1);
     }
     return 0;
