@@ -136,13 +136,9 @@ UnsealOutcome SubmitSingleUnsealing(const QString& operId, const SingleUnsealInp
 
 bool SavePreparedUnsealing(const QString& operId, const SingleUnsealInput& in)
 {
-    const UnsealPerson p = person(in);
     try {
         zkw::db::Transaction tx(DM->Conn);
-        DM->Conn.exec(u"insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, salary, "
-                      "proportion, flag, isZL) values (?, ?, ?, ?, ?, ?, ?, '3', ?, ?, '1', '0')"_s,
-                      {operId, QF_INFO.workdate, p.zhlx, p.account, p.name, p.id, FenShortText(p.depositFen),
-                       FenShortText(p.salaryFen), p.ratio});
+        InsertUnsealRow(DM->Conn, operId, QF_INFO.workdate, person(in), false);
         tx.commit();
     } catch (const std::exception&) {
         ShowError(u"提交失败！"_s);

@@ -148,10 +148,8 @@ OpeningOutcome OpenAccount(const QString& operId, const QString& lastPayDate, bo
         try {
             writeOpened(account, operId, lastPayDate, audit);
         } catch (const std::exception& e) {
-            throw std::runtime_error((QStringLiteral("账户已在中心设立（公积金账号") + account + QStringLiteral("，网上业务流水号") +
-                                      FtpParams.operid + QStringLiteral("），但本地记录保存失败，请在直联业务查询中更新记录后核对：") +
-                                      QString::fromUtf8(e.what()))
-                                         .toStdString());
+            throw std::runtime_error(
+                LocalRowsLostText(QStringLiteral("账户已在中心设立（公积金账号") + account + QStringLiteral("，"), e).toStdString());
         }
         KH.Account = account;
         return OpeningOutcome::Opened;

@@ -138,8 +138,7 @@ void UploadTransferInList(const QList<TZHY>& input)
             writeTransferred(list, operId);
         } catch (const std::exception& e) {
             // The people are in the unit at the centre: the user must hear that the local rows are missing.
-            ShowError(QStringLiteral("职工已在中心转入（网上业务流水号") + FtpParams.operid +
-                      QStringLiteral("），但本地记录保存失败，请在直联业务查询中更新记录后核对：") + QString::fromUtf8(e.what()));
+            ShowError(LocalRowsLostText(QStringLiteral("职工已在中心转入（"), e));
         }
         ZLRetFlag = QStringLiteral("1");
         return;

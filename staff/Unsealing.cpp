@@ -52,10 +52,7 @@ void writeUnsealed(const UnsealUpload& u)
     zkw::db::Transaction tx(conn);
     for (const UnsealPerson& p : u.people) {
         deletePrepared(conn, u.prepared, p, lastPayDate);
-        conn.exec(QStringLiteral("insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, "
-                                 "salary, proportion, flag, isZL) values (?, ?, ?, ?, ?, ?, ?, '3', ?, ?, '1', '1')"),
-                  {u.operId, SysInfo.DateTime, p.zhlx, p.account, p.name, p.id, FenShortText(p.depositFen),
-                   FenShortText(p.salaryFen), p.ratio});
+        InsertUnsealRow(conn, u.operId, SysInfo.DateTime, p, true);
         logRow(conn, p, QStringLiteral("1"), {});
     }
     tx.commit();
@@ -75,6 +72,15 @@ void writeRefused(const UnsealUpload& u)
 }
 
 } // namespace
+
+void InsertUnsealRow(zkw::db::Connection& conn, const QString& operId, const QString& workdate, const UnsealPerson& p,
+                     bool sent)
+{
+    conn.exec(QStringLiteral("insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, "
+                             "salary, proportion, flag, isZL) values (?, ?, ?, ?, ?, ?, ?, '3', ?, ?, '1', ?)"),
+              {operId, workdate, p.zhlx, p.account, p.name, p.id, FenShortText(p.depositFen), FenShortText(p.salaryFen),
+               p.ratio, sent ? QStringLiteral("1") : QStringLiteral("0")});
+}
 
 UnsealingCentre& UnsealingCentreHooks()
 {
@@ -102,8 +108,7 @@ UnsealOutcome UploadUnsealing(const UnsealUpload& u)
             writeUnsealed(u);
         } catch (const std::exception& e) {
             // The people are unsealed at the centre: the user must hear that the local rows are missing.
-            ShowError(QStringLiteral("职工已在中心启封（网上业务流水号") + FtpParams.operid +
-                      QStringLiteral("），但本地记录保存失败，请在直联业务查询中更新记录后核对：") + QString::fromUtf8(e.what()));
+            ShowError(LocalRowsLostText(QStringLiteral("职工已在中心启封（"), e));
         }
     } else if (!FtpParams.ErrorMsg.isEmpty()) {
         writeRefused(u);

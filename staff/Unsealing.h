@@ -22,6 +22,14 @@ struct UnsealPerson {
     qint64 depositFen = 0;
 };
 
+namespace zkw::db {
+class Connection;
+}
+
+// The person's unsealing row of RPT_BG: sent to the centre (isZL "1") or prepared for the counter ("0").
+void InsertUnsealRow(zkw::db::Connection& conn, const QString& operId, const QString& workdate, const UnsealPerson& p,
+                     bool sent);
+
 // The upload and the result box: RunFileUpload and ShowDirectConnectResult unless a test puts stand-ins here.
 struct UnsealingCentre {
     std::function<void()> upload;

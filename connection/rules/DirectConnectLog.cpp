@@ -148,6 +148,12 @@ TDirectConnectWindows& DirectConnectWindows()
     return windows;
 }
 
+QString LocalRowsLostText(const QString& accepted, const std::exception& reason)
+{
+    return accepted + QStringLiteral("网上业务流水号") + FtpParams.operid +
+           QStringLiteral("），但本地记录保存失败，请在直联业务查询中更新记录后核对：") + QString::fromUtf8(reason.what());
+}
+
 void ShowDirectConnectResult(const QString& flag, const QString& ywlx)
 {
     ZLRetFlag = flag;

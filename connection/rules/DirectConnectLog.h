@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -30,6 +31,10 @@ TDirectConnectWindows& DirectConnectWindows();
 // the result box shown; when the user pressed "回执单" there, the log window on today's rows of the
 // business. On failure the business leaves the centre's answer in FtpParams.ErrorMsg first.
 void ShowDirectConnectResult(const QString& flag, const QString& ywlx);
+
+// What the user hears when the centre accepted a business (trace number FtpParams.operid) but its local
+// rows could not be written: `accepted` ("职工已在中心转入（", …), the trace number and the reason.
+QString LocalRowsLostText(const QString& accepted, const std::exception& reason);
 
 // The log window's filter as its controls hold it ("全部" or empty: no condition).
 struct TZLFilter {
