@@ -36,14 +36,10 @@ bool ReadTransferInImportRow(const Sheet& sheet, int row, const QStringList& car
     }
     if (type != kBasicName && type != kSuppName)
         return fail("第3列的账户类型格式错误!");
-    if (account.size() != 12)
-        return fail("第4列的公积金账号必须为12位！");
-    if (!IsIntegerText(account.left(6)) || !IsIntegerText(account.mid(6)))
-        return fail("第4列的公积金账号不是数字！");
-    if (type == kBasicName && !account.endsWith(QStringLiteral("205")))
-        return fail("第4列的基本公积金账号格式错误！");
-    if (type == kSuppName && !account.startsWith(QStringLiteral("209")))
-        return fail("第4列的补充公积金账号格式错误！");
+    if (const QString fault = ImportedAccountFault(account, type == kBasicName); !fault.isEmpty()) {
+        ShowInfo(head + QStringLiteral("第4列") + fault);
+        return false;
+    }
     if (!IsDateTimeText(dateCell))
         return fail("第5列不是正确的日期格式！");
     const QString date = DateTimeOfText(dateCell).toString(QStringLiteral("yyyyMMdd"));

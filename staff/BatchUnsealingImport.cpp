@@ -21,20 +21,13 @@ struct ImportRow {
 
 constexpr qint64 kMaxSalaryFen = 99999999; // 999999.99
 
-// The checks of columns B to F in order; the first that fails shows "导入失败!第" + n + its text ("%1":
-// the minimum salary).
+// The checks of columns C to F in order, after column B's (ImportedAccountFault); the first that fails
+// shows "导入失败!第" + n + its text ("%1": the minimum salary).
 struct RowRule {
     bool (*bad)(const ImportRow& r, UnsealImport& c);
     const char* text;
 };
 const RowRule kRowRules[] = {
-    {[](const ImportRow& r, UnsealImport&) { return r.account.size() != 12; }, "行第2列的公积金账号必须为12位！"},
-    {[](const ImportRow& r, UnsealImport&) { return !IsIntegerText(r.account.left(6)) || !IsIntegerText(r.account.mid(6)); },
-     "行第2列的公积金账号不是数字！"},
-    {[](const ImportRow& r, UnsealImport&) { return r.basic() && r.account.mid(9, 3) != QLatin1String("205"); },
-     "行第2列的基本公积金账号格式错误！"},
-    {[](const ImportRow& r, UnsealImport&) { return !r.basic() && r.account.left(3) != QLatin1String("209"); },
-     "行第2列的补充公积金账号格式错误！"},
     {[](const ImportRow& r, UnsealImport&) { return r.name.isEmpty() || r.name.size() > 8; }, "行第3列的姓名为空或者过长！"},
     {[](const ImportRow& r, UnsealImport&) { return !r.basic() && !r.salary.isEmpty(); }, "行第5列的补充工资由系统自动获取！"},
     {[](const ImportRow& r, UnsealImport&) { return r.basic() && r.salary.isEmpty(); }, "行第5列的工资是空的！"},
@@ -121,6 +114,10 @@ bool UnsealImport::readRow(const Sheet& sheet, int row, UnsealRows& list)
     ImportRow r{type == QStringLiteral("基本") ? QStringLiteral("10") : QStringLiteral("20"), cell(1), cell(2), cell(3),
                 cell(4), cell(5)};
     unitMonth(r.zhlx); // a unit without an account of the type hears it here, once
+    if (const QString fault = ImportedAccountFault(r.account, r.basic()); !fault.isEmpty()) {
+        ShowInfo(head + QStringLiteral("行第2列") + fault);
+        return false;
+    }
     for (const RowRule& rule : kRowRules)
         if (rule.bad(r, *this)) {
             QString text = QString::fromUtf8(rule.text);

@@ -195,6 +195,19 @@ QString ZhlxOfName(const QString& name)
 
 QString NameOfZhlx(const QString& zhlx) { return zhlx == QLatin1String("10") ? kBasicName : kSuppName; }
 
+QString ImportedAccountFault(const QString& account, bool basic)
+{
+    if (account.size() != 12)
+        return QStringLiteral("的公积金账号必须为12位！");
+    if (!IsIntegerText(account.left(6)) || !IsIntegerText(account.mid(6)))
+        return QStringLiteral("的公积金账号不是数字！");
+    if (basic && !account.endsWith(QLatin1String("205")))
+        return QStringLiteral("的基本公积金账号格式错误！");
+    if (!basic && !account.startsWith(QLatin1String("209")))
+        return QStringLiteral("的补充公积金账号格式错误！");
+    return {};
+}
+
 QString PercentToRatio(const QString& text)
 {
     const QString t = TrimBlanks(text);

@@ -15,6 +15,10 @@ inline const QString kBasicName = QStringLiteral("基本公积金");
 inline const QString kSuppName = QStringLiteral("补充公积金");
 QString ZhlxOfName(const QString& name);
 QString NameOfZhlx(const QString& zhlx);
+// What is wrong with an imported personal account of the type (12 digits; basic ends in "205",
+// supplementary begins with "209"), as the rest of an import message ("的公积金账号必须为12位！", …); empty
+// when nothing is.
+QString ImportedAccountFault(const QString& account, bool basic);
 
 QString PercentToRatio(const QString& text);
 QString RatioToPercent(const QString& text);
