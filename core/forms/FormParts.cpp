@@ -1,5 +1,7 @@
 #include "FormParts.h"
 
+#include <QProgressBar>
+
 #include "Records.h"
 
 #include <QApplication>
@@ -117,4 +119,12 @@ ButtonsLocked::~ButtonsLocked()
 {
     for (QPushButton* b : buttons_)
         b->setEnabled(true);
+}
+
+std::function<void(int, int)> ProgressTo(QProgressBar* bar)
+{
+    return [bar](int position, int maximum) {
+        bar->setMaximum(maximum);
+        bar->setValue(position);
+    };
 }

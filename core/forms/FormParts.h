@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -36,6 +37,9 @@ void SetDigitsOnly(QLineEdit* edit);
 // A row of buttons pushed to the right, as the data-entry forms end.
 class QHBoxLayout;
 QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons);
+// A progress callback (position, maximum) that moves the bar.
+class QProgressBar;
+std::function<void(int position, int maximum)> ProgressTo(QProgressBar* bar);
 // A field of a data-entry grid: its label, right-aligned, in column 2c and the field in 2c + 1.
 class QGridLayout;
 void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field);

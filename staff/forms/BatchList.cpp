@@ -54,3 +54,9 @@ void BatchList::clearList()
     clearRows();
     fitColumns();
 }
+
+void BatchList::removeSelectedRows()
+{
+    if (deleteSelectedRows())
+        fitColumns();
+}

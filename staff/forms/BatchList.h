@@ -22,6 +22,8 @@ public:
     void appendRow(const QStringList& row);
     bool isEmpty() const { return dataRowCount() == 0; }
     void clearList();
+    // "删除": the selected rows, when they are all data rows, removed; the rest renumbered and fitted.
+    void removeSelectedRows();
 
 private:
     QStandardItemModel* model_;

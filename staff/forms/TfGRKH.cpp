@@ -181,13 +181,7 @@ void TfGRKH::BitBtn4Click()
     CurrencyEdit2->setValue(0);
 }
 
-void TfGRKH::BitBtn5Click()
-{
-    if (!StringGrid1->isEmpty() && StringGrid1->canDeleteSelection()) {
-        StringGrid1->deleteSelectedRows();
-        StringGrid1->fitColumns();
-    }
-}
+void TfGRKH::BitBtn5Click() { StringGrid1->removeSelectedRows(); }
 
 void TfGRKH::btnEmptyClick()
 {
@@ -198,12 +192,6 @@ void TfGRKH::btnEmptyClick()
 }
 
 void TfGRKH::BitBtn3Click() { ShowFormatHelp(this, QStringLiteral("批量账户设立")); }
-
-void TfGRKH::showProgress(int position, int maximum)
-{
-    ProgressBar1->setMaximum(maximum);
-    ProgressBar1->setValue(position);
-}
 
 void TfGRKH::BitBtn1Click()
 {
@@ -220,7 +208,7 @@ void TfGRKH::BitBtn1Click()
         StringGrid1->appendRow(out);
         return true;
     };
-    o.progress = [this](int position, int maximum) { showProgress(position, maximum); };
+    o.progress = ProgressTo(ProgressBar1);
     RunImport(o);
 }
 
@@ -255,7 +243,7 @@ void TfGRKH::btnSaveClick()
         return;
     // One submission at a time: the buttons stay disabled until the batch has ended.
     const ButtonsLocked locked({btnSave, BitBtn1, BitBtn2, btnEmpty});
-    const bool completed = SubmitBatchOpening(rows, [this](int position, int maximum) { showProgress(position, maximum); });
+    const bool completed = SubmitBatchOpening(rows, ProgressTo(ProgressBar1));
     if (!completed) {
         StringGrid1->setRows(rows); // rows dropped at the duplicate prompts stay dropped
         return;

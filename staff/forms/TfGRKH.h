@@ -55,5 +55,4 @@ protected:
 
 private:
     void recomputeDeposit();
-    void showProgress(int position, int maximum);
 };

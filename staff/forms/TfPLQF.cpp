@@ -245,13 +245,7 @@ void TfPLQF::BitBtn6Click()
         StringGrid1->appendRow(UnsealRowOfDialog(current->zhlx));
 }
 
-void TfPLQF::BitBtn5Click()
-{
-    if (!StringGrid1->isEmpty() && StringGrid1->canDeleteSelection()) {
-        StringGrid1->deleteSelectedRows();
-        StringGrid1->fitColumns();
-    }
-}
+void TfPLQF::BitBtn5Click() { StringGrid1->removeSelectedRows(); }
 
 void TfPLQF::EmptyData()
 {
@@ -276,16 +270,10 @@ void TfPLQF::btnEmptyClick()
 
 void TfPLQF::BitBtn3Click() { ShowFormatHelp(this, QStringLiteral("批量启封")); }
 
-void TfPLQF::showProgress(int position, int maximum)
-{
-    ProgressBar1->setMaximum(maximum);
-    ProgressBar1->setValue(position);
-}
-
 void TfPLQF::BitBtn1Click()
 {
     UnsealRows rows = StringGrid1->rows();
-    ImportUnsealList(DM->aqZGZH, rows, {}, [this](int position, int maximum) { showProgress(position, maximum); });
+    ImportUnsealList(DM->aqZGZH, rows, {}, ProgressTo(ProgressBar1));
     if (rows != StringGrid1->rows()) // rows added before a refusal stay
         StringGrid1->setRows(rows);
     StringGrid1->fitColumns();

@@ -57,8 +57,6 @@ public:
     void BitBtn2Click();
 
 private:
-    void showProgress(int position, int maximum);
-
     QList<DeptLink> depts_;
     QString baseSql_;
 };

@@ -128,13 +128,7 @@ void TfPLZR::BitBtn4Click()
     Edit5->clear();
 }
 
-void TfPLZR::BitBtn5Click()
-{
-    if (!StringGrid1->isEmpty() && StringGrid1->canDeleteSelection()) {
-        StringGrid1->deleteSelectedRows();
-        StringGrid1->fitColumns();
-    }
-}
+void TfPLZR::BitBtn5Click() { StringGrid1->removeSelectedRows(); }
 
 void TfPLZR::btnEmptyClick()
 {
@@ -148,12 +142,6 @@ void TfPLZR::btnEmptyClick()
 
 void TfPLZR::BitBtn3Click() { ShowFormatHelp(this, QStringLiteral("批量转入")); }
 
-void TfPLZR::showProgress(int position, int maximum)
-{
-    ProgressBar1->setMaximum(maximum);
-    ProgressBar1->setValue(position);
-}
-
 void TfPLZR::BitBtn1Click()
 {
     const auto end = qScopeGuard([this] {
@@ -163,7 +151,7 @@ void TfPLZR::BitBtn1Click()
     ImportRunnerOptions o = BatchTransferInImport([this](const QStringList& row) { StringGrid1->appendRow(row); });
     o.listHasRows = [this] { return !StringGrid1->isEmpty(); };
     o.clearList = [this] { emptylist(); };
-    o.progress = [this](int position, int maximum) { showProgress(position, maximum); };
+    o.progress = ProgressTo(ProgressBar1);
     RunImport(o);
 }
 
@@ -178,7 +166,7 @@ void TfPLZR::BitBtn6Click()
     const auto resetProgress = qScopeGuard([this] { ProgressBar1->setValue(0); });
     BatchRows rows = StringGrid1->rows();
     const TransferInVerification v =
-        VerifyBatchTransferIn(rows, [this](int position, int maximum) { showProgress(position, maximum); });
+        VerifyBatchTransferIn(rows, ProgressTo(ProgressBar1));
     StringGrid1->setRows(rows);
     if (v.outcome != TransferInVerifyOutcome::Checked)
         return;

@@ -51,7 +51,6 @@ protected:
     void shown() override { FormActivate(); }
 
 private:
-    void showProgress(int position, int maximum);
     ButtonsLocked runLock();
 
     bool verified_ = false;
