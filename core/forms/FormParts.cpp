@@ -1,7 +1,5 @@
 #include "FormParts.h"
 
-#include <QProgressBar>
-
 #include "Records.h"
 
 #include <QApplication>
@@ -9,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
@@ -127,4 +126,13 @@ std::function<void(int, int)> ProgressTo(QProgressBar* bar)
         bar->setMaximum(maximum);
         bar->setValue(position);
     };
+}
+
+void FocusNamed(QWidget* form, const QString& name)
+{
+    // findChild with an empty name would take the first child of any name.
+    if (name.isEmpty())
+        return;
+    if (auto* w = form->findChild<QWidget*>(name))
+        w->setFocus();
 }

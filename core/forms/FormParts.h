@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces the notice forms share.
+// Small pieces the forms share.
 
 #include <QLabel>
 #include <QList>
@@ -37,6 +37,8 @@ void SetDigitsOnly(QLineEdit* edit);
 // A row of buttons pushed to the right, as the data-entry forms end.
 class QHBoxLayout;
 QHBoxLayout* MakeButtonRow(std::initializer_list<QPushButton*> buttons);
+// The focus to the child of that object name (a refused check's field); an empty name names none.
+void FocusNamed(QWidget* form, const QString& name);
 // A progress callback (position, maximum) that moves the bar.
 class QProgressBar;
 std::function<void(int position, int maximum)> ProgressTo(QProgressBar* bar);

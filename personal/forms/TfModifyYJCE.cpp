@@ -162,8 +162,7 @@ void TfModifyYJCE::btnSubmitClick()
     if (in.depositFen > 0)
         CurrencyEdit2->setValue(in.depositFen);
     if (!check.ok) {
-        if (auto* w = findChild<QWidget*>(check.field); w && !check.field.isEmpty())
-            w->setFocus();
+        FocusNamed(this, check.field);
         return;
     }
     const QString operId = TakeUnsealValues(in);

@@ -168,8 +168,7 @@ void TfGRKH::BitBtn4Click()
                         CurrencyEdit1->value(), CurrencyEdit2->value()};
     const CheckResult check = CheckBatchPerson(in);
     if (!check.ok) {
-        if (auto* w = findChild<QWidget*>(check.field))
-            w->setFocus();
+        FocusNamed(this, check.field);
         return;
     }
     StringGrid1->appendRow(MakeBatchRow(in.name, in.idNumber, in.zhlx, in.basicAccount, ComboBox3->currentText(),

@@ -301,8 +301,7 @@ void TfKH::btnSaveClick()
     const CheckResult check = CheckSingleOpening(in);
     Edit3->setText(in.name);
     if (!check.ok) {
-        if (auto* w = findChild<QWidget*>(check.field))
-            w->setFocus();
+        FocusNamed(this, check.field);
         return;
     }
     CurrencyEdit2->setValue(in.depositFen);

@@ -117,8 +117,7 @@ void TfPLZR::BitBtn4Click()
                              ComboBox4->currentIndex() < 0 ? QString() : ComboBox4->code(), Edit4->text(), Edit5->text()};
     const CheckResult check = CheckBatchTransferInPerson(in);
     if (!check.ok) {
-        if (auto* w = findChild<QWidget*>(check.field))
-            w->setFocus();
+        FocusNamed(this, check.field);
         return;
     }
     StringGrid1->appendRow(MakeBatchTransferInRow(in.name, in.idNumber.trimmed(), in.zhlx, in.account.trimmed(),

@@ -132,8 +132,7 @@ void TfZR::btnSaveClick()
     const TransferInInput in = input();
     const CheckResult check = CheckTransferIn(in);
     if (!check.ok) {
-        if (auto* w = findChild<QWidget*>(check.field))
-            w->setFocus();
+        FocusNamed(this, check.field);
         return;
     }
     SaveData(in);
