@@ -23,20 +23,14 @@ struct Submission {
     QString lastPayMonth;
 };
 
-CheckResult refuse(void (*show)(const QString&), const QString& text, const QString& field)
-{
-    show(text);
-    return CheckResult::refuse(field);
-}
-
 CheckResult salaryAboveZero(Submission& s)
 {
-    return s.in.salaryFen > 0 ? CheckResult::pass() : refuse(ShowError, u"工资收入必须大于0!"_s, u"CurrencyEdit1"_s);
+    return s.in.salaryFen > 0 ? CheckResult::pass() : RefuseWith(ShowError, u"工资收入必须大于0!"_s, u"CurrencyEdit1"_s);
 }
 
 CheckResult ratioChosen(Submission& s)
 {
-    return s.in.ratio ? CheckResult::pass() : refuse(ShowError, u"请选择缴存比例！"_s, u"ComboBox1"_s);
+    return s.in.ratio ? CheckResult::pass() : RefuseWith(ShowError, u"请选择缴存比例！"_s, u"ComboBox1"_s);
 }
 
 // Without the unit's row of the account type nothing can be computed; LastPayMonthOf tells the user once.
@@ -62,7 +56,7 @@ CheckResult minimumSalary(Submission& s)
     const qint64 minimum = MinimumSalaryYuan(QF_INFO.ZHLX);
     if (s.in.salaryFen >= minimum * 100)
         return CheckResult::pass();
-    return refuse(ShowInfo, u"工资不得小于"_s + QString::number(minimum) + u"元，若职工实际收入确实低于下限，请至柜面办理。"_s,
+    return RefuseWith(ShowInfo, u"工资不得小于"_s + QString::number(minimum) + u"元，若职工实际收入确实低于下限，请至柜面办理。"_s,
                   u"CurrencyEdit1"_s);
 }
 

@@ -19,12 +19,6 @@ using zkw::workbook::Sheet;
 
 namespace {
 
-CheckResult refuse(void (*show)(const QString&), const char* message, const char* field)
-{
-    show(QString::fromUtf8(message));
-    return CheckResult::refuse(QString::fromLatin1(field));
-}
-
 void setRow(Sheet& sheet, int row, const QStringList& texts)
 {
     for (int c = 0; c < texts.size(); ++c)
@@ -75,21 +69,21 @@ QStringList TransferInFailureHeaders()
 CheckResult CheckBatchTransferInPerson(const TransferInInput& in)
 {
     if (in.zhlx.trimmed().isEmpty())
-        return refuse(ShowError, "必须选择账户类型!", "ComboBox1");
+        return RefuseWith(ShowError, "必须选择账户类型!", "ComboBox1");
     const QString name = in.name.trimmed();
     if (name.isEmpty())
-        return refuse(ShowInfo, "姓名不能为空！", "Edit3");
+        return RefuseWith(ShowInfo, "姓名不能为空！", "Edit3");
     if (!IsChineseText(name, TransferInNameSigns()))
-        return refuse(ShowError, "姓名只能包含中文字符！", "Edit3");
+        return RefuseWith(ShowError, "姓名只能包含中文字符！", "Edit3");
     const QString id = in.idNumber.trimmed();
     if (in.cardType == QLatin1String("01A")) {
         if (id.size() != 18)
-            return refuse(ShowError, "必须输入18位身份证号码！", "Edit4");
+            return RefuseWith(ShowError, "必须输入18位身份证号码！", "Edit4");
         if (!IsValidId18(id))
-            return refuse(ShowError, "18位身份证号码输入不正确，若包含x，请使用X！", "Edit4");
+            return RefuseWith(ShowError, "18位身份证号码输入不正确，若包含x，请使用X！", "Edit4");
     }
     if (in.account.trimmed().size() != 12)
-        return refuse(ShowError, "请输入12位公积金账号！", "Edit5");
+        return RefuseWith(ShowError, "请输入12位公积金账号！", "Edit5");
     if (!CheckIllegalChars(in.name + in.idNumber))
         return CheckResult::refuse(QStringLiteral("Edit3"));
     return CheckResult::pass();

@@ -25,38 +25,26 @@ bool sameIdEitherForm(const QString& typed, const QString& stored)
     return a == b || OtherIdForm(a).toUpper() == b;
 }
 
-CheckResult refuseError(const QString& text, const QString& field)
-{
-    ShowError(text);
-    return CheckResult::refuse(field);
-}
-
-CheckResult refuseInfo(const QString& text, const QString& field)
-{
-    ShowInfo(text);
-    return CheckResult::refuse(field);
-}
-
 // Resident ID card ("01A") or permanent residence card ("04M") of a basic opening.
 CheckResult checkCard(const SingleOpeningInput& in)
 {
     const QString id = in.idNumber.trimmed();
     if (in.cardType == QLatin1String("04M")) {
         if (in.sex.isEmpty())
-            return refuseInfo(QStringLiteral("请选择性别！"), QStringLiteral("sex_combobox"));
+            return RefuseWith(ShowInfo, QStringLiteral("请选择性别！"), QStringLiteral("sex_combobox"));
         if (id.size() != 15 && id.size() != 18)
-            return refuseError(QStringLiteral("必须输入15位或18为永居证号码！"), QStringLiteral("Edit4"));
+            return RefuseWith(ShowError, QStringLiteral("必须输入15位或18为永居证号码！"), QStringLiteral("Edit4"));
         const QString digits = id.size() == 15 ? id.mid(6, 6) : id.mid(8, 6);
         if (in.birthDate.toString(QStringLiteral("yyMMdd")) != digits)
-            return refuseInfo(QStringLiteral("请正确填写职工的出生日期"), QStringLiteral("birth_DateTimePicker"));
+            return RefuseWith(ShowInfo, QStringLiteral("请正确填写职工的出生日期"), QStringLiteral("birth_DateTimePicker"));
         return CheckResult::pass();
     }
     if (!IsChineseText(in.name, {QStringLiteral("·")}))
-        return refuseError(QStringLiteral("姓名只能包含中文字符！"), QStringLiteral("Edit3"));
+        return RefuseWith(ShowError, QStringLiteral("姓名只能包含中文字符！"), QStringLiteral("Edit3"));
     if (id.size() != 18)
-        return refuseError(QStringLiteral("必须输入18位身份证号码！"), QStringLiteral("Edit4"));
+        return RefuseWith(ShowError, QStringLiteral("必须输入18位身份证号码！"), QStringLiteral("Edit4"));
     if (!IsValidId18(id))
-        return refuseError(QStringLiteral("18位身份证号码输入不正确，若包含x，请使用X！"), QStringLiteral("Edit4"));
+        return RefuseWith(ShowError, QStringLiteral("18位身份证号码输入不正确，若包含x，请使用X！"), QStringLiteral("Edit4"));
     return CheckResult::pass();
 }
 
@@ -73,6 +61,12 @@ QString remittanceLine(const QString& zhlx, const QString& head, const QString& 
 bool exists(const QString& sql, const zkw::db::Params& params) { return OpenSql(DM->aqTemp, sql, params) > 0; }
 
 } // namespace
+
+CheckResult RefuseWith(void (*show)(const QString&), const QString& text, const QString& field)
+{
+    show(text);
+    return CheckResult::refuse(field);
+}
 
 namespace {
 
@@ -139,25 +133,25 @@ qint64 OpeningDeposit(const QString& zhlx, std::optional<int> ratio, qint64 sala
 CheckResult CheckSingleOpening(SingleOpeningInput& in)
 {
     if (in.zhlx.isEmpty())
-        return refuseError(QStringLiteral("必须选择账户类型!"), QStringLiteral("ComboBox1"));
+        return RefuseWith(ShowError, QStringLiteral("必须选择账户类型!"), QStringLiteral("ComboBox1"));
     in.name = in.name.trimmed();
     if (in.name.isEmpty())
-        return refuseError(QStringLiteral("必须输入姓名！"), QStringLiteral("Edit3"));
+        return RefuseWith(ShowError, QStringLiteral("必须输入姓名！"), QStringLiteral("Edit3"));
     if (in.zhlx == QLatin1String("10")) {
         if (CheckResult card = checkCard(in); !card.ok)
             return card;
     } else if (in.basicAccount.trimmed().isEmpty()) {
-        return refuseError(QStringLiteral("请输入基本公积金账号！"), QStringLiteral("Edit5_12"));
+        return RefuseWith(ShowError, QStringLiteral("请输入基本公积金账号！"), QStringLiteral("Edit5_12"));
     }
     if (in.salaryFen <= 0)
-        return refuseError(QStringLiteral("工资收入必须大于0!"), QStringLiteral("CurrencyEdit1"));
+        return RefuseWith(ShowError, QStringLiteral("工资收入必须大于0!"), QStringLiteral("CurrencyEdit1"));
     const qint64 minimum = MinimumSalaryYuan(in.zhlx);
     if (in.salaryFen < minimum * 100)
-        return refuseInfo(QStringLiteral("工资不得小于") + QString::number(minimum) +
+        return RefuseWith(ShowInfo, QStringLiteral("工资不得小于") + QString::number(minimum) +
                               QStringLiteral("元，若职工实际收入确实低于下限，请至柜面办理。"),
                           QStringLiteral("CurrencyEdit1"));
     if (!in.ratio)
-        return refuseError(QStringLiteral("请选择缴存比例！"), QStringLiteral("ComboBox2"));
+        return RefuseWith(ShowError, QStringLiteral("请选择缴存比例！"), QStringLiteral("ComboBox2"));
     in.depositFen = OpeningDeposit(in.zhlx, in.ratio, in.salaryFen);
     if (CheckResult deposit = CheckOpeningDeposit(in.depositFen); !deposit.ok)
         return deposit;
@@ -171,10 +165,10 @@ CheckResult CheckSingleOpening(SingleOpeningInput& in)
 CheckResult CheckOpeningDeposit(qint64 depositFen)
 {
     if (depositFen <= 0)
-        return refuseError(QStringLiteral("月缴存额必须大于0!"), QStringLiteral("CurrencyEdit1"));
+        return RefuseWith(ShowError, QStringLiteral("月缴存额必须大于0!"), QStringLiteral("CurrencyEdit1"));
     // An even number of whole yuan.
     if (depositFen % 200 != 0)
-        return refuseError(QStringLiteral("月缴存额必须是2的整数倍!"), QStringLiteral("CurrencyEdit1"));
+        return RefuseWith(ShowError, QStringLiteral("月缴存额必须是2的整数倍!"), QStringLiteral("CurrencyEdit1"));
     return CheckResult::pass();
 }
 
@@ -224,34 +218,34 @@ bool CheckBatchId(const QString& idNumber)
 CheckResult CheckBatchPerson(BatchPersonInput& in)
 {
     if (in.zhlx.isEmpty())
-        return refuseError(QStringLiteral("必须选择账户类型!"), QStringLiteral("ComboBox1"));
+        return RefuseWith(ShowError, QStringLiteral("必须选择账户类型!"), QStringLiteral("ComboBox1"));
     in.name = in.name.trimmed();
     in.idNumber = in.idNumber.trimmed();
     in.basicAccount = in.basicAccount.trimmed();
     if (in.name.isEmpty())
-        return refuseError(QStringLiteral("必须输入姓名！"), QStringLiteral("Edit1"));
+        return RefuseWith(ShowError, QStringLiteral("必须输入姓名！"), QStringLiteral("Edit1"));
     if (!IsChineseText(in.name, {QStringLiteral("·")}))
-        return refuseError(QStringLiteral("姓名只能包含中文字符！"), QStringLiteral("Edit1"));
+        return RefuseWith(ShowError, QStringLiteral("姓名只能包含中文字符！"), QStringLiteral("Edit1"));
     if (!CheckBatchId(in.idNumber))
         return CheckResult::refuse(QStringLiteral("Edit2"));
     if (!in.ratio)
-        return refuseError(QStringLiteral("请选择缴存比例!"), QStringLiteral("ComboBox3"));
+        return RefuseWith(ShowError, QStringLiteral("请选择缴存比例!"), QStringLiteral("ComboBox3"));
     const bool supplementary = in.zhlx == QLatin1String("20");
     if (!supplementary) {
         if (in.salaryFen <= 0)
-            return refuseError(QStringLiteral("工资必须大于0!"), QStringLiteral("CurrencyEdit1"));
+            return RefuseWith(ShowError, QStringLiteral("工资必须大于0!"), QStringLiteral("CurrencyEdit1"));
         if (in.depositFen <= 0)
-            return refuseError(QStringLiteral("月缴存额必须大于0!"), QStringLiteral("CurrencyEdit1"));
+            return RefuseWith(ShowError, QStringLiteral("月缴存额必须大于0!"), QStringLiteral("CurrencyEdit1"));
     } else {
         if (in.basicAccount.size() != 12)
-            return refuseError(QStringLiteral("请输入12位基本账号！"), QStringLiteral("Edit3"));
+            return RefuseWith(ShowError, QStringLiteral("请输入12位基本账号！"), QStringLiteral("Edit3"));
         const std::optional<BasicAccountRow> basic = FindNormalBasicAccount(in.basicAccount);
         if (!basic)
-            return refuseError(QStringLiteral("未查询到该公积金账户信息，请重新下载职工账户信息后，确认该职工基本公积金"
+            return RefuseWith(ShowError, QStringLiteral("未查询到该公积金账户信息，请重新下载职工账户信息后，确认该职工基本公积金"
                                               "账户已在单位内且状态正常！"),
                                QStringLiteral("Edit3"));
         if (!sameIdEitherForm(in.idNumber, basic->idNumber))
-            return refuseError(QStringLiteral("职工基本公积金账号与身份证号不匹配！"), QStringLiteral("Edit2"));
+            return RefuseWith(ShowError, QStringLiteral("职工基本公积金账号与身份证号不匹配！"), QStringLiteral("Edit2"));
     }
     if (!CheckIllegalChars(in.name + in.idNumber + in.basicAccount))
         return CheckResult::refuse(QStringLiteral("Edit1"));

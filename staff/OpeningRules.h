@@ -24,6 +24,8 @@ struct CheckResult {
     static CheckResult pass() { return {}; }
     static CheckResult refuse(const QString& field) { return {false, field}; }
 };
+// The message shown (ShowError or ShowInfo), then the refusal naming the control to focus.
+CheckResult RefuseWith(void (*show)(const QString&), const QString& text, const QString& field);
 
 // One person of the single form (TfKH).
 struct SingleOpeningInput {

@@ -25,12 +25,6 @@ namespace {
 
 const QString kTransferOp = QStringLiteral("转移");
 
-CheckResult refuse(const char* message, const char* field)
-{
-    ShowError(QString::fromUtf8(message));
-    return CheckResult::refuse(QString::fromLatin1(field));
-}
-
 // The local rows of an accepted transfer, all or none.
 void writeTransferred(const QList<TZHY>& list, const QString& operId)
 {
@@ -80,24 +74,24 @@ TransferInCentre& TransferInCentreHooks()
 CheckResult CheckTransferIn(const TransferInInput& in)
 {
     if (in.zhlx.trimmed().isEmpty())
-        return refuse("必须选择账户类型!", "ComboBox1");
+        return RefuseWith(ShowError, "必须选择账户类型!", "ComboBox1");
     const QString name = in.name.trimmed();
     if (name.isEmpty())
-        return refuse("必须输入姓名！", "Edit3");
+        return RefuseWith(ShowError, "必须输入姓名！", "Edit3");
     if (!IsChineseText(name, TransferInNameSigns()))
-        return refuse("姓名只能包含中英文字符！", "Edit3");
+        return RefuseWith(ShowError, "姓名只能包含中英文字符！", "Edit3");
     if (in.cardType.isEmpty())
-        return refuse("必须选择证件类型!", "ComboBox4");
+        return RefuseWith(ShowError, "必须选择证件类型!", "ComboBox4");
     const QString id = in.idNumber.trimmed();
     if (in.cardType == QLatin1String("01A")) {
         if (id.size() != 18)
-            return refuse("必须输入18位身份证号码！", "Edit4");
+            return RefuseWith(ShowError, "必须输入18位身份证号码！", "Edit4");
         if (!IsValidId18(id))
-            return refuse("18位身份证号码输入不正确，若包含x，请使用X！", "Edit4");
+            return RefuseWith(ShowError, "18位身份证号码输入不正确，若包含x，请使用X！", "Edit4");
     }
     const QString account = in.account.trimmed();
     if (!account.isEmpty() && account.size() != 12)
-        return refuse("公积金账号必须是12位！", "Edit5_12");
+        return RefuseWith(ShowError, "公积金账号必须是12位！", "Edit5_12");
     if (!CheckIllegalChars(in.name + in.idNumber + in.account))
         return CheckResult::refuse(QStringLiteral("Edit3"));
     return CheckResult::pass();
