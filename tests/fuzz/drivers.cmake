@@ -44,7 +44,7 @@ zkw_fuzz_library(fuzz_online
 # The staff-number map import over the workbook readers and a small roster; the batch transfer-in and
 # batch unsealing rows.
 zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransferInImport.cpp
-  staff/BatchUnsealingImport.cpp INCLUDES staff
+  staff/BatchUnsealingImport.cpp INCLUDES staff core/helpers/db
   LIBS fuzz_core fuzz_workbook)
 
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)
