@@ -96,7 +96,8 @@ HttpClient::HttpClient(ClientOptions options) : d(std::make_unique<Impl>())
     globalInit();
     d->curl = curl_easy_init();
     d->options = std::move(options);
-    curl_easy_setopt(d->curl, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory only
+    // The cookie engine starts with the first cookie set or the first transfer (perform() turns it on):
+    // libcurl 7.88 keeps a cookie-file name given here until a transfer and never frees it otherwise.
 }
 
 HttpClient::~HttpClient() { curl_easy_cleanup(d->curl); }
