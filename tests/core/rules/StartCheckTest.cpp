@@ -108,6 +108,35 @@ TEST_F(StartCheck, RefusesWhatItCannotUseAndTouchesNothing)
     }
 }
 
+// A read-only file whose free pages would pay for a compaction stays the file it was: same bytes, mode
+// and owner (the copy would have been the running user's and writable).
+TEST_F(StartCheck, CompactionLeavesAFileItCouldNotWriteInPlace)
+{
+    freshFolder();
+    {
+        zkw::db::Connection c;
+        c.open(db(), true);
+        c.exec(QStringLiteral("create table filler (b blob)"));
+        c.exec(QStringLiteral("insert into filler with recursive n(i) as (select 1 union all select i + 1 from n "
+                              "where i < 400) select randomblob(3000) from n"));
+        c.exec(QStringLiteral("delete from filler"));
+    }
+    ::chmod(QFile::encodeName(db()).constData(), 0444);
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(db()).constData(), &before), 0);
+    const QByteArray bytes = sha();
+    {
+        zkwtest::DbHolder start(folder(), {}, true);
+        EXPECT_EQ(start.compaction(), QStringLiteral("failed"));
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(db()).constData(), &after), 0);
+    EXPECT_EQ(sha(), bytes);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+}
+
 class RunLockWait : public StartCheck {};
 
 TEST_F(RunLockWait, ACopyHoldingTheLockAloneGivesAWindowThatCanBeCancelled)
