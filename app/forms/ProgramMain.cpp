@@ -38,8 +38,6 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
 {
     SysInfo.AppPath = appPath;
     ReadServerIni();
-    // Takes the database's run lock for the whole run; compacts only when no other copy runs on it.
-    CompactDatabase(SysInfo.AppPath + SysInfo.Mdb, SysInfo.Password);
 
     QApplication app(argc, argv);
     app.setObjectName(QStringLiteral("Zkw"));
@@ -47,6 +45,38 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     zkw::ui::QtInteraction qtInteraction;
     zkw::ui::setInteraction(&qtInteraction);
     zkw::ui::setErrorReporter([](const QString& text) { ShowError(text); });
+    struct InteractionReset {
+        ~InteractionReset() { zkw::ui::setInteraction(nullptr); }
+    } interactionReset;
+
+    // A database the program cannot work on is refused before anything touches it.
+    const QString database = SysInfo.AppPath + SysInfo.Mdb;
+    switch (TakeRunLock(database)) {
+    case RunLockResult::Cancelled:
+        return 0;
+    case RunLockResult::Held:
+    case RunLockResult::Unavailable:
+        break;
+    }
+    if (const QString fault = DatabaseFault(database); !fault.isEmpty()) {
+        ShowError(fault);
+        return 1;
+    }
+    // Holds the database's run lock for the whole run; compacts only when no other copy runs on it.
+    switch (CompactDatabase(database, SysInfo.Password)) {
+    case CompactResult::Cancelled:
+        return 0;
+    case CompactResult::Failed:
+        // The file stays as it was; only a lost run lock stops the start.
+        if (DatabaseLock(database).mode() != zkw::db::FileLock::Mode::Shared) {
+            const QString fault = DatabaseFault(database);
+            ShowError(fault.isEmpty() ? QStringLiteral("无法锁定数据库文件，本系统不能启动。") : fault);
+            return 1;
+        }
+        break;
+    default:
+        break;
+    }
     InstallConnectionWindows();
     MainSteps().autoDownload = [](TfMain&) { AutoDownloadSteps(); };
     InstallHomeFrame();
@@ -61,6 +91,5 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
         rc = app.exec();
     }
     WipeKeyPin();
-    zkw::ui::setInteraction(nullptr);
     return rc;
 }

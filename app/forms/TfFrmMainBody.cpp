@@ -50,8 +50,8 @@ void showText(QLabel* l, const QString& text, int top, int left, bool visible = 
     l->setVisible(visible);
 }
 
-// Pictures from the centre are decoded only within a modest size.
-bool decodesAsPicture(const QByteArray& data)
+// Pictures from the centre are decoded only within a modest size, each time they are decoded.
+QImage decodePicture(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -59,9 +59,11 @@ bool decodesAsPicture(const QByteArray& data)
     reader.setAllocationLimit(64);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4096 || size.height() > 4096)
-        return false;
-    return !reader.read().isNull();
+        return {};
+    return reader.read();
 }
+
+bool decodesAsPicture(const QByteArray& data) { return !decodePicture(data).isNull(); }
 
 } // namespace
 
@@ -108,10 +110,7 @@ void TRollImage::Place(const QRect& rectReal)
 void TRollImage::ShowCurrent()
 {
     const TRollPicture* p = Current();
-    QPixmap pm;
-    if (p)
-        pm.loadFromData(p->data);
-    FImageMain->setPixmap(pm);
+    FImageMain->setPixmap(p ? QPixmap::fromImage(decodePicture(p->data)) : QPixmap());
 }
 
 void TRollImage::Next()

@@ -137,6 +137,9 @@ bool IniFile::save() const
     QByteArray bytes = bom_;
     for (const Line& line : lines_)
         bytes += line.raw.isEmpty() ? encode(line.text + eol_) : line.raw;
+    // A file the reader would refuse would lose every key, not just this one.
+    if (bytes.size() > kMaxBytes)
+        return false;
     QSaveFile f(fileName_);
     if (!f.open(QIODevice::WriteOnly))
         return false;
@@ -205,6 +208,20 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    // A line break would start a line of its own, even a section or key that hides the real one.
+    for (const QString* text : {&section, &key, &value})
+        if (text->contains(u'\r') || text->contains(u'\n'))
+            return false;
+    // What is in memory follows the file: a refused write leaves both as they were.
+    const QList<Line> before = lines_;
+    if (write(section, key, value))
+        return true;
+    lines_ = before;
+    return false;
+}
+
+bool IniFile::write(const QString& section, const QString& key, const QString& value)
 {
     const int existing = keyLine(section, key);
     if (existing >= 0) {

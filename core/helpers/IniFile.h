@@ -31,8 +31,9 @@ public:
     bool valueExists(const QString& section, const QString& key) const;
     // The value of an absent key is def; a key present with an empty value gives the empty text.
     QString readString(const QString& section, const QString& key, const QString& def = {}) const;
-    // Sets the value and writes the whole file at once. Returns false when the file could not be written,
-    // or when it exists but could not be read (it is then left as it is).
+    // Sets the value and writes the whole file at once. Returns false, leaving file and value as they were,
+    // when the file could not be written, when it exists but could not be read, when the file would grow
+    // beyond kMaxBytes, or when section, key or value hold a line break.
     bool writeString(const QString& section, const QString& key, const QString& value);
 
 private:
@@ -41,6 +42,7 @@ private:
         QByteArray raw; // as read, with its line ending; empty for a line written here
     };
     void load();
+    bool write(const QString& section, const QString& key, const QString& value);
     bool save() const;
     QByteArray encode(const QString& text) const;
     void insertLine(int at, const QString& text);

@@ -77,7 +77,7 @@ QString CheckRestoreFile(const QString& file)
         return QStringLiteral("文件为空或不存在");
     try {
         Connection c;
-        c.open(file, true);
+        c.open(file, true, true); // a check changes nothing of the chosen file
         if (c.scalar(QStringLiteral("pragma quick_check")).toString() != QLatin1String("ok"))
             return QStringLiteral("文件已损坏");
         for (const QString& t : TemplateTableNames())

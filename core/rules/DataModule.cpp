@@ -208,6 +208,7 @@ bool TDM::ConfigDB()
         ConnDB();
         return true;
     } catch (const std::exception&) {
+        Conn.close(); // nothing works on a database that was refused or failed its upgrade
         ShowError(QStringLiteral("单位切换失败！"));
         return false;
     }

@@ -1,11 +1,22 @@
 #include "DbConnection.h"
 
+#include "Interaction.h"
 #include "Messages.h"
+#include "Records.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
 
 zkw::db::FileLock& DatabaseLock(const QString& databaseFile)
 {
@@ -14,23 +25,142 @@ zkw::db::FileLock& DatabaseLock(const QString& databaseFile)
     return lock;
 }
 
+namespace {
+
+QString nativeName(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+
+// The system's reason in the user's words.
+QString reasonOf(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("当前用户没有写入权限");
+    case EROFS:
+        return QStringLiteral("所在磁盘只读");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间已满");
+    case EISDIR:
+        return QStringLiteral("同名的是一个文件夹");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件夹不存在");
+    default:
+        return QStringLiteral("系统错误 %1").arg(error);
+    }
+}
+
+const QString kAskAdmin = QStringLiteral("请让当前用户可以读写它（或请系统管理员处理）后再启动本系统。");
+
+QString folderFault(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    // A probe file like the ones the program makes beside the database: SQLite's journal, the copy of the
+    // compaction.
+    const QByteArray probe = QFile::encodeName(QFileInfo(file).absoluteFilePath() + QStringLiteral(".probe-XXXXXX"));
+    QByteArray name = probe;
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        const int error = errno;
+        return QStringLiteral("数据库所在的文件夹“%1”不能建立本系统的临时文件（%2）。").arg(nativeName(folder), reasonOf(error)) +
+               kAskAdmin;
+    }
+    ::close(fd);
+    ::unlink(name.constData());
+    zkw::db::FileLock& lock = DatabaseLock(file);
+    if (!lock.openFile())
+        return QStringLiteral("数据库的锁文件“%1”不能打开（%2）。").arg(nativeName(lock.path()), reasonOf(lock.errorNumber())) +
+               kAskAdmin;
+    return {};
+}
+
+QString fileFault(const QString& file)
+{
+    const QString shown = nativeName(file);
+    const QString restore = QStringLiteral("请从备份恢复数据库（或重新安装本系统）后再启动。");
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("找不到数据库文件“%1”。").arg(shown) + restore;
+    zkw::db::Connection conn;
+    try {
+        conn.open(file, true);
+    } catch (const zkw::db::Error& e) {
+        if ((e.code() & 0xff) == SQLITE_CANTOPEN || (e.code() & 0xff) == SQLITE_PERM)
+            return QStringLiteral("数据库文件“%1”不能打开（当前用户没有读写权限）。").arg(shown) + kAskAdmin;
+        return QStringLiteral("数据库文件“%1”已损坏或不是数据库文件。").arg(shown) + restore;
+    }
+    if (conn.isReadOnly())
+        return QStringLiteral("数据库文件“%1”是只读的，本系统不能写入。").arg(shown) + kAskAdmin;
+    try {
+        if (!conn.tableExists(QStringLiteral("SysParam")))
+            return QStringLiteral("数据库文件“%1”是空的或不是本系统的数据库。").arg(shown) + restore;
+    } catch (const std::exception&) {
+        return QStringLiteral("数据库文件“%1”已损坏或不是数据库文件。").arg(shown) + restore;
+    }
+    return {};
+}
+
+} // namespace
+
+QString DatabaseFault(const QString& file)
+{
+    const QString folder = folderFault(file);
+    return folder.isEmpty() ? fileFault(file) : folder;
+}
+
+RunLockResult TakeRunLock(const QString& file)
+{
+    zkw::db::FileLock& lock = DatabaseLock(file);
+    std::unique_ptr<zkw::ui::Progress> window;
+    for (;;) {
+        if (lock.tryLockShared())
+            return RunLockResult::Held;
+        if (!lock.fileOpen())
+            return RunLockResult::Unavailable;
+        if (!window)
+            window = zkw::ui::interaction().beginProgress(
+                SysInfo.AppName, QStringLiteral("本系统的另一个程序正在维护数据库（压缩或恢复），请稍候……\n"
+                                                "点击“取消”可退出本程序。"),
+                0);
+        // Without a window to say so, no wait either.
+        if (!window || window->wasCanceled())
+            return RunLockResult::Cancelled;
+        window->setValue(0); // lets the window paint and take the click
+        QThread::msleep(100);
+    }
+}
+
 bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QString& /*user*/,
                        const QString& password)
 {
-    try {
-        conn.close();
-        // A folder where no lock file can be made holds no database this program could write either.
-        DatabaseLock(file).lockShared();
-        conn.setPassword(password);
-        conn.open(file, true);
-        return true;
-    } catch (const std::exception& e) {
-        ShowError(QString::fromUtf8(e.what()));
-        // Ends the program once control is back in the event loop.
-        if (auto* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
-        return false;
+    conn.close();
+    QString fault;
+    switch (TakeRunLock(file)) {
+    case RunLockResult::Held:
+        fault = DatabaseFault(file);
+        break;
+    case RunLockResult::Cancelled:
+        fault = QStringLiteral("已取消打开数据库。");
+        break;
+    case RunLockResult::Unavailable:
+        fault = folderFault(file);
+        break;
     }
+    if (fault.isEmpty()) {
+        try {
+            conn.setPassword(password);
+            conn.open(file, true);
+            return true;
+        } catch (const std::exception& e) {
+            conn.close();
+            fault = QString::fromUtf8(e.what());
+        }
+    }
+    ShowError(fault);
+    // Ends the program once control is back in the event loop.
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return false;
 }
 
 namespace {
@@ -62,12 +192,21 @@ CompactResult compactAlone(const QString& file)
 
 CompactResult CompactDatabase(const QString& file, const QString& /*password*/)
 {
+    auto sharedAgain = [&](CompactResult result) {
+        switch (TakeRunLock(file)) {
+        case RunLockResult::Held:
+            return result;
+        case RunLockResult::Cancelled:
+            return CompactResult::Cancelled;
+        case RunLockResult::Unavailable:
+            break;
+        }
+        return CompactResult::Failed;
+    };
     zkw::db::FileLock& lock = DatabaseLock(file);
     if (!lock.tryLockExclusive())
-        return lock.lockShared() ? CompactResult::InUse : CompactResult::Failed;
-    const CompactResult result = compactAlone(file);
-    lock.lockShared();
-    return result;
+        return sharedAgain(CompactResult::InUse);
+    return sharedAgain(compactAlone(file));
 }
 
 ShortDateResult SetSystemShortDate()

@@ -106,6 +106,8 @@ QString NewOperId() { return NewOperIdAt(dm().Conn, QDateTime::currentDateTime()
 void LogOperationOn(Connection& conn, const QString& opertype, const QString& memo, const QDateTime& now,
                     const QString& operId)
 {
+    // Inside a caller's transaction the audit row is part of the business: its failure is the business's.
+    const bool partOfCaller = conn.transactionDepth() > 0;
     try {
         zkw::db::Transaction tx(conn);
         for (int attempt = 0;; ++attempt) {
@@ -114,15 +116,17 @@ void LogOperationOn(Connection& conn, const QString& opertype, const QString& me
                 conn.exec(QStringLiteral("insert into OperSerial (operid, operdate, opertype, opermemo) values (?, ?, ?, ?)"),
                           {id, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), opertype, memo});
                 break;
-            } catch (const zkw::db::Error&) {
+            } catch (const zkw::db::Error& e) {
                 // The id is in the log already (another running copy took it first): the next one.
-                if (attempt >= 2)
+                if (attempt >= 2 || !zkw::db::isUniqueViolation(e))
                     throw;
             }
         }
         tx.commit();
     } catch (const std::exception&) {
-        // The audit log never disturbs the business it records.
+        // On its own the audit log never disturbs the business it records.
+        if (partOfCaller)
+            throw;
     }
 }
 

@@ -32,8 +32,9 @@ QString NewOperId();
 QString NewOperIdAt(zkw::db::Connection& conn, const QDateTime& now);
 // One audit row in a transaction of its own. A business passes the id NewOperId handed it for the rows
 // it saved, so that business and audit row share it; without one (sign-in, sign-out, ...) the row gets a
-// new id, never one handed to a business that did not log. Failures are rolled back and forgotten: the
-// audit log never disturbs the business it records.
+// new id, never one handed to a business that did not log. On its own a failure is rolled back and
+// forgotten (the audit log never disturbs the business it records); inside a caller's transaction it is
+// thrown on, so that the business fails whole.
 void LogOperation(const QString& opertype, const QString& memo, const QString& operId = {});
 void LogOperationOn(zkw::db::Connection& conn, const QString& opertype, const QString& memo, const QDateTime& now,
                     const QString& operId = {});

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,12 +184,12 @@ static sqlite3* requireOpen(sqlite3* db)
 
 Connection::~Connection() { close(); }
 
-void Connection::open(const QString& path, bool mustExist)
+void Connection::open(const QString& path, bool mustExist, bool readOnly)
 {
     close();
     const QByteArray native = QFile::encodeName(path);
     if (!QFileInfo::exists(path)) {
-        if (mustExist)
+        if (mustExist || readOnly)
             throw Error(QStringLiteral("数据库文件不存在：%1").arg(path));
         const int fd = ::open(native.constData(), O_CREAT | O_WRONLY | O_EXCL, 0600);
         if (fd < 0)
@@ -196,7 +197,8 @@ void Connection::open(const QString& path, bool mustExist)
         ::close(fd);
     }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc =
+        sqlite3_open_v2(native.constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? lastError(db) : QStringLiteral("out of memory");
         sqlite3_close(db);
@@ -210,6 +212,7 @@ void Connection::open(const QString& path, bool mustExist)
     db_ = db;
     path_ = path;
     depth_ = 0;
+    lost_ = false;
     try {
         // Fails here, not at the first business statement, when the file is not a database.
         scalar(QStringLiteral("select count(*) from sqlite_master"));
@@ -226,28 +229,55 @@ void Connection::close()
         db_ = nullptr;
     }
     depth_ = 0;
+    lost_ = false;
+}
+
+bool Connection::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
+
+void Connection::checkUsable() const
+{
+    requireOpen(db_);
+    if (lost_)
+        throw Error(QStringLiteral("数据库已撤销本次操作的全部修改，操作未完成"), SQLITE_ABORT_ROLLBACK);
+}
+
+void Connection::statementFailed()
+{
+    if (depth_ > 0 && db_ && sqlite3_get_autocommit(db_))
+        lost_ = true;
+}
+
+bool isUniqueViolation(const Error& e)
+{
+    return e.code() == SQLITE_CONSTRAINT_UNIQUE || e.code() == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
 int Connection::exec(const QString& sql, const Params& params)
 {
-    Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
-    if (!st.stmt)
-        return 0;
-    // sqlite3_changes() still holds the count of an earlier insert, update or delete after any other
-    // statement; only a statement that changed rows itself reports them.
-    const sqlite3_int64 before = sqlite3_total_changes64(db_);
-    while (st.step()) {
+    checkUsable();
+    try {
+        Statement st(db_, sql.toUtf8(), nullptr, params);
+        if (!st.stmt)
+            return 0;
+        // sqlite3_changes() still holds the count of an earlier insert, update or delete after any other
+        // statement; only a statement that changed rows itself reports them.
+        const sqlite3_int64 before = sqlite3_total_changes64(db_);
+        while (st.step()) {
+        }
+        return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+    } catch (...) {
+        statementFailed();
+        throw;
     }
-    return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
 }
 
 struct Prepared::Impl {
-    Impl(sqlite3* db, const QString& sql) : st(db, sql.toUtf8(), nullptr) {}
+    Impl(Connection& c, const QString& sql) : conn(c), st(requireOpen(c.handle()), sql.toUtf8(), nullptr) {}
+    Connection& conn;
     Statement st;
 };
 
-Prepared::Prepared(Connection& conn, const QString& sql)
-    : d_(std::make_unique<Impl>(requireOpen(conn.handle()), sql))
+Prepared::Prepared(Connection& conn, const QString& sql) : d_(std::make_unique<Impl>(conn, sql))
 {
     if (!d_->st.stmt)
         throw Error(QStringLiteral("空的SQL语句"));
@@ -257,6 +287,7 @@ Prepared::~Prepared() = default;
 
 int Prepared::exec(const Params& params)
 {
+    d_->conn.checkUsable();
     Statement& st = d_->st;
     sqlite3_reset(st.stmt);
     sqlite3_clear_bindings(st.stmt);
@@ -288,6 +319,7 @@ void Prepared::bindNull(int index) { checkBind(d_->st.db, sqlite3_bind_null(d_->
 
 int Prepared::run()
 {
+    d_->conn.checkUsable();
     Statement& st = d_->st;
     const sqlite3_int64 before = sqlite3_total_changes64(st.db);
     try {
@@ -295,6 +327,7 @@ int Prepared::run()
         }
     } catch (...) {
         sqlite3_reset(st.stmt);
+        d_->conn.statementFailed();
         throw;
     }
     sqlite3_reset(st.stmt);
@@ -303,12 +336,14 @@ int Prepared::run()
 
 bool Prepared::next()
 {
+    d_->conn.checkUsable();
     Statement& st = d_->st;
     try {
         if (st.step())
             return true;
     } catch (...) {
         sqlite3_reset(st.stmt);
+        d_->conn.statementFailed();
         throw;
     }
     sqlite3_reset(st.stmt);
@@ -327,24 +362,36 @@ qint64 Prepared::integerColumn(int column) const { return sqlite3_column_int64(d
 
 void Connection::execScript(const QString& sql)
 {
+    checkUsable();
     const QByteArray utf8 = sql.toUtf8();
     const char* from = utf8.constData();
     const char* end = utf8.constData() + utf8.size();
-    while (from && from < end) {
-        Statement st(requireOpen(db_), utf8, from, {});
-        if (st.stmt)
-            while (st.step()) {
-            }
-        from = st.tail;
+    try {
+        while (from && from < end) {
+            Statement st(db_, utf8, from, {});
+            if (st.stmt)
+                while (st.step()) {
+                }
+            from = st.tail;
+        }
+    } catch (...) {
+        statementFailed();
+        throw;
     }
 }
 
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
-    Statement st(requireOpen(db_), sql.toUtf8(), nullptr, params);
-    if (st.stmt && st.step())
-        return st.column(0);
-    return {};
+    checkUsable();
+    try {
+        Statement st(db_, sql.toUtf8(), nullptr, params);
+        if (st.stmt && st.step())
+            return st.column(0);
+        return {};
+    } catch (...) {
+        statementFailed();
+        throw;
+    }
 }
 
 bool Connection::tableExists(const QString& name)
@@ -365,6 +412,7 @@ void Connection::commit()
 {
     if (depth_ <= 0)
         throw Error(QStringLiteral("no transaction to commit"));
+    statementFailed(); // ended by SQLite without a failed statement of ours seen
     exec(QStringLiteral("release zkw_%1").arg(depth_));
     --depth_;
 }
@@ -373,6 +421,13 @@ void Connection::rollback()
 {
     if (depth_ <= 0)
         throw Error(QStringLiteral("no transaction to roll back"));
+    statementFailed();
+    if (lost_) {
+        // SQLite has undone everything already; only our levels are left to unwind.
+        if (--depth_ == 0)
+            lost_ = false;
+        return;
+    }
     exec(QStringLiteral("rollback to zkw_%1").arg(depth_));
     exec(QStringLiteral("release zkw_%1").arg(depth_));
     --depth_;
@@ -923,7 +978,15 @@ int Query::open()
     if (!conn_ || !conn_->isOpen())
         throw Error(QStringLiteral("数据库未连接"));
     const bool editable = !updateTable_.isEmpty();
-    Statement st(conn_->handle(), (editable ? selectWithRowId() : sql_).toUtf8(), nullptr, params_);
+    conn_->checkUsable();
+    std::optional<Statement> prepared;
+    try {
+        prepared.emplace(conn_->handle(), (editable ? selectWithRowId() : sql_).toUtf8(), nullptr, params_);
+    } catch (...) {
+        conn_->statementFailed();
+        throw;
+    }
+    Statement& st = *prepared;
     if (!st.stmt)
         throw Error(QStringLiteral("%1: 空的查询").arg(name_));
     const int cols = sqlite3_column_count(st.stmt);
@@ -962,6 +1025,7 @@ int Query::open()
             notify(QueryEvent::RowFetched, row);
         }
     } catch (...) {
+        conn_->statementFailed();
         close();
         throw;
     }
@@ -1365,16 +1429,32 @@ bool compactDatabase(const QString& path, QString* error, const std::function<vo
         return false;
     };
     const QString tmp = path + QStringLiteral(".tmp");
-    if (!QFileInfo::exists(path))
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat original {};
+    if (::stat(nativePath.constData(), &original) != 0)
         return fail(QStringLiteral("file not found"));
+    // The copy replaces the file only where the file itself could have been written in place; it takes
+    // the file's mode and owner.
+    if (::access(nativePath.constData(), W_OK) != 0)
+        return fail(QStringLiteral("file not writable"));
     if (QFileInfo::exists(tmp) && !QFile::remove(tmp))
         return fail(QStringLiteral("cannot remove stale copy"));
     try {
         Connection conn;
         conn.open(path, true);
+        if (conn.isReadOnly())
+            return fail(QStringLiteral("file not writable"));
         conn.exec(QStringLiteral("vacuum into ?"), {tmp});
         conn.close();
-        ::chmod(QFile::encodeName(tmp).constData(), 0600);
+        const QByteArray nativeTmp = QFile::encodeName(tmp);
+        struct stat copy {};
+        if (::stat(nativeTmp.constData(), &copy) != 0)
+            return fail(QStringLiteral("copy missing"));
+        if ((copy.st_uid != original.st_uid || copy.st_gid != original.st_gid) &&
+            ::chown(nativeTmp.constData(), original.st_uid, original.st_gid) != 0)
+            return fail(QStringLiteral("cannot keep the owner"));
+        if (::chmod(nativeTmp.constData(), original.st_mode & 07777) != 0)
+            return fail(QStringLiteral("cannot keep the mode"));
         // The copy must be a sound database before it replaces the original.
         Connection check;
         check.open(tmp, true);

@@ -57,8 +57,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens (creating with mode 0600 when missing, unless mustExist). Throws Error.
-    void open(const QString& path, bool mustExist = false);
+    // Opens (creating with mode 0600 when missing, unless mustExist). Throws Error. A file the process may
+    // not write opens read-only (isReadOnly()); readOnly opens an existing file for reading only, so that
+    // nothing of it (a journal left beside it included) is changed.
+    void open(const QString& path, bool mustExist = false, bool readOnly = false);
+    bool isReadOnly() const;
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
@@ -77,18 +80,31 @@ public:
     QVariant scalar(const QString& sql, const Params& params = {});
     bool tableExists(const QString& name);
 
-    // Nested transactions: each level is a savepoint.
+    // Nested transactions: each level is a savepoint. When SQLite itself ends the whole transaction after
+    // a failed statement (a ROLLBACK trigger, a full disk, an I/O error, no memory), the transaction is
+    // lost: every later statement fails at once and commit() throws, until rollback() has unwound every
+    // level (without error); then the connection works again.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return depth_; }
+    bool transactionLost() const { return lost_; }
+
+    // For the statements of queries and prepared statements on this connection: throws while the
+    // transaction is lost; after a failure, notes whether SQLite has left the transaction.
+    void checkUsable() const;
+    void statementFailed();
 
 private:
     sqlite3* db_ = nullptr;
     QString path_;
     QString password_;
     int depth_ = 0;
+    bool lost_ = false;
 };
+
+// True for an insert or update refused by a unique index or primary key.
+bool isUniqueViolation(const Error& e);
 
 // One statement prepared once and run many times with new values (bulk inserts); finalised with the
 // object, which must not outlive its connection.

@@ -39,6 +39,7 @@ bool FileLock::openFile()
     if (path_.isEmpty())
         return false;
     fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    errno_ = fd_ >= 0 ? 0 : errno;
     return fd_ >= 0;
 }
 
@@ -47,6 +48,16 @@ bool FileLock::lockShared()
     if (mode_ == Mode::Shared)
         return true;
     if (!openFile() || flockRetrying(fd_, LOCK_SH) != 0)
+        return false;
+    mode_ = Mode::Shared;
+    return true;
+}
+
+bool FileLock::tryLockShared()
+{
+    if (mode_ == Mode::Shared)
+        return true;
+    if (!openFile() || flockRetrying(fd_, LOCK_SH | LOCK_NB) != 0)
         return false;
     mode_ = Mode::Shared;
     return true;
@@ -64,7 +75,7 @@ bool FileLock::tryLockExclusive()
     }
     if (mode_ == Mode::Shared) {
         mode_ = Mode::None; // the failed conversion may have let go of it
-        lockShared();
+        tryLockShared();
     }
     return false;
 }

@@ -23,17 +23,24 @@ public:
 
     // Waits until the lock is had shared; false when the lock file cannot be made (mode 0600) or opened.
     bool lockShared();
+    // The lock shared without waiting; false when another holds it alone or the file cannot be opened
+    // (then fileOpen() is false and errorNumber() tells why).
+    bool tryLockShared();
     // The lock alone, only when no one else holds it; never waits. flock lets go of a held lock before it
     // tries the other kind, so a caller holding it shared must not have the database open: on a refusal
-    // the shared lock is taken again (waiting, should another take it alone meanwhile).
+    // the shared lock is taken again when that needs no wait; else mode() is None and the caller waits.
     bool tryLockExclusive();
     void unlock();
+    // Opens (making it when missing) the lock file without locking; false when it cannot be opened.
+    bool openFile();
+    bool fileOpen() const { return fd_ >= 0; }
+    int errorNumber() const { return errno_; }
 
 private:
-    bool openFile();
 
     QString path_;
     int fd_ = -1;
+    int errno_ = 0;
     Mode mode_ = Mode::None;
 };
 

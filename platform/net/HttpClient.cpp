@@ -96,10 +96,15 @@ HttpClient::HttpClient(ClientOptions options) : d(std::make_unique<Impl>())
     globalInit();
     d->curl = curl_easy_init();
     d->options = std::move(options);
-    curl_easy_setopt(d->curl, CURLOPT_COOKIEFILE, ""); // cookie engine on, in memory only
+    // The cookie engine starts with the first cookie set or the first transfer (perform() turns it on).
 }
 
-HttpClient::~HttpClient() { curl_easy_cleanup(d->curl); }
+HttpClient::~HttpClient()
+{
+    // A cookie-file name not yet read by a transfer, which libcurl 7.88 would leave behind.
+    curl_easy_setopt(d->curl, CURLOPT_COOKIEFILE, nullptr);
+    curl_easy_cleanup(d->curl);
+}
 
 void HttpClient::setOptions(const ClientOptions& options)
 {

@@ -61,3 +61,4 @@ zkw_fuzz_driver(NAME json_replies SOURCES fuzz_json_replies.cpp LIBS fuzz_online
 zkw_fuzz_driver(NAME staff_map SOURCES StaffMapFuzz.cpp LIBS fuzz_staff SEEDS staff_map)
 zkw_fuzz_driver(NAME batch_transfer_in SOURCES BatchTransferInFuzz.cpp LIBS fuzz_staff SEEDS batch_transfer_in)
 zkw_fuzz_driver(NAME batch_unsealing SOURCES BatchUnsealingFuzz.cpp LIBS fuzz_staff SEEDS batch_unsealing)
+zkw_fuzz_driver(NAME certificate SOURCES CertificateFuzz.cpp LIBS fuzz_online SEEDS certificate)

@@ -247,6 +247,28 @@ def batch_unsealing_seeds(out):
             ["补充", "20910000001", "欧阳娜娜丽丽莎莎多", "", "100", "9", "45458"]]
     sheet_seeds(out, "unseal", rows, {(1, 4): 5200, (1, 6): 45458})
 
+def certificate_seeds(out):
+    """Card certificates made now by openssl: the fund account, entity and organisation extensions, as DER
+    and as the Base64 line (first byte 'B')."""
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as work:
+        der = os.path.join(work, "c.der")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                        "-keyout", os.path.join(work, "k.pem"), "-days", "3650", "-outform", "DER", "-out", der,
+                        "-subj", "/O=明湖示例有限公司/OU=887460931205/CN=WD0012", "-utf8",
+                        "-addext", "1.2.156.112570.11.201=ASN1:UTF8String:887460931205",
+                        "-addext", "1.2.156.112570.11.205=ASN1:PRINTABLESTRING:E0001",
+                        "-addext", "1.2.156.10260.4.1.4=ASN1:IA5STRING:12345678-9"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(der, "rb") as f:
+            cert = f.read()
+    import base64
+    for name, data in (("der", cert), ("b64", b"B" + base64.b64encode(cert)), ("cut", cert[: len(cert) // 2])):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -262,6 +284,7 @@ KINDS = {
     "staff_map": staff_map_seeds,
     "batch_transfer_in": batch_transfer_in_seeds,
     "batch_unsealing": batch_unsealing_seeds,
+    "certificate": certificate_seeds,
 }
 
 

@@ -157,6 +157,44 @@ TEST_F(OpeningSubmit, FailureInsideTheSuccessTransactionLeavesNothing)
     EXPECT_TRUE(results.isEmpty());
 }
 
+// SQLite ending the whole transaction itself (a full disk, an I/O error; here a ROLLBACK trigger) on any
+// table of the save: no row stays (the prepared ones neither go), the failure names the account and the
+// trace number, no transaction is left open and the next save works.
+TEST_F(OpeningSubmit, SaveEndedBySqliteOnAnyTableLeavesNothing)
+{
+    const char* const triggers[] = {"before insert on OperSerial", "before delete on tb_anolog",
+                                    "before insert on tb_anolog",  "before delete on RPT_BG",
+                                    "before insert on RPT_BG",     "before insert on ZLOperSerial"};
+    fillBasic();
+    addPrepared();
+    const QStringList before = written();
+    for (const char* trigger : triggers) {
+        SCOPED_TRACE(trigger);
+        dm->Conn.exec(QStringLiteral("create trigger boom %1 begin select raise(rollback, 'disk full'); end")
+                          .arg(QString::fromLatin1(trigger)));
+        fillBasic();
+        replies = {{true, "", ""}, {true, "123456789099", "T0001"}};
+        ScriptedUi ui;
+        try {
+            SubmitSingleOpening([] { return true; });
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            const QString text = QString::fromUtf8(e.what());
+            EXPECT_TRUE(text.contains("123456789099") && text.contains("T0001")) << e.what();
+        }
+        EXPECT_EQ(written(), before);
+        EXPECT_EQ(dm->Conn.transactionDepth(), 0);
+        exec("drop trigger boom");
+    }
+    fillBasic();
+    replies = {{true, "", ""}, {true, "123456789099", "T0002"}};
+    ScriptedUi ui;
+    ui.expectMessage(kOffer, IDNO, MsgIcon::Information);
+    EXPECT_TRUE(SubmitSingleOpening([] { return true; }));
+    EXPECT_TRUE(written().contains("log 41 姓名:赵六  账户设立"));
+    EXPECT_EQ(dm->Conn.transactionDepth(), 0);
+}
+
 TEST_F(OpeningSubmit, BatchOfThreeOneRefused)
 {
     BatchRows list = threeRows();

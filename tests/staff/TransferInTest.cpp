@@ -150,6 +150,35 @@ TEST_F(TransferIn, FailureAfterAcceptedAnswerLeavesNothingAndNamesTrace)
     EXPECT_TRUE(transferRows().isEmpty());
 }
 
+// SQLite ending the whole transaction itself (a full disk, an I/O error; here a ROLLBACK trigger) on any
+// table of the save, at the second person: no row of either stays, the user hears the trace number, no
+// transaction is left open and the next save works.
+TEST_F(TransferIn, SaveEndedBySqliteOnAnyTableLeavesNothing)
+{
+    const char* const tables[] = {"OperSerial", "RPT_ZY", "RPT_BG", "ZLOperSerial"};
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        const QString column = QString::fromLatin1(table) == "OperSerial" ? "opermemo like '%123456789036%'"
+                                                                           : "pri_account = '123456789036'";
+        dm->Conn.exec(QStringLiteral("create trigger boom before insert on %1 when new.%2 begin "
+                                     "select raise(rollback, 'disk full'); end")
+                          .arg(QString::fromLatin1(table), column));
+        ScriptedUi ui;
+        ui.expectMessage("", IDOK, MsgIcon::Error);
+        UploadTransferInList({entry("张三", "110101199003070011", "123456789012", "10"),
+                              entry("孙七", "11010119800101103X", "123456789036", "10")});
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages()[0].text.contains("T20240615001")) << ui.messages()[0].text.toStdString();
+        EXPECT_TRUE(transferRows().isEmpty());
+        EXPECT_EQ(dm->Conn.transactionDepth(), 0);
+        exec("drop trigger boom");
+    }
+    ScriptedUi ui;
+    UploadTransferInList({entry("张三", "110101199003070011", "123456789012", "10")});
+    EXPECT_EQ(transferRows().size(), 4);
+    EXPECT_EQ(dm->Conn.transactionDepth(), 0);
+}
+
 // A field that would shift the centre's fields: nothing written, nothing sent, no rows.
 TEST_F(TransferIn, FieldSeparatorInListStopsBeforeUpload)
 {

@@ -155,6 +155,39 @@ TEST_F(Unsealing, LocalFailureAfterAcceptanceLeavesNoRowAndNamesTheTraceNumber)
     EXPECT_TRUE(column(dm->Conn, "select 1 from RPT_BG where operid = 'OP1'").isEmpty());
 }
 
+// SQLite ending the whole transaction itself (a full disk, an I/O error; here a ROLLBACK trigger) on any
+// table of the save, at the second person: no row of either stays, the prepared rows stay, the user hears
+// the trace number, no transaction is left open and the next save works.
+TEST_F(Unsealing, SaveEndedBySqliteOnAnyTableLeavesNothing)
+{
+    UnsealPerson li = zhang("10", "123456789024");
+    li.name = QStringLiteral("李四");
+    li.id = kId2;
+    const char* const triggers[] = {"before delete on RPT_BG when old.operid = 'P1'",
+                                    "before insert on RPT_BG when new.pri_account = '123456789024'",
+                                    "before insert on ZLOperSerial when new.pri_account = '123456789024'"};
+    for (const char* trigger : triggers) {
+        SCOPED_TRACE(trigger);
+        dm->Conn.exec(QStringLiteral("create trigger boom %1 begin select raise(rollback, 'disk full'); end")
+                          .arg(QString::fromLatin1(trigger)));
+        ScriptedUi ui;
+        ui.expectMessage({}, IDOK, MsgIcon::Error);
+        UploadUnsealing({true, {zhang(), li}, "OP1", PreparedUnsealRows::ByAccount});
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages()[0].text.contains("T20240615009")) << ui.messages()[0].text.toStdString();
+        EXPECT_EQ(prepared().size(), 5);
+        EXPECT_TRUE(column(dm->Conn, "select 1 from RPT_BG where operid = 'OP1'").isEmpty());
+        EXPECT_TRUE(column(dm->Conn, "select 1 from ZLOperSerial").isEmpty());
+        EXPECT_EQ(dm->Conn.transactionDepth(), 0);
+        exec("drop trigger boom");
+    }
+    ScriptedUi ui;
+    EXPECT_EQ(UploadUnsealing({true, {zhang(), li}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Succeeded);
+    EXPECT_EQ(column(dm->Conn, "select pri_account from RPT_BG where operid = 'OP1' order by rowid"),
+              QStringList({"123456789012", "123456789024"}));
+    EXPECT_EQ(dm->Conn.transactionDepth(), 0);
+}
+
 TEST_F(Unsealing, FieldWithSeparatorIsNotSent)
 {
     UnsealPerson p = zhang();

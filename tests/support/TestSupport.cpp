@@ -34,6 +34,9 @@ qint64 peakResidentMb()
 
 bool resetPeakResident()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    return false; // the sanitizer's shadow memory and quarantine are no measure of ours
+#endif
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }

@@ -14,7 +14,8 @@ QString buildDir();
 QString fixture(const QString& relative);
 
 // The peak resident size of this process in MB since the last resetPeakResident() (or its start); -1 where
-// the system does not tell. resetPeakResident() is false where the peak cannot be reset.
+// the system does not tell. resetPeakResident() is false where the peak cannot be reset or means nothing (under sanitizers): callers
+// then leave out only the memory assertion.
 qint64 peakResidentMb();
 bool resetPeakResident();
 

@@ -197,6 +197,19 @@ TEST_F(Home, NoticePicturesOnlyWhenTheyArePictures)
     EXPECT_EQ(fetched, 4);
 }
 
+// Every decode of a rolling picture keeps to the size limit, also the one that shows it.
+TEST_F(Home, ShownPicturesKeepToTheSizeLimit)
+{
+    TfFrmMainBody f;
+    f.RollImage1->Clear();
+    f.RollImage1->Add({png(Qt::green, 4097, 2), TRollTarget::None, QString()});
+    f.RollImage1->Add({png(Qt::green), TRollTarget::None, QString()});
+    f.RollImage1->ShowCurrent();
+    EXPECT_TRUE(f.RollImage1->ImageMain()->pixmap().isNull());
+    f.RollImage1->Next();
+    EXPECT_FALSE(f.RollImage1->ImageMain()->pixmap().isNull());
+}
+
 TEST_F(Home, ClickTargetsFollowThePictures)
 {
     const QString jsonUrl = QStringLiteral(R"("https:\/\/n3.example.cn\/p?id=3")");

@@ -1,6 +1,8 @@
 // The network test: the card verdicts, the permission string, what the answer sets, and the guard.
 
 #include "BusinessRecords.h"
+#include "IniFile.h"
+#include "MachineUtils.h"
 #include "NetworkTest.h"
 #include "OnlineFixture.h"
 #include "SqlHelpers.h"
@@ -96,17 +98,18 @@ protected:
     void answer(const QString& verdict, const QString& rights, const QString& extra = {})
     {
         const QString data = QStringLiteral(
-                                 R"({"sFlagURL":"Xhttp://127.0.0.1:8080","sFlagCardCheckInfo":"%1","sFlagTime":"20240315083000",)"
+                                 R"({"sFlagURL":"%4","sFlagCardCheckInfo":"%1","sFlagTime":"20240315083000",)"
                                  R"("sFlagZL":"%2","sFlagIsJSTZ":"1","sFlagIsNewUnit":"0","sFlagBusinessTime":"1|8:30-17:00|9:00-16:00",)"
                                  R"("sFlagFinishedJSTZ":"1","sFlagYQHJNew":"1","updateUnitClick":"1|请核实联系人",)"
                                  R"("unitFifteenClick":"0"%3})")
-                                 .arg(verdict, rights, extra);
+                                 .arg(verdict, rights, extra, keyHelperUrl);
         centre->script(root(QStringLiteral("/LoginJsonServlet")),
                        zkw::fake::CannedReply(QStringLiteral(R"({"result":"0","result_msg":"","result_date":%1})").arg(data).toUtf8()));
     }
     QString workDateRow() { return SysParamValue(QStringLiteral("DATATIME")); }
 
     std::unique_ptr<TemplateDataModule> dm;
+    QString keyHelperUrl = QStringLiteral("Xhttp://127.0.0.1:8080"); // as JSON text
     int statusForms = 0;
     QList<int> advertising;
 };
@@ -168,6 +171,30 @@ TEST_F(NetworkTest, AllPermissionsPassAndSetTheSession)
     EXPECT_TRUE(CheckJY());
     EXPECT_EQ(centre->requests().size(), 1);
     EXPECT_TRUE(SysInfo.isConn);
+}
+
+// The key helper's address comes from the centre: a line break in it must not reach the helper's
+// settings, where it would add a section of its own ahead of the real one.
+TEST_F(NetworkTest, KeyHelperAddressWithALineBreakIsNotWritten)
+{
+    const QByteArray settings = "[ePass2000Auto]\r\nPath=/opt/none\r\nhttp Address=http://old\r\n";
+    QFile f(KeyHelperIniFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(settings);
+    f.close();
+    KeyInfo.CardSn = QStringLiteral("4");
+    auto fileBytes = [] {
+        QFile in(KeyHelperIniFile());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    keyHelperUrl = QStringLiteral(R"(Xhttp://new\r\n[ePass2000Auto]\r\nhttp Address=http://evil)");
+    answer(QStringLiteral("0"), QStringLiteral("1111111111111111"));
+    EXPECT_TRUE(WLCSExecute());
+    EXPECT_EQ(fileBytes(), settings);
+    keyHelperUrl = QStringLiteral("Xhttp://new");
+    answer(QStringLiteral("0"), QStringLiteral("1111111111111111"));
+    EXPECT_TRUE(WLCSExecute());
+    EXPECT_EQ(zkw::IniFile(KeyHelperIniFile()).readString("ePass2000Auto", "http Address"), "http://new");
 }
 
 TEST_F(NetworkTest, MissingMainPermissionsShowTheStatusForm)

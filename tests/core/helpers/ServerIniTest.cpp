@@ -200,6 +200,43 @@ TEST_F(ServerIniTest, UnreadableOrHugeFilesGiveDefaultsAndAreNotOverwritten)
     EXPECT_EQ(fileBytes().size(), zkw::IniFile::kMaxBytes + 16);
 }
 
+// The file stays readable: a write that would take it beyond the reader's limit, or a line break that
+// would add a line of its own (even a section ahead of the real one), is refused and changes nothing.
+TEST_F(ServerIniTest, WritesThatWouldSpoilTheFileAreRefused)
+{
+    const QByteArray original = "[SvrInf]\r\nwllj=0\r\nIP=a.example\r\n";
+    const struct {
+        const char* name;
+        QString section, key, value;
+    } cases[] = {
+        {"value beyond the limit", "SvrInf", "Affiche", QString(int(zkw::IniFile::kMaxBytes), u'x')},
+        {"LF in a value", "SvrInf", "wllj", "1\n[SvrInf]\nwllj=2"},
+        {"CR in a value", "SvrInf", "IP", "b.example\r"},
+        {"line break in a new key's value", "SvrInf", "Tel", "1\r\n[SvrInf]"},
+        {"line break in a key", "SvrInf", "a\nb", "1"},
+        {"line break in a section", "Svr\nInf", "a", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(original);
+        zkw::IniFile ini(dir.file(QStringLiteral("SvrInf.ini")));
+        EXPECT_FALSE(ini.writeString(c.section, c.key, c.value));
+        EXPECT_EQ(fileBytes(), original);
+        // Memory follows the file: the next write keeps only what it writes.
+        ASSERT_TRUE(ini.writeString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("1")));
+        EXPECT_EQ(fileBytes(), QByteArray("[SvrInf]\r\nwllj=1\r\nIP=a.example\r\n"));
+    }
+    // Up to the limit is written and read back.
+    writeFile(original);
+    zkw::IniFile ini(dir.file(QStringLiteral("SvrInf.ini")));
+    const QString big(int(zkw::IniFile::kMaxBytes) - original.size() - 10, u'y');
+    ASSERT_TRUE(ini.writeString(QStringLiteral("SvrInf"), QStringLiteral("Tel"), big));
+    EXPECT_LE(fileBytes().size(), zkw::IniFile::kMaxBytes);
+    const zkw::IniFile again(dir.file(QStringLiteral("SvrInf.ini")));
+    EXPECT_EQ(again.readString(QStringLiteral("SvrInf"), QStringLiteral("Tel")), big);
+    EXPECT_EQ(again.readString(QStringLiteral("SvrInf"), QStringLiteral("wllj")), "0");
+}
+
 TEST_F(ServerIniTest, ShippedFileNamesTheCentreHosts)
 {
     SysInfo.AppPath = zkwtest::sourceDir() + QStringLiteral("/resources/");

@@ -201,6 +201,44 @@ TEST_F(Maintenance, RestoreRefusesWhatIsNotADatabaseOfThisSystem)
     EXPECT_EQ(data(), before);
 }
 
+// The checks only read the chosen file: a backup caught in the middle of a write (a journal still beside
+// it) is neither rolled back nor restored; file and journal stay byte for byte.
+TEST_F(Maintenance, TheRestoreChecksOnlyReadTheChosenFile)
+{
+    ui.expectFileDialog({dir.file(QStringLiteral("b.qodb"))}, FileDialogKind::Save);
+    ui.expectMessage(QStringLiteral("备份完成！"), zkw::ui::IDOK, MsgIcon::Information);
+    RunBackup(*dm);
+    const QString src = dir.file(QStringLiteral("b.qodb"));
+    const QString copy = dir.file(QStringLiteral("torn.qodb"));
+    {
+        zkw::db::Connection writer;
+        writer.open(src, true);
+        writer.exec(QStringLiteral("pragma cache_size = 1")); // changed pages reach the file before the commit
+        writer.begin();
+        writer.exec(QStringLiteral("create table filler (b blob)"));
+        writer.exec(QStringLiteral("insert into filler with recursive n(i) as (select 1 union all select i + 1 from n "
+                                   "where i < 200) select randomblob(3000) from n"));
+        writer.exec(QStringLiteral("update tb02_private set name = 'x'"));
+        ASSERT_TRUE(QFile::exists(src + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::copy(src, copy));
+        ASSERT_TRUE(QFile::copy(src + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        writer.rollback();
+    }
+    auto sha = [](const QString& f) {
+        QFile in(f);
+        return in.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256)
+                                            : QByteArray();
+    };
+    const QByteArray file = sha(copy), journal = sha(copy + QStringLiteral("-journal"));
+    const QStringList before = data();
+    ui.expectFileDialog({copy}, FileDialogKind::Open);
+    ui.expectMessage(QString(), zkw::ui::IDOK, MsgIcon::Error);
+    EXPECT_FALSE(RunRestore(*dm));
+    EXPECT_EQ(sha(copy), file);
+    EXPECT_EQ(sha(copy + QStringLiteral("-journal")), journal);
+    EXPECT_EQ(data(), before);
+}
+
 TEST_F(Maintenance, RestoringAnOlderBackupUpgradesItBeforeUse)
 {
     const QString old = olderDatabase(QStringLiteral("old.qodb"),

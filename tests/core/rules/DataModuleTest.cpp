@@ -5,6 +5,7 @@
 #include "TemplateDb.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <QDir>
@@ -91,6 +92,25 @@ TEST_F(DataModuleTest, MissingDatabaseFailsVisibly)
     ui.expectMessage("单位切换失败！", zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
     EXPECT_FALSE(dm.ConfigDB());
     EXPECT_FALSE(QFileInfo::exists(tmp.file("absent.db")));
+}
+
+// A file of no bytes is no database of this system: refused in words the user reads, the connection
+// closed, the file left as it was.
+TEST_F(DataModuleTest, EmptyDatabaseFileIsRefusedAndLeftAlone)
+{
+    TDM dm;
+    SysInfo.Mdb = QStringLiteral("empty.mdb");
+    QFile f(tmp.file("empty.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage({}, zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+    ui.expectMessage("单位切换失败！", zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+    EXPECT_FALSE(dm.ConfigDB());
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("是空的或不是本系统的数据库"))) << ui.messages()[0].text.toStdString();
+    EXPECT_FALSE(dm.Conn.isOpen());
+    EXPECT_EQ(QFileInfo(tmp.file("empty.mdb")).size(), 0);
 }
 
 TEST_F(DataModuleTest, OpensAndReopensTheDatabase)

@@ -5,6 +5,7 @@
 #include "DbConnection.h"
 
 #include <QTextStream>
+#include <QThread>
 
 #include <iostream>
 #include <string>
@@ -20,6 +21,8 @@ const char* nameOf(CompactResult r)
         return "not-needed";
     case CompactResult::InUse:
         return "in-use";
+    case CompactResult::Cancelled:
+        return "cancelled";
     case CompactResult::Failed:
         break;
     }
@@ -28,11 +31,35 @@ const char* nameOf(CompactResult r)
 
 } // namespace
 
+// "check": prints what the start-up would say of the database ("fault " + the text) and ends.
+// "alone": holds the run lock alone, as a copy compacting or restoring does ("alone yes" or "alone no");
+// then "let-go MS" answers, waits MS milliseconds and lets go of it.
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
     const QString file = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/Zkw.mdb");
+    const std::string mode = argc == 3 ? argv[2] : "";
+    if (mode == "check") {
+        std::cout << "fault " << DatabaseFault(file).toStdString() << std::endl;
+        return 0;
+    }
+    if (mode == "alone") {
+        zkw::db::FileLock& lock = DatabaseLock(file);
+        std::cout << "alone " << (lock.tryLockExclusive() ? "yes" : "no") << std::endl;
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            if (line.rfind("let-go ", 0) == 0) {
+                std::cout << "ok" << std::endl;
+                QThread::msleep(std::stoul(line.substr(7)));
+                lock.unlock();
+            } else if (line == "quit") {
+                std::cout << "ok" << std::endl;
+                return 0;
+            }
+        }
+        return 0;
+    }
     std::cout << "compaction " << nameOf(CompactDatabase(file, QString())) << std::endl;
     zkw::db::Connection conn;
     try {

@@ -1,5 +1,7 @@
 #include "RulesFixture.h"
 
+#include <unistd.h>
+
 #include "TestSupport.h"
 
 #include <QFile>
@@ -55,10 +57,22 @@ QStringList columnsOf(zkw::db::Connection& conn, const QString& table)
     return column(conn, QStringLiteral("select name from pragma_table_info(?)"), {table});
 }
 
-DbHolder::DbHolder(const QString& folder)
+int OtherUserId() { return ::geteuid() == 0 ? 65534 : -1; }
+
+DbHolder::DbHolder(const QString& folder, const QString& mode, bool otherUser)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_.start(buildDir() + QStringLiteral("/tests/dbholder"), {folder});
+    QStringList args{folder};
+    if (!mode.isEmpty())
+        args << mode;
+    const QString program = buildDir() + QStringLiteral("/tests/dbholder");
+    if (otherUser && OtherUserId() >= 0)
+        process_.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=%1").arg(OtherUserId()),
+                                                              QStringLiteral("--regid=%1").arg(OtherUserId()),
+                                                              QStringLiteral("--clear-groups"), program} +
+                                                      args);
+    else
+        process_.start(program, args);
     if (!process_.waitForStarted(10000))
         throw std::runtime_error("dbholder did not start");
     compaction_ = readLine().section(u' ', 1);

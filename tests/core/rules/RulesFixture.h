@@ -21,12 +21,15 @@ QStringList column(zkw::db::Connection& conn, const QString& sql, const zkw::db:
 // starts as the program does, then holds the database open until it goes.
 class DbHolder {
 public:
-    explicit DbHolder(const QString& folder);
+    // `mode` as DbHolder.cpp reads it; `otherUser` runs it as an unprivileged user when the tests run as
+    // root (for whom no file is read-only).
+    explicit DbHolder(const QString& folder, const QString& mode = {}, bool otherUser = false);
     ~DbHolder();
     DbHolder(const DbHolder&) = delete;
     DbHolder& operator=(const DbHolder&) = delete;
 
-    // What its start-up compaction did: "compacted", "not-needed", "in-use" or "failed".
+    // What its start-up compaction did: "compacted", "not-needed", "in-use" or "failed"; in another mode
+    // the rest of its first line.
     QString compaction() const { return compaction_; }
     // Sends one command ("write", "bloat", "quit"); its answer, "ok" or "error ...".
     QString say(const QString& command);
@@ -37,5 +40,8 @@ private:
     QProcess process_;
     QString compaction_;
 };
+
+// The user DbHolder's otherUser runs as, when the tests run as root; -1 otherwise.
+int OtherUserId();
 
 } // namespace zkwtest

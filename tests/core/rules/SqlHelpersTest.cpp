@@ -191,6 +191,12 @@ TEST_F(SqlHelpers, AuditRowsTakeOnlyTheirOwnBusinessId)
     conn().exec(QStringLiteral("alter table OperSerial rename to OperSerial_x"));
     EXPECT_NO_THROW(LogOperationOn(conn(), QStringLiteral("41"), QStringLiteral("x"), t));
     EXPECT_EQ(conn().transactionDepth(), 0);
+    // Inside a business's transaction the failure is the business's.
+    {
+        zkw::db::Transaction business(conn());
+        EXPECT_THROW(LogOperationOn(conn(), QStringLiteral("41"), QStringLiteral("x"), t), std::exception);
+    }
+    EXPECT_EQ(conn().transactionDepth(), 0);
 }
 
 TEST_F(SqlHelpers, FixedAuditEntries)

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zkw::db;
 
@@ -84,6 +87,65 @@ TEST_F(DbTest, GuardRollsBackOnException)
     {
         Transaction t(conn);
         conn.exec("delete from emp where n = 3");
+        t.commit();
+    }
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DbTest, TransactionEndedBySqliteIsLostWhole)
+{
+    // A ROLLBACK trigger stands for what makes SQLite end the whole transaction itself (full disk, I/O
+    // error, no memory): the savepoints are gone with it.
+    conn.execScript("create table log (a text);"
+                    "create trigger boom before insert on log when new.a = 'boom' begin select raise(rollback, 'disk full'); end;");
+    conn.exec("insert into log values ('before')");
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    Query q(&conn);
+    const Step laterSteps[] = {
+        {"exec", [&] { conn.exec("insert into emp (acc) values ('000000000099')"); }},
+        {"scalar", [&] { conn.scalar("select count(*) from emp"); }},
+        {"script", [&] { conn.execScript("insert into emp (acc) values ('000000000098');"); }},
+        {"query", [&] { q.open("select * from emp"); }},
+        {"prepared", [&] { Prepared(conn, "insert into emp (acc) values (?)").exec({"000000000097"}); }},
+        {"nested begin", [&] { conn.begin(); }},
+    };
+    for (const Step& later : laterSteps) {
+        SCOPED_TRACE(later.name);
+        try {
+            Transaction outer(conn);
+            conn.exec("delete from emp where n = 1");
+            Transaction inner(conn);
+            conn.exec("update emp set n = 7 where n = 2");
+            EXPECT_THROW(conn.exec("insert into log values ('boom')"), Error);
+            EXPECT_TRUE(conn.transactionLost());
+            // Nothing runs in autocommit behind the caller's back.
+            EXPECT_THROW(later.run(), Error);
+            inner.commit();
+            ADD_FAILURE() << "the lost transaction committed";
+        } catch (const Error&) {
+        }
+        EXPECT_EQ(conn.transactionDepth(), 0);
+        EXPECT_FALSE(conn.transactionLost());
+        EXPECT_EQ(count(), 3);
+        EXPECT_EQ(count("n = 7"), 0);
+        EXPECT_EQ(conn.scalar("select group_concat(a) from log").toString(), "before");
+    }
+    // The connection works again: the next transaction commits.
+    {
+        Transaction t(conn);
+        conn.exec("insert into log values ('after')");
+        t.commit();
+    }
+    EXPECT_EQ(conn.scalar("select group_concat(a) from log").toString(), "before,after");
+    // An ordinary failed statement keeps the transaction.
+    {
+        Transaction t(conn);
+        conn.exec("delete from emp where n = 3");
+        EXPECT_THROW(conn.exec("insert into emp (acc) values ('000000000012')"), Error);
+        EXPECT_FALSE(conn.transactionLost());
         t.commit();
     }
     EXPECT_EQ(count(), 2);
@@ -383,6 +445,40 @@ TEST(DbCompact, SwapsOnlyAfterTheCopyIsSound)
     QFile back(text);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_TRUE(back.readAll().startsWith("hello"));
+}
+
+// The compacted copy takes the place of the file with the file's mode and owner; a file the process may
+// not write in place is not replaced.
+TEST(DbCompact, KeepsModeAndOwner)
+{
+    zkwtest::TempDir tmp;
+    const QString path = tmp.file("z.db");
+    {
+        Connection c;
+        c.open(path);
+        c.execScript("create table t (a text); insert into t values ('kept');");
+    }
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(native.constData(), 1234, 1235), 0);
+    }
+    QString why;
+    EXPECT_TRUE(compactDatabase(path, &why)) << why.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 1235u);
+    }
+    if (!root) {
+        ASSERT_EQ(::chmod(native.constData(), 0440), 0);
+        EXPECT_FALSE(compactDatabase(path, &why));
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0440u);
+    }
 }
 
 TEST(DbFileLock, SharedByManyAloneByOne)
