@@ -204,12 +204,16 @@ BatchTransferInSubmit SubmitBatchTransferIn(const BatchRows& rows, bool verified
         lists[e.ZHLX == QLatin1String("10") ? 0 : 1] << e;
     }
     bool everyFile = true;
+    bool sent = false;
     for (const QList<TZHY>& list : lists) {
         if (list.isEmpty())
             continue;
-        SubmitTransferIn(list, 0);
+        sent = SubmitTransferIn(list, 0) || sent;
         everyFile = everyFile && FtpParams.isSuccess == 1;
     }
+    // Nothing went out: the file's message is all, no result box follows and the list stays.
+    if (!sent)
+        return BatchTransferInSubmit::NotSent;
     ZLRetYwlx = kTransferInYwlx;
     ZLRetFlag = everyFile ? QStringLiteral("1") : QStringLiteral("0");
     if (const TransferInCentre& centre = TransferInCentreHooks(); centre.showResult)

@@ -31,10 +31,10 @@ const RowRule kRowRules[] = {
     {[](const ImportRow& r, UnsealImport&) { return r.name.isEmpty() || r.name.size() > 8; }, "行第3列的姓名为空或者过长！"},
     {[](const ImportRow& r, UnsealImport&) { return !r.basic() && !r.salary.isEmpty(); }, "行第5列的补充工资由系统自动获取！"},
     {[](const ImportRow& r, UnsealImport&) { return r.basic() && r.salary.isEmpty(); }, "行第5列的工资是空的！"},
-    {[](const ImportRow& r, UnsealImport&) { return r.basic() && (!IsFloatText(r.salary) || !CurrencyOfTextOpt(r.salary)); },
+    {[](const ImportRow& r, UnsealImport&) { return r.basic() && !CurrencyOfTextBounded(r.salary); },
      "行第5列的工资不是合法的数字！"},
-    {[](const ImportRow& r, UnsealImport&) { return r.basic() && *CurrencyOfTextOpt(r.salary) <= 0; }, "行第5列的工资必须大于0！"},
-    {[](const ImportRow& r, UnsealImport&) { return r.basic() && *CurrencyOfTextOpt(r.salary) > CurrencyOfFen(kMaxSalaryFen); },
+    {[](const ImportRow& r, UnsealImport&) { return r.basic() && *CurrencyOfTextBounded(r.salary) <= 0; }, "行第5列的工资必须大于0！"},
+    {[](const ImportRow& r, UnsealImport&) { return r.basic() && *CurrencyOfTextBounded(r.salary) > CurrencyOfFen(kMaxSalaryFen); },
      "行第5列的工资超过最大上限！"},
     {[](const ImportRow& r, UnsealImport& c) {
          const std::optional<qint64> minimum = CurrencyOfTextOpt(c.minSalary(r.zhlx));

@@ -117,8 +117,8 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, OpeningImportContext& con
         if (!passes(salaryCell,
                     {{[](const QString& v) { return v.isEmpty(); }, "第6列的工资是空的！"},
                      {[](const QString& v) { return !IsFloatText(v); }, "第6列的工资不是合法的数字！"},
-                     {[](const QString& v) { return CurrencyOfText(v) <= 0; }, "第6列的工资必须大于0！"},
-                     {[](const QString& v) { return CurrencyOfText(v) > CurrencyOfFen(kMaxSalaryFen); },
+                     {[](const QString& v) { return *CurrencyOfTextBounded(v) <= 0; }, "第6列的工资必须大于0！"},
+                     {[](const QString& v) { return *CurrencyOfTextBounded(v) > CurrencyOfFen(kMaxSalaryFen); },
                       "第6列的工资超过最大上限！"}},
                     head))
             return false;

@@ -34,7 +34,8 @@ CheckResult checkCard(const SingleOpeningInput& in)
             return RefuseWith(ShowInfo, QStringLiteral("请选择性别！"), QStringLiteral("sex_combobox"));
         if (id.size() != 15 && id.size() != 18)
             return RefuseWith(ShowError, QStringLiteral("必须输入15位或18为永居证号码！"), QStringLiteral("Edit4"));
-        const QString digits = id.size() == 15 ? id.mid(6, 6) : id.mid(8, 6);
+        // Characters 8-13 of a 15-character number, 9-14 of an 18-character one.
+        const QString digits = id.size() == 15 ? id.mid(7, 6) : id.mid(8, 6);
         if (in.birthDate.toString(QStringLiteral("yyMMdd")) != digits)
             return RefuseWith(ShowInfo, QStringLiteral("请正确填写职工的出生日期"), QStringLiteral("birth_DateTimePicker"));
         return CheckResult::pass();

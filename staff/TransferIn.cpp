@@ -107,7 +107,7 @@ TZHY TransferInEntry(const TransferInInput& in)
     return e;
 }
 
-void UploadTransferInList(const QList<TZHY>& input)
+bool UploadTransferInList(const QList<TZHY>& input)
 {
     QList<TZHY> list = input;
     std::stable_sort(list.begin(), list.end(), [](const TZHY& a, const TZHY& b) { return a.Account < b.Account; });
@@ -117,7 +117,7 @@ void UploadTransferInList(const QList<TZHY>& input)
     const TRecordFile file = TransferInFile(list);
     if (const QString error = PrepareRecordUpload(file, kTransferOp); !error.isEmpty()) {
         ShowError(QStringLiteral("转入上传文件生成失败：") + error);
-        return;
+        return false;
     }
     ZY.CAccount = file.basic ? SysInfo.Account.left(9) : SuppAccountOf(SysInfo.Account).mid(3, 9);
     ZY.iAccount = QString::fromUtf16(file.basic ? kSealingAccount : kSealingAccountSupp).mid(file.basic ? 0 : 3, 9);
@@ -135,22 +135,23 @@ void UploadTransferInList(const QList<TZHY>& input)
             ShowError(LocalRowsLostText(QStringLiteral("职工已在中心转入（"), e));
         }
         ZLRetFlag = QStringLiteral("1");
-        return;
+        return true;
     }
     writeFailed(list);
+    return true;
 }
 
-void SubmitTransferIn(const QList<TZHY>& list, int batchSize, const std::function<void(int, int)>& progress)
+bool SubmitTransferIn(const QList<TZHY>& list, int batchSize, const std::function<void(int, int)>& progress)
 {
-    if (batchSize <= 0) {
-        UploadTransferInList(list);
-        return;
-    }
+    if (batchSize <= 0)
+        return UploadTransferInList(list);
+    bool sent = false;
     for (qsizetype from = 0; from < list.size(); from += batchSize) {
-        UploadTransferInList(list.mid(from, batchSize));
+        sent = UploadTransferInList(list.mid(from, batchSize)) || sent;
         if (progress)
             progress(int(std::min<qsizetype>(from + batchSize, list.size())), int(list.size()));
     }
+    return sent;
 }
 
 TransferInOutcome SubmitSingleTransferIn(const TransferInInput& in)
@@ -167,7 +168,8 @@ TransferInOutcome SubmitSingleTransferIn(const TransferInInput& in)
         return TransferInOutcome::Stopped;
     if (AskYesNo(QStringLiteral("直联业务，提交正式受理，您是否确认提交？")) != IDYES)
         return TransferInOutcome::Stopped;
-    UploadTransferInList({entry});
+    if (!UploadTransferInList({entry}))
+        return TransferInOutcome::Failed;
     ZLRetYwlx = kTransferInYwlx;
     if (c.showResult)
         c.showResult(ZLRetFlag, ZLRetYwlx);

@@ -60,10 +60,12 @@ TZHY TransferInEntry(const TransferInInput& in);
 // Writes and submits one ZR file for a list of one account type and records the outcome: on the
 // centre's success the audit, RPT_ZY, RPT_BG and ZLOperSerial rows in one transaction, else one
 // ZLOperSerial row "0" per person. FtpParams.isSuccess and ZLRetFlag tell the outcome. A file that could
-// not be written stops before the upload with its reason shown; nothing is written then.
-void UploadTransferInList(const QList<TZHY>& list);
-// The whole list at once with batch size 0, else slices of that size with the progress stepped.
-void SubmitTransferIn(const QList<TZHY>& list, int batchSize = 0,
+// not be written stops before the upload with its reason shown; nothing is written then and false is
+// returned (the message is all the user hears of it: no result box follows).
+bool UploadTransferInList(const QList<TZHY>& list);
+// The whole list at once with batch size 0, else slices of that size with the progress stepped. False
+// when no file of it could be written (nothing was sent).
+bool SubmitTransferIn(const QList<TZHY>& list, int batchSize = 0,
                       const std::function<void(int position, int maximum)>& progress = {});
 
 enum class TransferInOutcome { Stopped, Failed, Succeeded };

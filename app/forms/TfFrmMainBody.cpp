@@ -219,7 +219,7 @@ void TfFrmMainBody::LoadImages()
     LoadAppPicture(imgAreaUnitInfoBC, QStringLiteral("image/bczh.png"));
     LoadAppPicture(imgAreaMessage, QStringLiteral("image/swtx.png"));
     RollImage1->Clear();
-    for (const TRollPicture& p : LoadRollPictures(decodesAsPicture))
+    for (const TRollPicture& p : LoadRollPictures(decodesAsPicture, &noticeCache_))
         RollImage1->Add(p);
     LoadAppPicture(RollImage1->ImageLeft(), QStringLiteral("image/arrowleft.png"));
     LoadAppPicture(RollImage1->IMageRight(), QStringLiteral("image/arrowright.png"));
@@ -306,7 +306,7 @@ void TfFrmMainBody::ImageMainClick()
         OpenForm(QStringLiteral("TfPbQuickFeedback"), window());
     } else if (p->target == TRollTarget::Notice) {
         if (const std::optional<QUrl> url = CentreLinkUrl(p->url))
-            zkw::ui::interaction().openUrl(*url);
+            OpenLink(*url);
     }
 }
 

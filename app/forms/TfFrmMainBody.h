@@ -96,6 +96,11 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The notice pictures of the list last shown: a Refresh after each download fetches them again only
+    // when the list changed.
+    TRollNoticeCache noticeCache_;
 };
 
 // The main window's home frame step: installs MainSteps().createHomeFrame.

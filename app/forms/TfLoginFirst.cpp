@@ -9,6 +9,7 @@
 #include "TfMsgNoKey.h"
 #include "TfUpdate.h"
 #include "TpopScreenForm.h"
+#include "WebUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -224,8 +225,7 @@ void TfLoginFirst::BtnCancel2Click()
 
 void TfLoginFirst::Label3Click()
 {
-    zkw::ui::interaction().openUrl(
-        QUrl(WebSitePage(QStringLiteral("/html/dwhyn/bbgxjazsy/xtxz/78193.html"))));
+    OpenLink(QUrl(WebSitePage(QStringLiteral("/html/dwhyn/bbgxjazsy/xtxz/78193.html"))));
 }
 
 // formshots: the form after reading the demo unit's card, a card that may choose its transport.

@@ -3,6 +3,7 @@
 #include "FormParts.h"
 #include "FormRegistry.h"
 #include "Interaction.h"
+#include "WebUtils.h"
 
 #include <QHBoxLayout>
 #include <QUrl>
@@ -48,7 +49,7 @@ void TfMsgUrl::SetMessage(const QString& caption, const QString& line1, const QS
     url = address;
 }
 
-void TfMsgUrl::Label2Click() { zkw::ui::interaction().openUrl(QUrl(url)); }
+void TfMsgUrl::Label2Click() { OpenLink(QUrl(url)); }
 
 // formshots: the envelope's message when a reply is no JSON envelope.
 ZKW_REGISTER_FORM(TfMsgUrl, 140, []() -> std::unique_ptr<QWidget> {

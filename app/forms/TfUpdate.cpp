@@ -9,6 +9,7 @@
 #include "ServerIni.h"
 #include "TextUtils.h"
 #include "UpdateVersion.h"
+#include "WebUtils.h"
 
 #include <QApplication>
 #include <QProgressBar>
@@ -148,7 +149,7 @@ void TfUpdate::Button2Click()
 
 void TfUpdate::Button3Click()
 {
-    zkw::ui::interaction().openUrl(QUrl(WebSitePage(QStringLiteral("/html/dwhyn/bbgxjazsy/xtxz/78193.html"))));
+    OpenLink(QUrl(WebSitePage(QStringLiteral("/html/dwhyn/bbgxjazsy/xtxz/78193.html"))));
 }
 
 void TfUpdate::Timer1Timer()

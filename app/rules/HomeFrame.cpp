@@ -233,7 +233,7 @@ int PreviousRollIndex(int index, int count)
     return index <= 0 || index >= count ? count - 1 : index - 1;
 }
 
-QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)>& isPicture)
+QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)>& isPicture, TRollNoticeCache* cache)
 {
     QList<TRollPicture> list;
     const struct {
@@ -250,12 +250,25 @@ QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)
     }
     if (!fWeb2)
         return list;
+    QList<const TADVTInfo*> items;
+    QStringList key;
     for (const TADVTInfo& item : ADVTInfoList) {
         if (item.img.isEmpty())
             continue;
-        const std::optional<QByteArray> data = fWeb2->loadStreamFromUrl(item.img, kMaxRollPictureBytes);
-        if (data && isPicture(*data))
-            list.append({*data, TRollTarget::Notice, item.Url});
+        if (items.size() == kMaxRollNoticePictures)
+            break;
+        items << &item;
+        key << item.img << item.Url;
     }
-    return list;
+    if (cache && cache->key == key && !key.isEmpty())
+        return list + cache->pictures;
+    QList<TRollPicture> notices;
+    for (const TADVTInfo* item : items) {
+        const std::optional<QByteArray> data = fWeb2->loadStreamFromUrl(item->img, kMaxRollPictureBytes);
+        if (data && isPicture(*data))
+            notices.append({*data, TRollTarget::Notice, item->Url});
+    }
+    if (cache)
+        *cache = {key, notices};
+    return list + notices;
 }

@@ -152,7 +152,18 @@ struct TRollPicture {
 };
 // Largest picture taken from the program folder or the centre.
 constexpr qint64 kMaxRollPictureBytes = 2LL * 1024 * 1024;
+// At most this many notice pictures are fetched and kept: the frame rolls no more (a page of the
+// publicity list may name hundreds, each up to kMaxRollPictureBytes).
+constexpr int kMaxRollNoticePictures = 10;
+// The notice pictures fetched for one list, kept by the frame so that a Refresh with the same list
+// fetches nothing again.
+struct TRollNoticeCache {
+    QStringList key; // the picture addresses and Urls of the list they were fetched for
+    QList<TRollPicture> pictures;
+};
 // LoadImages: "image/jd1.png" (no target) and "image/jd3.png" (the feedback form) when present, then
-// one picture per notice item with a picture address, fetched through the signed transport. A file or
-// reply that is missing, too large or not a picture (`isPicture`) is left out.
-QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)>& isPicture);
+// one picture per notice item with a picture address (the first kMaxRollNoticePictures such items),
+// fetched through the signed transport unless `cache` holds them for the same list. A file or reply
+// that is missing, too large or not a picture (`isPicture`) is left out.
+QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)>& isPicture,
+                                     TRollNoticeCache* cache = nullptr);

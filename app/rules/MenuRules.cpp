@@ -5,6 +5,7 @@
 #include "Records.h"
 #include "ServerIni.h"
 #include "SqlHelpers.h"
+#include "WebUtils.h"
 
 #include <QUrl>
 
@@ -77,7 +78,7 @@ void OpenCentreLink(const QString& url)
         ShowError(QStringLiteral("网址不是https安全地址，不能打开：") + url);
         return;
     }
-    zkw::ui::interaction().openUrl(u);
+    OpenLink(u);
 }
 
 QString CardRightsPageUrl()

@@ -263,8 +263,12 @@ void TfZLGL::btnReceiptClick()
         ShowError(QStringLiteral("数据表中没有记录！"));
         return;
     }
-    if (const auto& print = ZLGLHooks().printDirectConnectReceipt)
-        print();
+    const auto& print = ZLGLHooks().printDirectConnectReceipt;
+    if (!print) {
+        ShowInfo(QStringLiteral("该功能尚未开放。"));
+        return;
+    }
+    print();
     FormActivate();
 }
 

@@ -13,19 +13,22 @@ namespace {
 
 QString withoutQuestionMark(const QString& path) { return path.endsWith(u'?') ? path.chopped(1) : path; }
 
+// Every operation carries a business: it goes on a connection of its own, so that libcurl never sends it
+// again on its own when a reused connection dies after the centre read it (a POST is never reused).
 TransportReply send(const TOperation& op, Transport via)
 {
     if (op.sender)
         return op.sender(op, via);
     const QString path = op.pathOf ? op.pathOf() : QString::fromUtf16(op.path);
     const QString keys = op.keys ? op.keys() : QString();
+    const auto once = zkw::net::ConnectionUse::OneShot;
     if (via == Transport::Signed)
-        return SignedTransport().PostSigned(path, keys);
+        return SignedTransport().PostSigned(path, keys, once);
     if (op.flags & BrowserPost)
         return TfWeb::NavigatePost(SysInfo.BaseURL + withoutQuestionMark(path), keys);
     if (op.flags & BrowserNoQuery)
-        return TfWeb::Navigate(SysInfo.BaseURL + withoutQuestionMark(path));
-    return TfWeb::Navigate(SysInfo.BaseURL + path + keys);
+        return TfWeb::Navigate(SysInfo.BaseURL + withoutQuestionMark(path), once);
+    return TfWeb::Navigate(SysInfo.BaseURL + path + keys, once);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -195,14 +196,27 @@ QByteArrayView valueOf(const DataRowValues& row, const char* column)
     return {};
 }
 
-// A staff-log record is new unless the log holds its trace number for the same ID number already.
-bool staffLogKnown(Connection& conn, const DataRowValues& row)
-{
-    return conn.scalar(QStringLiteral("select count(*) from ZLOperSerial where operid = ? and "
-                                      "id_card_num = ? collate nocase"),
-                       {QString::fromUtf8(valueOf(row, "operid")), QString::fromUtf8(valueOf(row, "id_card_num"))})
-               .toInt() > 0;
-}
+// A staff-log record is new unless the log holds its trace number for the same ID number already; the
+// lookup is prepared once for the file (found by the index on the trace number).
+class StaffLogLookup {
+public:
+    explicit StaffLogLookup(Connection& conn)
+        : q_(conn, QStringLiteral("select count(*) from ZLOperSerial where operid = ? and id_card_num = ? collate nocase"))
+    {
+    }
+    bool known(const DataRowValues& row)
+    {
+        q_.bindText(1, valueOf(row, "operid"));
+        q_.bindText(2, valueOf(row, "id_card_num"));
+        const bool found = q_.next() && q_.integerColumn(0) > 0;
+        while (q_.next()) {
+        }
+        return found;
+    }
+
+private:
+    zkw::db::Prepared q_;
+};
 
 std::string_view bytesOf(QByteArrayView v) { return {v.data(), size_t(v.size())}; }
 
@@ -355,6 +369,9 @@ bool ImportDataFile(DataFileKind kind, const QString& file, const QString& range
                                                                     : zkw::db::Params{});
         // Records go to their tables as they are read; a file that turns out bad is rolled back whole.
         RowWriter writer(conn);
+        std::optional<StaffLogLookup> staffLog;
+        if (kind == DataFileKind::ZLLogs)
+            staffLog.emplace(conn);
         SimulatedAccounts simulated(conn);
         Roster roster;
         DataRowValues row;
@@ -365,7 +382,7 @@ bool ImportDataFile(DataFileKind kind, const QString& file, const QString& range
                 if (kind == DataFileKind::ZGZH && r.section == 0)
                     simulated.person(r.fields[0], r.fields[1]);
                 if (DataRecordValues(kind, r.section, r.index, r.fields, row) &&
-                    !(kind == DataFileKind::ZLLogs && staffLogKnown(conn, row))) {
+                    !(staffLog && staffLog->known(row))) {
                     writer.insert(r.section, row);
                     if (kind == DataFileKind::ZGZH && r.section > 0)
                         roster.account(valueOf(row, "pri_account"));

@@ -351,9 +351,13 @@ void SaveBusinessFormPdf(const QString& formType, const QString& operid, const Q
 
 void SaveBaseAdjustmentTable(const QString& operid, const QString& zhlx)
 {
-    ShowInfo(u"本表单为最后一次办理基数调整业务的表单，与选中的业务记录无关。"_s);
     const auto& print = ZLGLHooks().printJSTZTable;
-    const QString file = print ? print(TrimBlanks(operid), TrimBlanks(zhlx)) : QString();
+    if (!print) {
+        ShowInfo(QStringLiteral("该功能尚未开放。"));
+        return;
+    }
+    ShowInfo(u"本表单为最后一次办理基数调整业务的表单，与选中的业务记录无关。"_s);
+    const QString file = print(TrimBlanks(operid), TrimBlanks(zhlx));
     if (!file.isEmpty())
         offerCopy(file);
 }

@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -398,4 +399,13 @@ std::optional<qint64> CurrencyOfTextOpt(const QString& yuanText)
     } catch (const std::invalid_argument&) {
         return std::nullopt;
     }
+}
+
+std::optional<qint64> CurrencyOfTextBounded(const QString& yuanText)
+{
+    if (const std::optional<qint64> v = CurrencyOfTextOpt(yuanText))
+        return v;
+    if (!IsFloatText(yuanText))
+        return std::nullopt;
+    return TrimBlanks(yuanText).startsWith(u'-') ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }

@@ -44,6 +44,10 @@ constexpr qint64 CurrencyOfFen(qint64 fen) { return fen * 100; }
 qint64 CurrencyOfText(const QString& yuanText);
 // The same, nothing for a text that is not a number.
 std::optional<qint64> CurrencyOfTextOpt(const QString& yuanText);
+// The same of a text that IsFloatText accepts, a value beyond the money type's range held at the
+// type's bound of its sign (an ID number or "1e20" pasted as a salary is then over any limit, never a
+// fault); nothing for a text that is not a number.
+std::optional<qint64> CurrencyOfTextBounded(const QString& yuanText);
 
 // The bounds of one person's supplementary payment; monthlyAmount in whole yuan. The person's account,
 // which the supplementary payment screens pass along, plays no part in the bounds.

@@ -118,3 +118,9 @@ void DownloadAndOpen(const QString& url, const QString& extension)
     }
     zkw::ui::interaction().openUrl(QUrl::fromLocalFile(file));
 }
+
+void OpenLink(const QUrl& url)
+{
+    if (!zkw::ui::interaction().openUrl(url))
+        ShowInfo(QStringLiteral("无法打开浏览器，请复制下面的网址到浏览器中打开：\n") + url.toString());
+}

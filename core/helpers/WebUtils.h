@@ -25,3 +25,7 @@ std::optional<QJsonArray> ParseJsonArray(const QString& text);
 // Fetches url (HTTPS only) into SysInfo.AppPath + "temp/" + SysInfo.DateTime + "." + extension and opens
 // it with the desktop's program; any failure tells the user "下载文件失败，请检查网络".
 void DownloadAndOpen(const QString& url, const QString& extension);
+
+// Opens a web address in the desktop's browser; when the desktop cannot, the address is shown in a
+// message the user can copy from.
+void OpenLink(const QUrl& url);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QShowEvent>
 #include <QTimer>
@@ -48,7 +50,40 @@ void applyAppStyle(const QString& appPath)
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 BusyCursor::~BusyCursor() { QApplication::restoreOverrideCursor(); }
 
-TForm::TForm(QWidget* owner) : QDialog(owner) {}
+namespace {
+
+// No button of a form is auto-default: Enter in a field presses a button only when the form names it with
+// setDefault(true) (QDialog would otherwise press the first button of the focus chain, or the last one
+// focused). Enter on a focused button still presses that button.
+class EnterKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* form = static_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show) {
+            // Sent before QDialog picks a default among the auto-default buttons.
+            for (QPushButton* b : form->findChildren<QPushButton*>())
+                if (!b->isDefault())
+                    b->setAutoDefault(false);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focused && !focused->isDefault() &&
+                focused->isEnabled() && focused->isVisible() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                focused->click();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TForm::TForm(QWidget* owner) : QDialog(owner) { installEventFilter(new EnterKeys(this)); }
 
 int TForm::ShowModal() { return interaction().runModal(this); }
 

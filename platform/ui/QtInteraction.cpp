@@ -54,6 +54,8 @@ int QtInteraction::message(const MessageRequest& r)
     QMessageBox box(activeParent());
     box.setWindowTitle(r.caption);
     box.setText(r.text);
+    // An address or a trace number in a message can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
     box.setIcon(icons[int(r.icon)]);

@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -208,7 +209,13 @@ void TfGRKH::BitBtn1Click()
         return true;
     };
     o.progress = ProgressTo(ProgressBar1);
-    RunImport(o);
+    // A refused or failed run leaves no half-filled bar behind.
+    bool completed = false;
+    const auto reset = qScopeGuard([&] {
+        if (!completed)
+            ProgressBar1->setValue(0);
+    });
+    completed = RunImport(o);
 }
 
 void TfGRKH::BitBtn6Click()

@@ -276,3 +276,15 @@ TEST_F(BatchTransferIn, ListExportLayout)
         EXPECT_EQ(got, expected[r] + QStringList{""}) << r;
     }
 }
+
+// No file of the list could be written: nothing went out, so no result box and the list stays.
+TEST_F(BatchTransferIn, UnwritableFileShowsOnlyItsMessage)
+{
+    ScriptedUi ui;
+    ui.expectMessage(kConfirm, IDYES);
+    ui.expectMessage("", IDOK, MsgIcon::Error);
+    EXPECT_EQ(SubmitBatchTransferIn({listRow("1", "张<>三", kId1, "基本公积金", "604172957205")}, true),
+              BatchTransferInSubmit::NotSent);
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_TRUE(results.isEmpty());
+}

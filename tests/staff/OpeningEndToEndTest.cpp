@@ -6,6 +6,7 @@
 #include "CodeLists.h"
 #include "ConnectionWindows.h"
 #include "DirectConnectLog.h"
+#include "DroppingCentre.h"
 #include "Edits.h"
 #include "OperationsFixture.h"
 #include "OpeningFixture.h"
@@ -249,4 +250,36 @@ TEST_F(OpeningEndToEnd, BatchOfThreeOneRefused)
     EXPECT_EQ(rows.filter("RPT_BG ").size(), 2);
     EXPECT_EQ(rows.last(), "log 41 账户设立数：3");
     EXPECT_TRUE(form.StringGrid1->isEmpty());
+}
+
+// The centre drops a kept-alive connection after reading the opening: a transport error with the
+// reader's message, nothing written, and the opening never sent again, on either transport.
+TEST_F(OpeningEndToEnd, ADroppedConnectionIsNeverSentAgain)
+{
+    DBFormInfo.FormCaption = QStringLiteral("账户设立");
+    DBFormInfo.isZL = true;
+    for (const char* transport : {"0", "1"}) {
+        SCOPED_TRACE(transport);
+        WebConnInfo.sConnType = QString::fromLatin1(transport);
+        // The check is answered, the opening read and dropped; a resent opening would be accepted.
+        DroppingCentre standIn(pki, {"0", "", "0;T0001;123456789099"}, 2);
+        ASSERT_TRUE(standIn.start());
+        SysInfo.UploadURL = SysInfo.BaseURL = standIn.baseUrl() + QStringLiteral("/qolm_zhilian_2018");
+        TfKH form;
+        form.FormActivate();
+        fillBasic(form);
+        const QByteArray before = tablesDigest();
+        {
+            ScriptedUi ui;
+            ui.expectMessage(kRemittance, IDOK);
+            ui.expectModal(confirm());
+            ui.expectMessage(QStringLiteral("网络直联失败！"), IDOK, zkw::ui::MsgIcon::Error);
+            form.btnSave->click();
+        }
+        const QStringList requests = standIn.requests();
+        ASSERT_EQ(requests.size(), 2) << requests.join(u'|').toStdString();
+        EXPECT_TRUE(requests[1].contains(QStringLiteral("/KHServlet"))) << requests[1].toStdString();
+        EXPECT_EQ(tablesDigest(), before);
+        EXPECT_TRUE(OpeningRowsWritten(dm->Conn).isEmpty());
+    }
 }

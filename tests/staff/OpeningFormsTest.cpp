@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -288,6 +289,30 @@ TEST_F(OpeningForms, BatchListAddDeleteAndImportNotice)
         EXPECT_EQ(form.StringGrid1->rows().size(), a.rowsAfter);
         EXPECT_EQ(form.StringGrid1->rows().last()[kColName], "孙七");
     }
+}
+
+// A salary beyond the money type refuses its row with the limit's message; the bar goes back to 0.
+TEST_F(OpeningForms, OversizedSalaryRefusesTheRowAndResetsTheBar)
+{
+    DBFormInfo.FormCaption = QStringLiteral("批量账户设立");
+    TfGRKH form;
+    form.FormActivate();
+    zkw::workbook::Sheet sheet;
+    sheet.setText(0, 0, "姓名");
+    const QStringList rows[] = {{"孙七", kIdX, "基本", "", "", "5000", "2024-06-15"},
+                                {"赵六", kId4, "基本", "", "", "1e20", "2024-06-15"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            sheet.setText(r + 1, c, rows[r][c]);
+    const QString file = dir.file("big.xls");
+    ASSERT_TRUE(zkw::workbook::writeWorkbook(sheet, file));
+    ScriptedUi ui;
+    expectHelp(ui);
+    ui.expectFileDialog({file});
+    ui.expectMessage("导入失败!第3行第6列的工资超过最大上限！", IDOK);
+    form.BitBtn1->click();
+    EXPECT_EQ(form.StringGrid1->rows().size(), 1);
+    EXPECT_EQ(form.ProgressBar1->value(), 0);
 }
 
 TEST_F(OpeningForms, SubmitButtonsLockedWhileTheCentreWorks)

@@ -72,6 +72,10 @@ TEST_F(OpeningImport, EachCellMessageWithItsRow)
         {With(kBasic, 5, "六千"), "第6列的工资不是合法的数字！"},
         {With(kBasic, 5, "0"), "第6列的工资必须大于0！"},
         {With(kBasic, 5, "1000000"), "第6列的工资超过最大上限！"},
+        // Beyond the money type: still the limit's message, never a fault's text.
+        {With(kBasic, 5, "1e20"), "第6列的工资超过最大上限！"},
+        {With(kBasic, 5, "440305199202291231"), "第6列的工资超过最大上限！"},
+        {With(kBasic, 5, "-1e20"), "第6列的工资必须大于0！"},
         {With(kBasic, 5, "2589.99"), "第6列的工资低于2590元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"},
         {With(kBasic, 6, "15/06/2024"), "第7列不是正确的日期格式！"},
     };

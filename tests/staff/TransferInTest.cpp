@@ -281,3 +281,17 @@ TEST_F(TransferIn, EditOfPreparedRow)
                   QStringList{expectedAccount + (c.saved ? " 604172953205" + kSealingAccountName : QString(" "))});
     }
 }
+
+// A ZR file that cannot be written: its message is all, no result box and nothing sent.
+TEST_F(TransferIn, UnwritableFileShowsOnlyItsMessage)
+{
+    ScriptedUi ui;
+    ui.expectMessage(kConfirm, IDYES);
+    ui.expectMessage("", IDOK, MsgIcon::Error);
+    EXPECT_EQ(SubmitSingleTransferIn({"10", "张<>三", "02B", "AB12", "123456789012"}), TransferInOutcome::Failed);
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_TRUE(ui.messages()[1].text.startsWith(QStringLiteral("转入上传文件生成失败"))) << ui.messages()[1].text.toStdString();
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_TRUE(transferRows().isEmpty());
+}

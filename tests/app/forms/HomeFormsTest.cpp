@@ -210,6 +210,32 @@ TEST_F(Home, ShownPicturesKeepToTheSizeLimit)
     EXPECT_FALSE(f.RollImage1->ImageMain()->pixmap().isNull());
 }
 
+// A publicity page of many pictured items: only the pictures the frame rolls are fetched, once for the
+// list; a Refresh with the same list fetches none again, a changed list fetches its own.
+TEST_F(Home, NoticePicturesAreBoundedAndFetchedOncePerList)
+{
+    programPictures(false, false);
+    for (int i = 0; i < 40; ++i)
+        notice(served(QStringLiteral("/img/%1.png").arg(i), {png(Qt::green), "image/png"}),
+               QStringLiteral("\"https://a.example.cn/%1\"").arg(i));
+    const auto fetched = [this] {
+        int n = 0;
+        for (const auto& r : centre->requests())
+            n += r.path.startsWith(QStringLiteral("/img/"));
+        return n;
+    };
+    TfFrmMainBody f;
+    f.Refresh();
+    EXPECT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures);
+    EXPECT_EQ(fetched(), kMaxRollNoticePictures);
+    f.Refresh();
+    EXPECT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures);
+    EXPECT_EQ(fetched(), kMaxRollNoticePictures);
+    ADVTInfoList.removeFirst();
+    f.Refresh();
+    EXPECT_EQ(fetched(), 2 * kMaxRollNoticePictures);
+}
+
 TEST_F(Home, ClickTargetsFollowThePictures)
 {
     const QString jsonUrl = QStringLiteral(R"("https:\/\/n3.example.cn\/p?id=3")");

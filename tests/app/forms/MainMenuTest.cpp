@@ -941,6 +941,10 @@ TEST_F(MainMenuTest, LinksOfTheCentre)
         click(QString::fromLatin1(l.handler));
         ASSERT_EQ(ui.openedUrls().size(), 1);
         EXPECT_EQ(ui.openedUrls()[0].toString(), QString::fromLatin1(l.url));
+        // The desktop could not open a browser: the address in a message, to be copied.
+        ui.expectOpenUrl(false).expectMessage(QStringLiteral("无法打开浏览器，请复制下面的网址到浏览器中打开：\n") +
+                                              QString::fromLatin1(l.url));
+        click(QString::fromLatin1(l.handler));
     }
     // A site address that is not https opens nothing.
     SysInfo.WebAddress = QStringLiteral("http://www.example.cn");

@@ -516,6 +516,10 @@ TEST_F(UpdateForm, PackagePageAndExit)
     f.Button3->click();
     EXPECT_EQ(ui.openedUrls().value(0).toString(),
               QStringLiteral("https://www.example.cn/html/dwhyn/bbgxjazsy/xtxz/78193.html"));
+    // A desktop without a browser: the address is shown to be copied.
+    ui.expectOpenUrl(false).expectMessage(
+        QStringLiteral("无法打开浏览器，请复制下面的网址到浏览器中打开：\nhttps://www.example.cn/html/dwhyn/bbgxjazsy/xtxz/78193.html"));
+    f.Button3->click();
     f.show();
     f.Button1->click();
     EXPECT_EQ(f.result(), QDialog::Rejected);

@@ -229,6 +229,9 @@ TEST_F(SignInForm, TheTransportBoxWritesTheSwitchAndTheAssistantLinkOpens)
     ASSERT_EQ(ui.openedUrls().size(), 1);
     EXPECT_EQ(ui.openedUrls()[0].toString(),
               QStringLiteral("https://www.example.cn/html/dwhyn/bbgxjazsy/xtxz/78193.html"));
+    ui.expectOpenUrl(false).expectMessage(
+        QStringLiteral("无法打开浏览器，请复制下面的网址到浏览器中打开：\nhttps://www.example.cn/html/dwhyn/bbgxjazsy/xtxz/78193.html"));
+    emit f.Label3->linkActivated(QStringLiteral("#"));
 }
 
 TEST_F(SignInForm, AProviderFileGivingAnIndexTheWrongKindIsRefused)

@@ -185,6 +185,9 @@ TEST_F(DirectConnectForms, LogButtonsFollowTheCurrentRow)
     EXPECT_EQ(ZY.Names, QStringLiteral("王芳;陈明"));
     // The list was read again when the dialog closed.
     EXPECT_EQ(listed().size(), 8);
+    // The receipt's printing is not in the program yet: the button says so.
+    ui.expectMessage(QStringLiteral("该功能尚未开放。"));
+    log.btnReceipt->click();
 
     // A filter that finds nothing says so; the document buttons go off with the rows.
     log.edtName->setText(QStringLiteral("无此人"));

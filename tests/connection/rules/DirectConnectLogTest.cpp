@@ -506,8 +506,8 @@ TEST_F(ZLLogOnline, BusinessFormPdfsThroughTheirHook)
     EXPECT_EQ(asked, QStringList({"bzds10|T1|10", "bzds9|BAD|20"}));
     ZLGLHooks() = {};
 
-    // Without the routines: the notice of the base-adjustment table, and nothing else.
-    ui.expectMessage(QStringLiteral("本表单为最后一次办理基数调整业务的表单，与选中的业务记录无关。"));
+    // Without the routines: the base-adjustment table says it is not there yet, the PDF nothing.
+    ui.expectMessage(QStringLiteral("该功能尚未开放。"));
     SaveBaseAdjustmentTable(QStringLiteral("T1"), QStringLiteral("10"));
     SaveBusinessFormPdf(QStringLiteral("bzds8"), QStringLiteral("T1"), QStringLiteral("10"));
     ZLGLHooks() = saved;

@@ -140,8 +140,8 @@ TEST_F(PaymentOrders, NoSignatureNothingSent)
     }
 }
 
-// The browser's requests share a connection; an order takes one of its own that nothing uses after it.
-// The signed transport's posts never share one.
+// An order takes a connection of its own that nothing uses before or after it, on either transport (every
+// operation of the catalogue does now).
 TEST_F(PaymentOrders, EachOrderOnAConnectionOfItsOwn)
 {
     for (const char* connType : {"0", "1"}) {
@@ -162,9 +162,6 @@ TEST_F(PaymentOrders, EachOrderOnAConnectionOfItsOwn)
         for (const auto& r : centre->requests())
             ports << r.remotePort;
         ASSERT_EQ(ports.size(), 6);
-        if (connType[0] == '0') {
-            EXPECT_EQ(ports[0], ports[1]); // what the order must not do
-        }
         for (const int order : {2, 4}) {
             EXPECT_FALSE(ports.mid(0, order).contains(ports[order])) << order;
             EXPECT_FALSE(ports.mid(order + 1).contains(ports[order])) << order;

@@ -4,7 +4,10 @@
 #include "Records.h"
 #include "ScriptedUi.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -87,6 +90,37 @@ TEST(FormBase, ShownOnceAndChildClosedHooks)
     ProbeForm child;
     EXPECT_EQ(f.RunChild(child), QDialog::Accepted);
     EXPECT_EQ(f.closed, QList<int>{QDialog::Accepted});
+}
+
+// Enter in a field presses a button only when the form named it; Enter on a focused button presses it.
+TEST(FormBase, EnterPressesOnlyANamedDefaultButton)
+{
+    for (const bool nameOne : {false, true}) {
+        SCOPED_TRACE(nameOne);
+        TForm f;
+        auto* edit = new QLineEdit(&f);
+        auto* first = new QPushButton(QStringLiteral("提交"), &f);
+        auto* second = new QPushButton(QStringLiteral("确定"), &f);
+        auto* layout = new QVBoxLayout(&f);
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
+            layout->addWidget(w);
+        if (nameOne)
+            second->setDefault(true);
+        QStringList pressed;
+        QObject::connect(first, &QPushButton::clicked, [&] { pressed << "first"; });
+        QObject::connect(second, &QPushButton::clicked, [&] { pressed << "second"; });
+        f.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(first->isDefault());
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(pressed, nameOne ? QStringList{"second"} : QStringList{});
+        pressed.clear();
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Return);
+        EXPECT_EQ(pressed, QStringList{"first"});
+        EXPECT_TRUE(f.isVisible());
+    }
 }
 
 } // namespace
