@@ -76,7 +76,18 @@ struct TOut {
 struct TPrtRpt {
     QString Seq;
 };
-struct TTQ {};
+// The withdrawal applied for.
+struct TTQ {
+    QString Name;
+    QString CardId;
+    QString Account;
+    QString WT_ID;     // ID number of the entrusted person
+    QString JE;        // amount; "0" is the whole balance
+    QString Course;    // reason item "(code)text"
+    bool isMoney = false; // cash, else transferred into zAccount
+    QString zAccount;
+    bool isZkw = false;   // basic fund
+};
 struct TZY {
     QString CAccount;
     QString CName;
@@ -95,7 +106,19 @@ struct TZY {
     QString Date;
     QString TJDeadline;
 };
-struct TFC {};
+// A sealing or stop-payment roster; the ";"-joined lists hold one item per person.
+struct TFC {
+    QString CName;
+    QString CAccount;
+    QString sEmpNames;
+    QString sEmpAccos;
+    QString sIDNos;
+    QString sReasons;      // reason item "(code)text"
+    QString ZkwTypes;      // "10", "20"
+    QString PrintType;     // "0" basic list, "1" supplementary list, empty
+    QString TXTJDeadline;  // months of the stop
+    bool TXTJ_With_bc = false; // the supplementary account is stopped too
+};
 struct TFC_One {
     QString sZHLX;
     QString sName;
