@@ -69,7 +69,7 @@ protected:
     {
         QList<QStringList> rows;
         for (int i = 1; i <= n; ++i)
-            rows << QStringList{QString("1000000%1205").arg(i, 2, 10, QChar('0')), i == 1 ? "张三" : QString("职工%1").arg(i),
+            rows << QStringList{QString("1000000%1").arg(i, 2, 10, QChar(u'0')) + "205", i == 1 ? "张三" : QString("职工%1").arg(i),
                                 "11010519491231002X", "1"};
         return rows;
     }

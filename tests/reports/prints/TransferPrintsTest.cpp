@@ -301,7 +301,7 @@ TEST_F(TransferPrints, ListsPrintTenPersonsAPage)
     for (const int persons : {10, 11}) {
         QList<QStringList> rows;
         for (int i = 1; i <= persons; ++i)
-            rows << QStringList{QString("1000000%1205").arg(i, 2, 10, QChar('0')), QString("职工%1").arg(i), ""};
+            rows << QStringList{QString("1000000%1").arg(i, 2, 10, QChar(u'0')) + "205", QString("职工%1").arg(i), ""};
         setGrid({"pri_account", "name", "beizhu"}, rows);
         PreviewUi ui;
         ui.expectReport(kPartialList);
