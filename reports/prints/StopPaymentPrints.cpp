@@ -171,9 +171,3 @@ void PrintStopPaymentPendingClose()
                       {u"fReason"_s, RemoveWideSpaces(TrimBlanks(RptGridCell(u"TJReason"_s, r)))}});
     ShowReportPreview();
 }
-
-void PrintPendingCloseApplicationOfFund(bool basicFund)
-{
-    RptInfo.IsJBZkw = basicFund;
-    PrintStopPaymentPendingClose();
-}

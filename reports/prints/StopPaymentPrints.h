@@ -10,7 +10,3 @@ void PrintStopPaymentApplication(const QDate& printDate);
 void PrintStopPaymentPendingTransfer(const QDate& beginDate);
 // Dated today, whatever date the calling form holds.
 void PrintStopPaymentPendingClose();
-
-// The pending-close application of one fund as the stop parameters dialog's hidden "基本申请表" (basic)
-// and "补充申请表" (supplementary) print it, from the row grid the caller left in RptInfo.
-void PrintPendingCloseApplicationOfFund(bool basicFund);

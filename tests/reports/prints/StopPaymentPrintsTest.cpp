@@ -228,20 +228,3 @@ TEST_F(StopPaymentPrints, PendingCloseListsReasonsAndAnEmptyGridGivesAnEmptyList
     EXPECT_EQ(ui.reports()[1].variables.value("sEmpNum").toString(), "0");
     EXPECT_EQ(ui.reports()[1].pageCount, 1);
 }
-
-// The stop parameters dialog's two hidden buttons print the application of their fund.
-TEST_F(StopPaymentPrints, ParametersDialogPrintsTheApplicationOfItsFund)
-{
-    setGrid({"pri_account", "name", "idno", "TJReason"}, {{"100000001205", "张三", "110105194912310021", "2"}});
-    for (const bool basic : {true, false}) {
-        RptInfo.IsJBZkw = !basic;
-        PreviewUi ui;
-        ui.expectReport(kPendingClose);
-        PrintPendingCloseApplicationOfFund(basic);
-        ASSERT_EQ(ui.reports().size(), 1);
-        const QVariantMap v = ui.reports()[0].variables;
-        EXPECT_EQ(v.value("sCmpAcco").toString(), basic ? "123456789205" : "");
-        EXPECT_EQ(v.value("sCmpAcco_BC").toString(), basic ? "" : "209123456780");
-        EXPECT_EQ(ui.reports()[0].dataSources.value("RMDBDataSet_DXHTJSQB").size(), 1);
-    }
-}
