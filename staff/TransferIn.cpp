@@ -224,3 +224,18 @@ bool UpdatePreparedTransferIn(const TZHY& entry, const QDate& day, const QString
                   {entry.Account, date, QString::fromUtf16(kSealingAccount), kSealingAccountName, operId, oldAccount});
     });
 }
+
+void FillTransferInNotice(const TransferInInput& in, const QDate& day)
+{
+    ZY.Names = TrimBlanks(in.name);
+    ZY.Accounts = TrimBlanks(in.account);
+    ZY.CardIDs = TrimBlanks(in.idNumber);
+    ZY.Moneys.clear();
+    ZY.ZHLX = in.zhlx;
+    ZY.DWZHs = in.zhlx == QStringLiteral("20") ? SuppAccountOf(SysInfo.Account) : SysInfo.Account;
+    ZY.CName = kSealingAccountName;
+    ZY.CAccount = QString::fromUtf16(kSealingAccount);
+    ZY.Num = QStringLiteral("1");
+    ZY.zhytype = 1;
+    ZY.Date = day.toString(QStringLiteral("yyyyMMdd"));
+}

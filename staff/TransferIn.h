@@ -85,3 +85,7 @@ bool CheckTransferInRepeat(const TZHY& entry, const QDate& day);
 // TfZR's save of an edited prepared transfer (operation id and old account of the row) in one
 // transaction, the monthly rule first when the account changed; "修改成功！" or "修改失败！".
 bool UpdatePreparedTransferIn(const TZHY& entry, const QDate& day, const QString& operId, const QString& oldAccount);
+
+// The transfer notice of one person moved in from the centre's sealing account: ZY as the notice reads
+// it, the person's unit account by the account type.
+void FillTransferInNotice(const TransferInInput& in, const QDate& day);

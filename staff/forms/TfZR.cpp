@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "OpeningForms.h"
 #include "Records.h"
+#include "TransferPrints.h"
 #include "WidgetHelpers.h"
 
 #include <QGridLayout>
@@ -41,6 +42,8 @@ TfZR::TfZR(QWidget* owner) : zkw::ui::TForm(owner)
     lblAccount = label("lblAccount", "职工公积金账号：");
     btnSave = MakeButton(QStringLiteral("btnSave"), QStringLiteral("提交"), this);
     btnExit = MakeButton(QStringLiteral("btnExit"), QStringLiteral("退出"), this);
+    btnPrint = MakeButton(QStringLiteral("btnPrint"), QStringLiteral("转移通知单"), this);
+    btnPrint->setVisible(false);
 
     auto* grid = new QGridLayout;
     const auto row = [grid](int r, int c, QLabel* l, QWidget* field) { AddGridField(grid, r, c, l, field); };
@@ -69,6 +72,7 @@ TfZR::TfZR(QWidget* owner) : zkw::ui::TForm(owner)
     on(ComboBox1, &QComboBox::activated, this, &TfZR::ComboBox1Click);
     on(btnSave, &QPushButton::clicked, this, &TfZR::btnSaveClick);
     on(btnExit, &QPushButton::clicked, this, &TfZR::btnExitClick);
+    on(btnPrint, &QPushButton::clicked, this, &TfZR::btnPrintClick);
     connect(Edit3, &QLineEdit::returnPressed, Edit4, [this] { Edit4->setFocus(); });
 }
 
@@ -175,6 +179,12 @@ void TfZR::offerUnsealing(const TZHY& entry)
 }
 
 void TfZR::btnExitClick() { reject(); }
+
+void TfZR::btnPrintClick()
+{
+    FillTransferInNotice(input(), DateTimePicker1->date());
+    PrintTransferNotice(DateTimePicker1->date());
+}
 
 ZKW_REGISTER_FORM(TfZR, 310, []() -> std::unique_ptr<QWidget> {
     OpeningFormshotUnit();

@@ -28,6 +28,7 @@ public:
     QLabel* lblAccount;
     QPushButton* btnSave;
     QPushButton* btnExit;
+    QPushButton* btnPrint; // "转移通知单", never shown
 
     void FormActivate();
     void EmptyData();
@@ -35,6 +36,7 @@ public:
     void ComboBox1Click();
     void btnSaveClick();
     void btnExitClick();
+    void btnPrintClick();
 
     // The person as typed.
     TransferInInput input() const;

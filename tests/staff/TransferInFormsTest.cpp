@@ -7,6 +7,9 @@
 #include "TransferInFixture.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,4 +226,50 @@ TEST_F(TransferInForms, EditOfPreparedRow)
         EXPECT_EQ(rows("select name from RPT_BG"), QStringList{changed ? "张三" : "张三丰"});
     }
     EXPECT_TRUE(confirms.isEmpty());
+}
+
+// The hidden "转移通知单" prints one notice of the person typed, moved in from the centre's sealing account,
+// dated as the form is.
+TEST_F(TransferInForms, HiddenNoticeButtonPrintsOneNoticeFromTheSealingAccount)
+{
+    SysInfo.CompanyName = QStringLiteral("岷安市测试有限公司");
+    const QString notice = QStringLiteral("岷安市公积金转移通知书.xml");
+    ASSERT_TRUE(QDir().mkpath(SysInfo.RptPath));
+    ASSERT_TRUE(QFile::copy(sourceDir() + "/resources/Reports/" + notice, SysInfo.RptPath + notice));
+    QImage cut(40, 4, QImage::Format_RGB32);
+    cut.fill(Qt::black);
+    ASSERT_TRUE(cut.save(SysInfo.RptPath + "cut.bmp", "BMP"));
+
+    TfZR f;
+    f.FormActivate();
+    EXPECT_FALSE(f.btnPrint->isVisible());
+    EXPECT_EQ(f.btnPrint->text(), "转移通知单");
+    struct Case {
+        const char* zhlx;
+        const char* account;
+        QString fields;
+    } cases[] = {
+        {"10", "123456789205",
+         "张三|123456789205|岷安市公积金管理中心住房公积金集中封存专户|604172953205|岷安市测试有限公司|887460931205|"
+         "岷安市公积金转移通知书|1"},
+        {"20", "209123456780",
+         "张三|209123456780|岷安市公积金管理中心住房公积金集中封存专户|209604172954|岷安市测试有限公司|209887460932|"
+         "岷安市补充住房公积金转移通知书|1"},
+    };
+    for (const Case& c : cases) {
+        type(f, c.zhlx, " 张三 ", "110101199003070011", c.account);
+        ScriptedUi ui;
+        ui.expectMessage("打印完毕后请沿剪裁线剪裁。").expectReport(notice);
+        f.btnPrint->click();
+        ASSERT_EQ(ui.reports().size(), 1) << c.zhlx;
+        EXPECT_EQ(ui.reports()[0].variables.value("sDate").toDate(), f.DateTimePicker1->date());
+        const auto rows = ui.reports()[0].dataSources.value("RMDBDataSet_ZYTZ");
+        ASSERT_EQ(rows.size(), 1) << c.zhlx;
+        QStringList fields;
+        for (const char* name : {"fEmpName", "fEmpAcco", "fOutCmpName", "fOutCmpAcco", "fInCmpName", "fInCmpAcco",
+                                 "fTitle", "fTotalCount"})
+            fields << rows[0].value(QString::fromLatin1(name)).toString();
+        EXPECT_EQ(fields.join(u'|'), c.fields) << c.zhlx;
+    }
+    EXPECT_TRUE(uploads.isEmpty());
 }

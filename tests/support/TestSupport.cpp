@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtGlobal>
 
 namespace zkwtest {
@@ -15,6 +16,15 @@ static QString envDir(const char* name, const char* fallback)
 QString sourceDir() { return envDir("ZKW_SOURCE_DIR", "."); }
 QString appDir() { return envDir("ZKW_APP_DIR", "app"); }
 QString buildDir() { return envDir("ZKW_BUILD_DIR", "."); }
+
+QString runProgram(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 QString fixture(const QString& relative)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace zkwtest {
@@ -12,6 +13,9 @@ QString buildDir();
 
 // A path of a fixture file under tests/.
 QString fixture(const QString& relative);
+
+// Runs a program to its end (a minute at most): its standard output, or "<program failed: …>".
+QString runProgram(const QString& program, const QStringList& args);
 
 // The peak resident size of this process in MB since the last resetPeakResident() (or its start); -1 where
 // the system does not tell. resetPeakResident() is false where the peak cannot be reset or means nothing (under sanitizers): callers

@@ -11,7 +11,6 @@
 #include <QFontDatabase>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -20,15 +19,6 @@
 using namespace zkw::report;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 Document sampleForm()
 {
@@ -64,14 +54,14 @@ TEST(ReportPdf, ChineseTextComesBackExactFromThePdf)
     const QString pdf = dir.file("form.pdf");
     QString error;
     ASSERT_TRUE(writePdf(sampleForm(), pdf, &error)) << error.toStdString();
-    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const QString text = zkwtest::runProgram("pdftotext", {"-layout", pdf, "-"});
     for (const char* expected : {"岷安市住房公积金提取证明", "岷安市测试有限公司", "壹仟贰佰叁拾肆元伍角整",
                                  "二、提取原因证明材料", "● 购买拍卖产权房", "房屋拍卖确认书、房地产权证。",
                                  "2024年03月15日", "单位名称", "现金", "转账", "√"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    EXPECT_EQ(run("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\b")), true);
+    EXPECT_EQ(zkwtest::runProgram("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+1\\b")), true);
     // The song-style face is embedded, with its Unicode map.
-    const QString fonts = run("pdffonts", {pdf});
+    const QString fonts = zkwtest::runProgram("pdffonts", {pdf});
     EXPECT_TRUE(fonts.contains(QRegularExpression("UMingCN\\s+CID TrueType\\s+Identity-H\\s+yes\\s+\\S+\\s+yes")))
         << fonts.toStdString();
 }
@@ -92,7 +82,7 @@ TEST(ReportPdf, BoldTextIsBoldInThePdf)
         const QString pdf = dir.file(QString("bold%1.pdf").arg(bold));
         EXPECT_TRUE(writePdf(layoutReport(in), pdf, &error)) << error.toStdString();
         const QString prefix = dir.file(QString("bold%1").arg(bold));
-        run("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", pdf, prefix});
+        zkwtest::runProgram("pdftoppm", {"-r", "100", "-gray", "-png", "-singlefile", pdf, prefix});
         const QImage img(prefix + ".png");
         EXPECT_FALSE(img.isNull());
         long ink = 0;

@@ -1,0 +1,83 @@
+#pragma once
+
+// A data module on a fresh database with the program's print templates and simple pictures in its
+// template folder; the preview is recorded with the pages it would show.
+
+#include "BusinessRecords.h"
+#include "DataModuleFixture.h"
+#include "Records.h"
+#include "Report.h"
+#include "RptPub.h"
+#include "ScriptedUi.h"
+#include "StringGrid.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <initializer_list>
+
+namespace zkwtest {
+
+// Records, besides the seam's record of each preview, the pages it would show.
+class PreviewUi : public ScriptedUi {
+public:
+    bool previewReport(zkw::ui::ReportPreview& report) override
+    {
+        docs.append(RMReport1().layout());
+        return ScriptedUi::previewReport(report);
+    }
+    QList<zkw::report::Document> docs;
+};
+
+class PrintsFixture : public DataModuleOnTemplate {
+protected:
+    void SetUp() override
+    {
+        DataModuleOnTemplate::SetUp();
+        ASSERT_TRUE(QDir().mkpath(SysInfo.RptPath));
+        const QDir source(sourceDir() + QStringLiteral("/resources/Reports"));
+        for (const QString& f : source.entryList({QStringLiteral("*.xml")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(source.filePath(f), SysInfo.RptPath + f));
+        for (const char* name : {"cut.bmp", "补.bmp", "Money.bmp", "hand.bmp"}) {
+            QImage picture(40, 8, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            ASSERT_TRUE(picture.save(SysInfo.RptPath + QString::fromUtf8(name), "BMP"));
+        }
+        SysInfo.CompanyName = QStringLiteral("岷安市测试有限公司");
+        SysInfo.Account = QStringLiteral("123456789205");
+    }
+    void TearDown() override
+    {
+        ClearReport();
+        RptInfo.RptGrid = nullptr;
+        DataModuleOnTemplate::TearDown();
+    }
+
+    // RptInfo's row grid: the headers in row 0, then the rows; TotalRecord is the number of rows.
+    void setGrid(const QStringList& headers, const QList<QStringList>& rows)
+    {
+        grid_.setSize(int(headers.size()) + 1, int(rows.size()) + 1);
+        for (int c = 0; c < headers.size(); ++c)
+            grid_.setCell(c + 1, 0, headers[c]);
+        for (int r = 0; r < rows.size(); ++r) {
+            grid_.setCell(0, r + 1, QString::number(r + 1));
+            for (int c = 0; c < rows[r].size(); ++c)
+                grid_.setCell(c + 1, r + 1, rows[r][c]);
+        }
+        RptInfo.RptGrid = &grid_;
+        RptInfo.TotalRecord = int(rows.size());
+    }
+
+    QString pictureMessage(const QString& file) const
+    {
+        return QStringLiteral("请确认\"%1\"下是否存在图片文件\"%2\"!").arg(SysInfo.RptPath, file);
+    }
+
+    void exec(const QString& sql, const zkw::db::Params& params = {}) { dm->Conn.exec(sql, params); }
+
+    TStringGrid grid_;
+};
+
+inline const QString kCutNotice = QStringLiteral("打印完毕后请沿剪裁线剪裁。");
+
+} // namespace zkwtest
