@@ -52,7 +52,7 @@ QDate fillDate(const Sheet& sheet, int row)
         const std::optional<QDateTime> d = sheet.dateTime(row, 6);
         return d ? d->date() : QDate();
     }
-    return DateTimeOfText(sheet.text(row, 6).trimmed()).date();
+    return DateOfText(sheet.text(row, 6).trimmed());
 }
 
 } // namespace
