@@ -113,9 +113,11 @@ std::optional<BasicAccountRow> BasicAccountTable::find(const QString& account)
     return it == rows_.constEnd() ? std::nullopt : std::optional<BasicAccountRow>(*it);
 }
 
-qint64 MinimumSalaryYuan(const QString& zhlx)
+qint64 MinimumSalaryYuan(const QString& zhlx) { return MinimumSalaryYuanOfMonth(LastPayMonthOf(zhlx)); }
+
+qint64 MinimumSalaryYuanOfMonth(const QString& lastPayMonth)
 {
-    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    YJCECal.IniYJCECal(lastPayMonth);
     try {
         return FenOfText(YJCECal.sMinSalary()) / 100;
     } catch (const std::invalid_argument&) {

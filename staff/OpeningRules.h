@@ -72,6 +72,7 @@ private:
 
 // The minimum salary, in whole yuan, of the account type's last remittance month (0 without parameters).
 qint64 MinimumSalaryYuan(const QString& zhlx);
+qint64 MinimumSalaryYuanOfMonth(const QString& lastPayMonth);
 // The monthly deposit of a salary in fen at a ratio; 0 for no salary or no ratio.
 qint64 OpeningDeposit(const QString& zhlx, std::optional<int> ratio, qint64 salaryFen);
 
