@@ -736,6 +736,21 @@ QList<Step> buildSteps()
         r.reorder(QStringLiteral("tb06_unit_basic_tmp"), UnitBasicColumns() + QStringList{QStringLiteral("email")});
         r.reorder(QStringLiteral("tb02_private_tmp"), AdjustmentStaffColumns());
     });
+    // Ours: without these, merging the staff log looked each record up by a full scan (square time) and
+    // every lookup through the account views scanned the staff tables once per join.
+    step("ZKW_LOOKUP_INDEXES", "日志合并和职工账户查询索引", "2026.12.16", [](StepRun& r) {
+        const char* const indexes[][2] = {
+            {"ZLOperSerial_operid", "ZLOperSerial (operid)"},
+            {"tb02_private_pri_account", "tb02_private (pri_account)"},
+            {"tb01_private_basic_pri_account", "tb01_private_basic (pri_account)"},
+            {"employee_pri_account", "employee (pri_account)"},
+            {"employee_empid", "employee (empid)"},
+            {"deptemp_empid", "deptemp (empid)"},
+            {"CodeTab_flm_dm", "CodeTab (flm, dm)"},
+        };
+        for (const auto& i : indexes)
+            r.exec(QStringLiteral("create index if not exists %1 on %2").arg(QLatin1String(i[0]), QLatin1String(i[1])));
+    });
     return s;
 }
 

@@ -399,3 +399,42 @@ TEST_F(SchemaTest, PayerAccountsAreUniqueByAccount)
 }
 
 } // namespace
+
+namespace {
+
+// The steps SQLite plans for a statement, one line each.
+QStringList planOf(Connection& conn, const QString& sql)
+{
+    Query q(&conn);
+    q.open(QStringLiteral("explain query plan ") + sql, {QStringLiteral("1"), QStringLiteral("2")});
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.fieldByName(QStringLiteral("detail")).asString();
+    return out;
+}
+
+TEST_F(SchemaTest, StaffLogMergeAndAccountLookupsSearchByIndexNotByScan)
+{
+    openNew();
+    CreateTemplateTables(conn);
+    upgrade();
+    const struct {
+        const char* what;
+        const char* sql;
+    } lookups[] = {
+        {"log merge", "select count(*) from ZLOperSerial where operid = ? and id_card_num = ? collate nocase"},
+        {"account lookup", "select pri_account, name, id_card_num, salary, permanent_residence from v_zhxx_new "
+                           "where zhlx = '10' and hj_state = '010' and pri_account = ? and ? is not null"},
+        {"old account view", "select * from v_zhxx where pri_account = ? and ? is not null"},
+    };
+    for (const auto& l : lookups) {
+        const QStringList plan = planOf(conn, QString::fromLatin1(l.sql));
+        ASSERT_FALSE(plan.isEmpty()) << l.what;
+        for (const QString& step : plan) {
+            EXPECT_FALSE(step.startsWith(QLatin1String("SCAN"))) << l.what << ": " << plan.join(u'|').toStdString();
+            EXPECT_FALSE(step.contains(QLatin1String("AUTOMATIC"))) << l.what << ": " << plan.join(u'|').toStdString();
+        }
+    }
+}
+
+} // namespace
