@@ -59,15 +59,14 @@ struct BasicAccountRow {
     qint64 salaryFen = 0;
 };
 std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account);
-// The same for routines that look up many rows of a list: every normal basic account read in one pass
-// at the first lookup.
+// The same for routines that look up many rows of a list: each account looked up once (the staff tables
+// are indexed on the account) and its answer kept.
 class BasicAccountTable {
 public:
     std::optional<BasicAccountRow> find(const QString& account);
 
 private:
-    bool loaded_ = false;
-    QHash<QString, BasicAccountRow> rows_;
+    QHash<QString, std::optional<BasicAccountRow>> rows_;
 };
 
 // The minimum salary, in whole yuan, of the account type's last remittance month (0 without parameters).
