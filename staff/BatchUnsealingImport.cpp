@@ -128,7 +128,7 @@ bool UnsealImport::readRow(const Sheet& sheet, int row, UnsealRows& list)
     if (r.basic()) {
         r.ratio = QString::number(basicRatio());
         salary = FenShortText(FenOfText(r.salary));
-        deposit = FenShortText(unit_.deposit(r.zhlx, r.ratio.toInt(), *CurrencyOfTextOpt(r.salary)));
+        deposit = FenShortText(unit_.deposit(unitMonth(r.zhlx), r.ratio.toInt(), *CurrencyOfTextOpt(r.salary)));
     }
     const QDate date = fillDate(sheet, row);
     if (!date.isValid()) {
