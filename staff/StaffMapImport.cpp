@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
 using zkw::db::Connection;
 using zkw::db::Prepared;
 using zkw::db::Transaction;
@@ -182,7 +184,7 @@ private:
             return;
         }
         addLink_.exec({dept, empid, ++roster_.lastOrder});
-        roster_.linksOfEmpid[empid] << conn_.lastInsertRowId();
+        roster_.linksOfEmpid[empid] << sqlite3_last_insert_rowid(conn_.handle());
     }
 
     int& unknown_;

@@ -246,8 +246,6 @@ struct Prepared::Impl {
     Statement st;
 };
 
-qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(requireOpen(db_)); }
-
 Prepared::Prepared(Connection& conn, const QString& sql)
     : d_(std::make_unique<Impl>(requireOpen(conn.handle()), sql))
 {

@@ -76,8 +76,6 @@ public:
     // First column of the first row, or an invalid QVariant.
     QVariant scalar(const QString& sql, const Params& params = {});
     bool tableExists(const QString& name);
-    // The rowid of the last row this connection inserted.
-    qint64 lastInsertRowId() const;
 
     // Nested transactions: each level is a savepoint.
     void begin();

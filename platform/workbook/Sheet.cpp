@@ -1,6 +1,7 @@
 #include "Sheet.h"
 
 #include "NumberFormat.h"
+#include "WorkbookIo.h"
 
 
 #include <algorithm>
@@ -46,7 +47,7 @@ QString rangeRef(const CellRange& range)
     return cellRef(range.firstRow, range.firstCol) + u':' + cellRef(range.lastRow, range.lastCol);
 }
 
-std::optional<std::pair<int, int>> parseCellRef(QStringView ref)
+std::optional<std::pair<int, int>> parseCellRefView(QStringView ref)
 {
     // "$A$1": one to three letters, a row of one to seven digits not starting with 0, either "$" optional.
     ref = ref.trimmed();
@@ -78,6 +79,8 @@ std::optional<std::pair<int, int>> parseCellRef(QStringView ref)
         return std::nullopt;
     return std::make_pair(row - 1, col - 1);
 }
+
+std::optional<std::pair<int, int>> parseCellRef(const QString& ref) { return parseCellRefView(ref); }
 
 std::optional<CellRange> parseRangeRef(const QString& ref)
 {

@@ -61,8 +61,7 @@ struct CellRange {
 QString cellRef(int row, int col);
 QString rangeRef(const CellRange& range);
 // (row, col) of "B12"; nothing when the text is not a cell reference inside the sheet's limits.
-std::optional<std::pair<int, int>> parseCellRef(QStringView ref);
-inline std::optional<std::pair<int, int>> parseCellRef(const QString& ref) { return parseCellRef(QStringView(ref)); }
+std::optional<std::pair<int, int>> parseCellRef(const QString& ref);
 std::optional<CellRange> parseRangeRef(const QString& ref);
 // Column letters to index: "A" = 0, "AA" = 26; -1 when not letters.
 int columnIndex(const QString& letters);

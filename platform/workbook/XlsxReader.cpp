@@ -371,7 +371,7 @@ private:
         int col = col_;
         int row = row_;
         if (a.hasAttribute(QLatin1String("r"))) {
-            const auto ref = parseCellRef(a.value(QLatin1String("r")));
+            const auto ref = parseCellRefView(a.value(QLatin1String("r")));
             if (!ref)
                 return fail(QStringLiteral("cell reference \"%1\" is not a cell of the sheet").arg(a.value(QLatin1String("r"))));
             row = ref->first;
