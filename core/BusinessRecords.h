@@ -57,6 +57,12 @@ struct TRptInfo {
     QString JSTZResult;
 };
 struct TOut {
+    QString FrmCap;
+    QString issjxg; // "1": only the date is asked
+    QString Date;   // "yyyymmdd"; empty when the dialog was left without submitting
+    QString ZY;
+    int Count = 0;
+    QString remark;
     QString DXH_Names;
     QString DXH_Accounts;
     QString DXH_IDNos;
@@ -66,15 +72,37 @@ struct TOut {
 struct TPrtRpt {
     QString Seq;
 };
-struct TTQ {};
+struct TTQ {
+    QString Name;
+    QString CardId;
+    QString Account;
+    QString Date;
+    QString WT_ID;
+    bool QE = false;      // the whole balance
+    QString JE;           // "0": the whole balance
+    QString Course;       // "(code)text"
+    bool isMoney = false; // cash, else a transfer to zAccount
+    QString zAccount;
+    bool isZkw = false; // basic fund
+    QString ZkwTypes;
+};
 struct TZY {
+    QString Name;
     QString CAccount;
     QString CName;
+    QString CAccountJB;
     bool ExistBC = false;
     bool isDZC = false;
+    bool isUpdate = false;
+    bool isShow = false;
+    bool isPrint = false;
+    bool ZCSucceed = false;
+    bool DZCTJSucceed = false;
     QString iAccount;
     QString Num;
     int zhytype = 0; // 1 transfer in, 2 transfer out
+    int Ptr = 0;
+    QString remark;
     // ";"-joined lists, one entry per person.
     QString Names;
     QString Accounts;
@@ -85,7 +113,43 @@ struct TZY {
     QString Date;
     QString TJDeadline;
 };
-struct TFC {};
+// A sealing or stop roster: ";"-joined items over all persons, each list also split by account type.
+struct TFC {
+    QString CName;
+    QString CAccount;
+    QString sEmpNames;
+    QString sEmpNamesJb;
+    QString sEmpNamesBc;
+    QString sEmpAccos;
+    QString sEmpAccosJb;
+    QString sEmpAccosBc;
+    QString sIDNos;
+    QString sIDNosJb;
+    QString sIDNosBc;
+    QString Moneys;
+    QString MoneysJb;
+    QString MoneysBc;
+    QString sBirthdays; // "yymmdd"
+    QString sBirthdaysJb;
+    QString sBirthdaysBc;
+    QString sSexs; // "1"/"0"
+    QString sSexsJb;
+    QString sSexsBc;
+    QString sReasons; // "(code)text"
+    QString sFCNY;
+    QString sNotes;
+    int iCursor = 0;
+    int RecCount = 0;
+    int JbCount = 0;
+    int BcCount = 0;
+    QString zkwType;
+    QString ZkwTypes;  // "10"/"20"
+    QString PrintType; // "0" basic list, "1" supplementary list
+    QString manager;
+    QString Telephone;
+    QString TXTJDeadline;
+    bool TXTJ_With_bc = false;
+};
 struct TFC_One {
     QString sZHLX;
     QString sName;
@@ -102,17 +166,40 @@ struct TFC_One {
     QString sSex;
 };
 struct TFC_ZL {
+    QString Date;
     QString iAccount;
     QString CAccount;
     QString CName;
-    QString Num;
     QList<TFC_One> FC_List;
+    int JBNum = 0;
+    int BCNum = 0;
+    QString Num; // people in the current upload
+    QString JCWD;
+    QString operid;
 };
 struct THJ {};
 struct TBJ {
     QString Account;
     QString BJbgdate1;
     QString BJeddate1;
+    QString Date;
+    QString Course;
+    QString BJDate1;
+    QString BJBL1;
+    QString YBJE1;
+    QString BJXJ1;
+    QString BJDate2;
+    QString BJBL2;
+    QString YBJE2;
+    QString BJXJ2;
+    QString Name;
+    QString Currency;
+    QString ZHLX;
+    QString BJbgdate2;
+    QString BJeddate2;
+    QString BJhj;
+    QString ZRDate;
+    bool isKHzBJ = false;
 };
 struct TRptBJQC {};
 struct TQrySalary {
@@ -147,6 +234,22 @@ struct TZHY {
     QString cardType;
     QString operResult;
     QString operResultDes;
+};
+// One person of a pending-transfer stop; all text.
+struct TDZCTJ {
+    QString Name;
+    QString Account;
+    QString CardId;
+    QString monthPay;
+    QString ZHLX;
+};
+// One person of a direct-connect pending-close stop; all text.
+struct TDXHTJ {
+    QString sZHLX;
+    QString sAcct;
+    QString sName;
+    QString sIDNo;
+    QString sYJCE;
 };
 struct TQF_INFO {
     QString Account;

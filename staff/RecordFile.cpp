@@ -16,6 +16,55 @@ const QString kSeparator = QStringLiteral("<>");
 
 QString countText(qsizetype n) { return QString::number(n); }
 
+const QString kBasicZhlx = QStringLiteral("10");
+
+// A file of the unit's own accounts; its header's count follows once the records are in.
+TRecordFile unitFile(const QString& kind, bool basic)
+{
+    TRecordFile f;
+    f.kind = kind;
+    f.basic = basic;
+    f.header = {basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account),
+                basic ? QStringLiteral("1") : QStringLiteral("2")};
+    return f;
+}
+
+void addCount(TRecordFile& f) { f.header.append(countText(f.records.size())); }
+
+// The record of a stop: the account, the monthly deposit, the state asked for and the term.
+QStringList stopRecord(qsizetype n, const QString& account, const QString& deposit, const QString& state,
+                       const QString& term)
+{
+    QStringList fields(25);
+    fields[0] = countText(n);
+    fields[1] = QStringLiteral("1");
+    fields[3] = account;
+    fields[9] = deposit;
+    fields[23] = state;
+    fields[24] = term;
+    return fields;
+}
+
+// The record of a move between units (transfer in or out, sealing into the centre's account).
+QStringList moveRecord(qsizetype n, const QString& account, const QString& code, const QString& id,
+                       const QString& name, const QString& deposit)
+{
+    return {countText(n), account, code, id, name, deposit, QStringLiteral("01A")};
+}
+
+// The persons of one account type, numbered 1..n in the file.
+template <typename Person, typename Record>
+TRecordFile unitFileOf(const QString& kind, bool basic, const QList<Person>& list, QString Person::*zhlx,
+                       Record record)
+{
+    TRecordFile f = unitFile(kind, basic);
+    for (const Person& p : list)
+        if ((p.*zhlx == kBasicZhlx) == basic)
+            f.records.append(record(f.records.size() + 1, p));
+    addCount(f);
+    return f;
+}
+
 // Whole yuan of half an amount, a half rounded away from zero.
 QString halfYuanText(qint64 fen)
 {
@@ -96,6 +145,10 @@ QString PrepareRecordUpload(const TRecordFile& file, const QString& op)
     FtpParams.LocalFile = path;
     FtpParams.accountType = file.basic ? QStringLiteral("1") : QStringLiteral("2");
     FtpParams.Num = int(file.records.size());
+    if (file.kind == QLatin1String("FC"))
+        FC_ZL.Num = countText(file.records.size());
+    else if (file.kind == QLatin1String("ZC") || file.kind == QLatin1String("ZR"))
+        ZY.Num = countText(file.records.size());
     return {};
 }
 
@@ -108,19 +161,15 @@ TRecordFile TransferInFile(const QList<TZHY>& list)
     f.header = {QString::fromUtf16(f.basic ? kSealingAccount : kSealingAccountSupp), ZhlxNo(zhlx), countText(list.size())};
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TZHY& p = list[i];
-        f.records.append({countText(i + 1), p.Account, QStringLiteral("01"), p.CardId, p.Name, QStringLiteral("0"),
-                          QStringLiteral("01A")});
+        f.records.append(
+            moveRecord(i + 1, p.Account, QStringLiteral("01"), p.CardId, p.Name, QStringLiteral("0")));
     }
     return f;
 }
 
 TRecordFile UnsealingFile(bool basic, const QList<TUnsealRecord>& rows)
 {
-    TRecordFile f;
-    f.kind = QStringLiteral("QF");
-    f.basic = basic;
-    f.header = {basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account), QStringLiteral("%1").arg(basic ? 1 : 2),
-                countText(rows.size())};
+    TRecordFile f = unitFile(QStringLiteral("QF"), basic);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const TUnsealRecord& r = rows[i];
         const QString half = halfYuanText(r.depositFen);
@@ -138,5 +187,40 @@ TRecordFile UnsealingFile(bool basic, const QList<TUnsealRecord>& rows)
         fields[23] = QStringLiteral("01");
         f.records.append(fields);
     }
+    addCount(f);
+    return f;
+}
+
+TRecordFile PendingCloseStopFile(bool basic, const QList<TDXHTJ>& list)
+{
+    return unitFileOf(QStringLiteral("XH"), basic, list, &TDXHTJ::sZHLX, [](qsizetype n, const TDXHTJ& p) {
+        return stopRecord(n, p.sAcct, p.sYJCE, QStringLiteral("9907"), QStringLiteral("-1"));
+    });
+}
+
+TRecordFile PendingTransferStopFile(bool basic, const QList<TDZCTJ>& list, const QString& term)
+{
+    return unitFileOf(QStringLiteral("DZCTJ"), basic, list, &TDZCTJ::ZHLX,
+                      [&term](qsizetype n, const TDZCTJ& p) {
+                          return stopRecord(n, p.Account, p.monthPay, QStringLiteral("9906"), term);
+                      });
+}
+
+TRecordFile TransferOutFile(bool basic, const QList<TZHY>& list)
+{
+    return unitFileOf(QStringLiteral("ZC"), basic, list, &TZHY::ZHLX, [](qsizetype n, const TZHY& p) {
+        return moveRecord(n, p.Account, QStringLiteral("01"), p.CardId, p.Name, p.monthPay);
+    });
+}
+
+TRecordFile SealingFile(bool basic, const QList<TFC_One>& list)
+{
+    TRecordFile f = unitFile(QStringLiteral("FC"), basic);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const TFC_One& p = list[i];
+        if ((p.sZHLX == kBasicZhlx) == basic)
+            f.records.append(moveRecord(i + 1, p.sAcct, p.sReason, p.sIDNo, p.sName, p.sYJCE));
+    }
+    addCount(f);
     return f;
 }

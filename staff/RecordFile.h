@@ -11,6 +11,9 @@
 
 #include <optional>
 
+struct TDXHTJ;
+struct TDZCTJ;
+struct TFC_One;
 struct TZHY;
 
 // The centre's concentrated sealing account and its supplementary twin: the sending side of a transfer in.
@@ -18,7 +21,7 @@ inline constexpr char16_t kSealingAccount[] = u"604172953205";
 inline constexpr char16_t kSealingAccountSupp[] = u"209604172954";
 
 struct TRecordFile {
-    QString kind; // "ZR", "QF"
+    QString kind; // "ZR", "QF", "XH", "DZCTJ", "ZC", "FC"
     bool basic = true;
     QStringList header; // none when empty
     QList<QStringList> records;
@@ -38,8 +41,9 @@ QString WriteRecordFile(const TRecordFile& file, const QString& path);
 
 // Writes today's file of its kind and readies the upload of business `op` (SysInfo.Op): FtpParams names
 // the file, its account type and its count, compressed, with the previous upload's trace number, server
-// file name and messages cleared. Empty when ready for RunFileUpload(), else the reason (FtpParams and
-// SysInfo.Op untouched).
+// file name and messages cleared; the follow-up call reads the count of a sealing from FC_ZL.Num and of
+// a transfer ("ZC", "ZR") from ZY.Num, set too. Empty when ready for RunFileUpload(), else the reason
+// (FtpParams, FC_ZL, ZY and SysInfo.Op untouched).
 QString PrepareRecordUpload(const TRecordFile& file, const QString& op);
 
 // Transfer in ("ZR"): a list of one account type, basic when the first entry's ZHLX is the basic code.
@@ -60,3 +64,20 @@ struct TUnsealRecord {
 // file), "1"/"2", the count; 24 fields per person: the deposit and salary as shortest decimal text, the
 // half deposit as whole yuan (a half rounded up).
 TRecordFile UnsealingFile(bool basic, const QList<TUnsealRecord>& rows);
+
+// The kinds below take the persons of one account type ("10" basic) from the writer's list, in its order;
+// header: the unit account (its supplementary twin for a supplementary file), "1"/"2", the count.
+
+// Pending-close stop ("XH"): 25 fields per person: running number, "1", the account as field 4, the monthly
+// deposit as field 10, "9907", "-1".
+TRecordFile PendingCloseStopFile(bool basic, const QList<TDXHTJ>& list);
+
+// Pending-transfer stop ("DZCTJ"): as the pending-close stop with "9906" and the stop term (months).
+TRecordFile PendingTransferStopFile(bool basic, const QList<TDZCTJ>& list, const QString& term);
+
+// Transfer out ("ZC"): running number, account, "01", ID number, name, monthly deposit, "01A".
+TRecordFile TransferOutFile(bool basic, const QList<TZHY>& list);
+
+// Direct-connect sealing ("FC"): as transfer out, but numbered by the person's place in the whole list
+// (both account types counted) and with the sealing reason's code in place of "01".
+TRecordFile SealingFile(bool basic, const QList<TFC_One>& list);

@@ -1,5 +1,5 @@
-// The "<>" record files byte for byte against bytes written by hand (names in GB18030: 张 D5C5, 三 C8FD,
-// 李 C0EE, 四 CBC4), their names, refused fields and the replacement of an older file.
+// The "<>" record files of every kind byte for byte against bytes written by hand (names in GB18030:
+// 张 D5C5, 三 C8FD, 李 C0EE, 四 CBC4), their names, refused fields and the replacement of an older file.
 
 #include "BusinessRecords.h"
 #include "CodeLists.h"
@@ -98,6 +98,148 @@ TEST_F(RecordFileTest, UnsealingFilesByteForByte)
     EXPECT_EQ(supp, QByteArray("209887460932<>2<>1<>\r\n"
                                "1<>2<><>209100200301<><>5<>5<><><>600<>01A<>35010219800101001X<><><>300<>300<>"
                                "12000<>12000<><><><><><>01<>\r\n"));
+}
+
+TDXHTJ closing(const char* account, const char* deposit, const char* zhlx)
+{
+    TDXHTJ p;
+    p.sAcct = QString::fromLatin1(account);
+    p.sYJCE = QString::fromLatin1(deposit);
+    p.sZHLX = QString::fromLatin1(zhlx);
+    p.sName = QStringLiteral("张三");
+    p.sIDNo = QStringLiteral("35010219800101001X");
+    return p;
+}
+
+TDZCTJ stopping(const char* account, const char* deposit, const char* zhlx)
+{
+    TDZCTJ p;
+    p.Account = QString::fromLatin1(account);
+    p.monthPay = QString::fromLatin1(deposit);
+    p.ZHLX = QString::fromLatin1(zhlx);
+    p.Name = QStringLiteral("李四");
+    p.CardId = QStringLiteral("350102198001010011");
+    return p;
+}
+
+TZHY leaving(const char* name, const char* account, const char* id, const char* deposit, const char* zhlx)
+{
+    TZHY p = person(name, account, id, zhlx);
+    p.monthPay = QString::fromLatin1(deposit);
+    return p;
+}
+
+TFC_One sealed(const char* name, const char* account, const char* id, const char* deposit, const char* zhlx)
+{
+    TFC_One p;
+    p.sName = QString::fromUtf8(name);
+    p.sAcct = QString::fromLatin1(account);
+    p.sIDNo = QString::fromLatin1(id);
+    p.sYJCE = QString::fromLatin1(deposit);
+    p.sZHLX = QString::fromLatin1(zhlx);
+    p.sReason = QStringLiteral("11");
+    return p;
+}
+
+// The kinds of the picker's businesses; each list mixes account types, so a file shows which persons
+// it takes, how it numbers them and how its header counts them.
+TEST_F(RecordFileTest, PickerBusinessFilesByteForByte)
+{
+    const QList<TDXHTJ> closings = {closing("100200300205", "1234.5", "10"),
+                                    closing("209100200301", "600", "20"),
+                                    closing("209100200311", "86.5", "20")};
+    const QList<TDZCTJ> stops = {stopping("100200300205", "1234.5", "10"),
+                                 stopping("209100200301", "600", "20"), stopping("100200302205", "0", "10")};
+    const QList<TZHY> leavers = {leaving("张三", "100200300205", "35010219800101001X", "1234.5", "10"),
+                                 leaving("李四", "209100200301", "350102198001010011", "600", "20"),
+                                 leaving("李四", "100200302205", "350102198001010011", "88", "10")};
+    const QList<TFC_One> sealings = {sealed("李四", "209100200301", "350102198001010011", "600", "20"),
+                                     sealed("张三", "100200300205", "35010219800101001X", "1234.5", "10"),
+                                     sealed("李四", "100200302205", "350102198001010011", "88", "10")};
+    const struct {
+        const char* name;
+        TRecordFile file;
+        const char* fileName;
+        QByteArray bytes;
+    } cases[] = {
+        {"pending-close stop, basic", PendingCloseStopFile(true, closings), "XH_jb_887460931205_20261216",
+         QByteArray("887460931205<>1<>1<>\r\n"
+                    "1<>1<><>100200300205<><><><><><>1234.5<><><><><><><><><><><><><><>9907<>-1<>\r\n")},
+        {"pending-close stop, supplementary: the twin heads it, the basic account names it",
+         PendingCloseStopFile(false, closings), "XH_bc_887460931205_20261216",
+         QByteArray("209887460932<>2<>2<>\r\n"
+                    "1<>1<><>209100200301<><><><><><>600<><><><><><><><><><><><><><>9907<>-1<>\r\n"
+                    "2<>1<><>209100200311<><><><><><>86.5<><><><><><><><><><><><><><>9907<>-1<>\r\n")},
+        {"pending-transfer stop for three months", PendingTransferStopFile(true, stops, QStringLiteral("3")),
+         "DZCTJ_jb_887460931205_20261216",
+         QByteArray("887460931205<>1<>2<>\r\n"
+                    "1<>1<><>100200300205<><><><><><>1234.5<><><><><><><><><><><><><><>9906<>3<>\r\n"
+                    "2<>1<><>100200302205<><><><><><>0<><><><><><><><><><><><><><>9906<>3<>\r\n")},
+        {"transfer out, basic", TransferOutFile(true, leavers), "ZC_jb_887460931205_20261216",
+         QByteArray("887460931205<>1<>2<>\r\n"
+                    "1<>100200300205<>01<>35010219800101001X<>\xD5\xC5\xC8\xFD<>1234.5<>01A<>\r\n"
+                    "2<>100200302205<>01<>350102198001010011<>\xC0\xEE\xCB\xC4<>88<>01A<>\r\n")},
+        {"transfer out, supplementary", TransferOutFile(false, leavers), "ZC_bc_887460931205_20261216",
+         QByteArray("209887460932<>2<>1<>\r\n"
+                    "1<>209100200301<>01<>350102198001010011<>\xC0\xEE\xCB\xC4<>600<>01A<>\r\n")},
+        {"sealing after [supplementary, basic, basic]: numbered by place in the whole list",
+         SealingFile(true, sealings), "FC_jb_887460931205_20261216",
+         QByteArray("887460931205<>1<>2<>\r\n"
+                    "2<>100200300205<>11<>35010219800101001X<>\xD5\xC5\xC8\xFD<>1234.5<>01A<>\r\n"
+                    "3<>100200302205<>11<>350102198001010011<>\xC0\xEE\xCB\xC4<>88<>01A<>\r\n")},
+        {"sealing, supplementary", SealingFile(false, sealings), "FC_bc_887460931205_20261216",
+         QByteArray("209887460932<>2<>1<>\r\n"
+                    "1<>209100200301<>11<>350102198001010011<>\xC0\xEE\xCB\xC4<>600<>01A<>\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(written(c.file, c.fileName), c.bytes);
+    }
+}
+
+// Every kind hands its count to the upload; the follow-up calls of a sealing and of a transfer read
+// theirs from FC_ZL and ZY, which the other kinds leave alone.
+TEST_F(RecordFileTest, AnUploadCarriesTheFilesCountWhereItsFollowUpReadsIt)
+{
+    const QList<TZHY> two = {leaving("张三", "100200300205", "35010219800101001X", "1", "10"),
+                             leaving("李四", "100200302205", "350102198001010011", "2", "10")};
+    const QList<TFC_One> sealings = {sealed("李四", "209100200301", "350102198001010011", "600", "20"),
+                                     sealed("张三", "100200300205", "35010219800101001X", "1", "10"),
+                                     sealed("李四", "100200302205", "350102198001010011", "2", "10")};
+    const struct {
+        const char* op;
+        TRecordFile file;
+        int ftpNum;
+        const char* fcNum;
+        const char* zyNum;
+    } cases[] = {
+        {"待销户停缴", PendingCloseStopFile(false, {closing("209100200301", "600", "20")}), 1, "old", "old"},
+        {"待转出停缴",
+         PendingTransferStopFile(true, {stopping("100200300205", "1", "10")}, QStringLiteral("6")), 1, "old",
+         "old"},
+        {"转移", TransferOutFile(true, two), 2, "old", "2"},
+        {"封存", SealingFile(true, sealings), 2, "2", "old"},
+        {"封存", SealingFile(false, sealings), 1, "1", "old"},
+        {"转移", TransferInFile(two), 2, "old", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.kind.toStdString() + (c.file.basic ? " basic" : " supplementary"));
+        FtpParams.Num = 9;
+        FC_ZL.Num = ZY.Num = QStringLiteral("old");
+        ASSERT_EQ(PrepareRecordUpload(c.file, QString::fromUtf8(c.op)), QString());
+        EXPECT_EQ(SysInfo.Op, QString::fromUtf8(c.op));
+        EXPECT_EQ(FtpParams.LocalFile, RecordFilePath(c.file, QDate::currentDate()));
+        EXPECT_EQ(FtpParams.accountType, c.file.basic ? QStringLiteral("1") : QStringLiteral("2"));
+        EXPECT_EQ(FtpParams.Num, c.ftpNum);
+        EXPECT_EQ(FC_ZL.Num, QLatin1String(c.fcNum));
+        EXPECT_EQ(ZY.Num, QLatin1String(c.zyNum));
+    }
+    // A file that cannot be written leaves the counts as they were.
+    FC_ZL.Num = QStringLiteral("old");
+    QList<TFC_One> bad = sealings;
+    bad[1].sName = QStringLiteral("张<>三");
+    EXPECT_NE(PrepareRecordUpload(SealingFile(true, bad), QStringLiteral("封存")), QString());
+    EXPECT_EQ(FC_ZL.Num, QStringLiteral("old"));
 }
 
 TEST_F(RecordFileTest, AFieldThatWouldShiftTheCentresFieldsIsRefusedAndNothingIsWritten)
