@@ -42,7 +42,7 @@ bool ReadTransferInImportRow(const Sheet& sheet, int row, const QStringList& car
     }
     if (!IsDateTimeText(dateCell))
         return fail("第5列不是正确的日期格式！");
-    const QString date = DateTimeOfText(dateCell).toString(QStringLiteral("yyyyMMdd"));
+    const QString date = DateOfText(dateCell).toString(QStringLiteral("yyyyMMdd"));
     if (!CheckIllegalChars(name + id + type + account + date + cardType))
         return false;
     out = {QString(), name, id, type, account, date, cardType, QString()};

@@ -206,7 +206,10 @@ bool ImportUnsealList(const zkw::db::Query& candidates, UnsealRows& list, const 
                                      return YJCECal.sMinSalary();
                                  },
                                  [] { return UnitRatioOf(QStringLiteral("10")); }, AllowedSupplementaryRatios,
-                                 MonthlyDeposit},
+                                 [](const QString& month, int ratio, qint64 salary) {
+                                     YJCECal.IniYJCECal(month);
+                                     return YJCECal.CalculateYJCE(salary, ratio);
+                                 }},
                 UnsealImportCandidates{candidates.recordCount(),
                                        [&candidates](int r) {
                                            return candidates.value(r, QStringLiteral("pri_account")).toString().trimmed();

@@ -64,7 +64,7 @@ struct UnsealImportUnit {
     std::function<QString(const QString& month)> minSalary;   // the calculator's minimum of that month, as it reads
     std::function<int()> basicRatio;
     std::function<QStringList()> allowedRatios;               // of supplementary rows
-    std::function<qint64(const QString& zhlx, int ratio, qint64 salaryCurrency)> deposit; // MonthlyDeposit
+    std::function<qint64(const QString& month, int ratio, qint64 salaryCurrency)> deposit; // of that month
 };
 struct UnsealImportCandidates {
     int count = 0;

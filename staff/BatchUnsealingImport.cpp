@@ -52,7 +52,7 @@ QDate fillDate(const Sheet& sheet, int row)
         const std::optional<QDateTime> d = sheet.dateTime(row, 6);
         return d ? d->date() : QDate();
     }
-    return DateTimeOfText(sheet.text(row, 6).trimmed()).date();
+    return DateOfText(sheet.text(row, 6).trimmed());
 }
 
 } // namespace
@@ -128,7 +128,7 @@ bool UnsealImport::readRow(const Sheet& sheet, int row, UnsealRows& list)
     if (r.basic()) {
         r.ratio = QString::number(basicRatio());
         salary = FenShortText(FenOfText(r.salary));
-        deposit = FenShortText(unit_.deposit(r.zhlx, r.ratio.toInt(), *CurrencyOfTextOpt(r.salary)));
+        deposit = FenShortText(unit_.deposit(unitMonth(r.zhlx), r.ratio.toInt(), *CurrencyOfTextOpt(r.salary)));
     }
     const QDate date = fillDate(sheet, row);
     if (!date.isValid()) {

@@ -42,13 +42,24 @@ bool sameIdEitherForm(const QString& typed, const QString& stored)
     return a == b || OtherIdForm(a).toUpper() == b;
 }
 
+// The unit's last remittance month of the account type, read once per import.
+QString lastPayMonth(OpeningImportContext& context, const QString& zhlx)
+{
+    if (const auto it = context.lastPayMonths.constFind(zhlx); it != context.lastPayMonths.constEnd())
+        return *it;
+    const QString month = LastPayMonthOf(zhlx);
+    if (month != QLatin1String("none"))
+        context.lastPayMonths.insert(zhlx, month);
+    return month;
+}
+
 // The fill date: a date cell through its value, any other cell as a date text.
 QDate fillDate(const Sheet& sheet, int row)
 {
     if (sheet.cell(row, 6).kind == zkw::workbook::CellKind::Number)
         if (const std::optional<QDateTime> d = sheet.dateTime(row, 6))
             return d->date();
-    return DateTimeOfText(sheet.text(row, 6)).date();
+    return DateOfText(sheet.text(row, 6));
 }
 
 } // namespace
@@ -78,7 +89,7 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, OpeningImportContext& con
         return false;
     const QString zhlx = ZhlxOfBatchType(typeText);
     const bool basic = zhlx == QLatin1String("10");
-    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    YJCECal.IniYJCECal(lastPayMonth(context, zhlx));
 
     const QString account = cell(3);
     if (basic) {
@@ -104,7 +115,9 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, OpeningImportContext& con
     }
 
     // A basic row takes the unit's ratio whatever the sheet says.
-    const QString ratio = basic ? QString::number(UnitRatioOf(QStringLiteral("10"))) : cell(4);
+    if (basic && !context.basicRatio)
+        context.basicRatio = UnitRatioOf(QStringLiteral("10"));
+    const QString ratio = basic ? QString::number(*context.basicRatio) : cell(4);
     if (!basic && !passes(ratio, {{[&](const QString& v) { return !context.allowedRatios.contains(v); }, "缴存比例不合法！"}}, head))
         return false;
 
@@ -122,14 +135,15 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, OpeningImportContext& con
                       "第6列的工资超过最大上限！"}},
                     head))
             return false;
-        const qint64 minimum = MinimumSalaryYuan(zhlx);
+        const qint64 minimum = MinimumSalaryYuanOfMonth(lastPayMonth(context, zhlx));
         if (CurrencyOfText(salaryCell) < CurrencyOfFen(minimum * 100)) {
             ShowInfo(head + QStringLiteral("第6列的工资低于") + QString::number(minimum) +
                      QStringLiteral("元，请剔除后重新导入，若职工实际收入确实低于下限，请至柜面办理。"));
             return false;
         }
         salary = FenShortText(FenOfText(salaryCell));
-        deposit = FenShortText(MonthlyDeposit(zhlx, ratio.toInt(), CurrencyOfText(salaryCell)));
+        YJCECal.IniYJCECal(lastPayMonth(context, zhlx));
+        deposit = FenShortText(YJCECal.CalculateYJCE(CurrencyOfText(salaryCell), ratio.toInt()));
     }
 
     const QDate date = fillDate(sheet, row);

@@ -4,14 +4,21 @@
 
 #include "OpeningRules.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace zkw::workbook {
 class Sheet;
 }
 
-// What one import's rows share: the allowed supplementary ratios and the unit's normal basic accounts.
+// What one import's rows share: the allowed supplementary ratios, the unit's normal basic accounts and
+// what its rows say, read once (a missing row is asked again, so its message shows as often as before).
 struct OpeningImportContext {
     QStringList allowedRatios = AllowedSupplementaryRatios();
     BasicAccountTable accounts;
+    QHash<QString, QString> lastPayMonths; // by account type
+    std::optional<int> basicRatio;
 };
 
 // Reads sheet row `row` (0-based, below the header row) into a new batch row; false after the first

@@ -98,25 +98,18 @@ std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account)
 
 std::optional<BasicAccountRow> BasicAccountTable::find(const QString& account)
 {
-    if (!loaded_) {
-        zkw::db::Query& q = DM->aqTemp1;
-        const int n = OpenSql(q, kNormalBasicAccounts);
-        rows_.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            BasicAccountRow r = basicAccountRow(q, i);
-            if (!rows_.contains(r.account))
-                rows_.insert(r.account, std::move(r));
-        }
-        q.close();
-        loaded_ = true;
-    }
-    const auto it = rows_.constFind(account.trimmed());
-    return it == rows_.constEnd() ? std::nullopt : std::optional<BasicAccountRow>(*it);
+    const QString key = account.trimmed();
+    auto it = rows_.constFind(key);
+    if (it == rows_.constEnd())
+        it = rows_.insert(key, FindNormalBasicAccount(key));
+    return *it;
 }
 
-qint64 MinimumSalaryYuan(const QString& zhlx)
+qint64 MinimumSalaryYuan(const QString& zhlx) { return MinimumSalaryYuanOfMonth(LastPayMonthOf(zhlx)); }
+
+qint64 MinimumSalaryYuanOfMonth(const QString& lastPayMonth)
 {
-    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    YJCECal.IniYJCECal(lastPayMonth);
     try {
         return FenOfText(YJCECal.sMinSalary()) / 100;
     } catch (const std::invalid_argument&) {

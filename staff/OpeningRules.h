@@ -59,19 +59,19 @@ struct BasicAccountRow {
     qint64 salaryFen = 0;
 };
 std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account);
-// The same for routines that look up many rows of a list: every normal basic account read in one pass
-// at the first lookup.
+// The same for routines that look up many rows of a list: each account looked up once (the staff tables
+// are indexed on the account) and its answer kept.
 class BasicAccountTable {
 public:
     std::optional<BasicAccountRow> find(const QString& account);
 
 private:
-    bool loaded_ = false;
-    QHash<QString, BasicAccountRow> rows_;
+    QHash<QString, std::optional<BasicAccountRow>> rows_;
 };
 
 // The minimum salary, in whole yuan, of the account type's last remittance month (0 without parameters).
 qint64 MinimumSalaryYuan(const QString& zhlx);
+qint64 MinimumSalaryYuanOfMonth(const QString& lastPayMonth);
 // The monthly deposit of a salary in fen at a ratio; 0 for no salary or no ratio.
 qint64 OpeningDeposit(const QString& zhlx, std::optional<int> ratio, qint64 salaryFen);
 

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <sqlite3.h>
+
 using zkw::db::Connection;
 using zkw::db::Prepared;
 using zkw::db::Transaction;
@@ -41,6 +43,18 @@ MapRecord mapRecord(const zkw::workbook::Sheet& sheet, int row, bool accountAsNu
         r.account += QLatin1String("205");
     r.empid = accountAsNumber ? r.account : r.typedEmpid;
     return r;
+}
+
+// The records from row 1 down to the first without an account, read once.
+QList<MapRecord> mapRecords(const zkw::workbook::Sheet& sheet, bool accountAsNumber)
+{
+    QList<MapRecord> records;
+    for (int row = 1;; ++row) {
+        MapRecord r = mapRecord(sheet, row, accountAsNumber);
+        if (r.account.isEmpty())
+            return records;
+        records << std::move(r);
+    }
 }
 
 QByteArray rawKey(QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); }
@@ -101,9 +115,9 @@ struct Roster {
 
 class MapImport {
 public:
-    MapImport(Connection& conn, zkw::workbook::Sheet& sheet, int records, bool accountAsNumber, int& unknown)
-        : unknown_(unknown), conn_(conn), sheet_(sheet), accountAsNumber_(accountAsNumber),
-          roster_(conn, keysOf(sheet, records, accountAsNumber, true), keysOf(sheet, records, accountAsNumber, false)),
+    MapImport(Connection& conn, zkw::workbook::Sheet& sheet, const QList<MapRecord>& records, int& unknown)
+        : unknown_(unknown), conn_(conn), sheet_(sheet), records_(records),
+          roster_(conn, keysOf(records, true), keysOf(records, false)),
           linkDept_(conn, QStringLiteral("update deptemp set deptid = ? where rowid = ?")),
           addLink_(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)")),
           setNumber_(conn, QStringLiteral("update employee set empid = ? where rowid = ?"))
@@ -113,7 +127,7 @@ public:
     // The record's refusal, empty when it went in.
     QString record(int n, int row)
     {
-        MapRecord r = mapRecord(sheet_, row, accountAsNumber_);
+        MapRecord r = records_[n - 1];
         const QString no = QString::number(n);
         if (r.typedEmpid.size() > 20)
             return QStringLiteral("Excel文件的第%1条数据中的工号超过20位,请修改后重新导入！").arg(no);
@@ -147,11 +161,10 @@ public:
 
 private:
     // The accounts (with their twins) or the staff numbers of the records, as UTF-8.
-    static QSet<QByteArray> keysOf(const zkw::workbook::Sheet& sheet, int records, bool accountAsNumber, bool accounts)
+    static QSet<QByteArray> keysOf(const QList<MapRecord>& records, bool accounts)
     {
         QSet<QByteArray> keys;
-        for (int row = 1; row <= records; ++row) {
-            const MapRecord r = mapRecord(sheet, row, accountAsNumber);
+        for (const MapRecord& r : records) {
             if (accounts) {
                 keys.insert(r.account.toUtf8());
                 keys.insert(SuppAccountOf(r.account).toUtf8());
@@ -171,13 +184,13 @@ private:
             return;
         }
         addLink_.exec({dept, empid, ++roster_.lastOrder});
-        roster_.linksOfEmpid[empid] << conn_.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong();
+        roster_.linksOfEmpid[empid] << sqlite3_last_insert_rowid(conn_.handle());
     }
 
     int& unknown_;
     Connection& conn_;
     zkw::workbook::Sheet& sheet_;
-    bool accountAsNumber_;
+    const QList<MapRecord>& records_;
     Roster roster_;
     Prepared linkDept_, addLink_, setNumber_;
 };
@@ -207,12 +220,11 @@ StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, 
         ShowError(QStringLiteral("文件格式错误！"));
         return outcome;
     }
-    int records = 0;
-    while (!mapRecord(*sheet, records + 1, false).account.isEmpty())
-        ++records;
+    const QList<MapRecord> list = mapRecords(*sheet, accountAsNumber);
+    const int records = int(list.size());
     if (!accountAsNumber)
         for (int n = 1; n <= records; ++n)
-            if (mapRecord(*sheet, n, false).empid.isEmpty()) {
+            if (list[n - 1].empid.isEmpty()) {
                 ShowError(QStringLiteral("Excel文件的第%1条记录中的工号为空！\n请为该员工添加工号或选择'%2'选项后再进行导入！")
                               .arg(n)
                               .arg(optionCaption));
@@ -224,7 +236,7 @@ StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, 
     int unknown = 0;
     try {
         Transaction tx(conn);
-        MapImport import(conn, *sheet, records, accountAsNumber, unknown);
+        MapImport import(conn, *sheet, list, unknown);
         for (int n = 1; n <= records && refusal.isEmpty(); ++n) {
             refusal = import.record(n, n);
             if (progress)

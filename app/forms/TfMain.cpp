@@ -174,12 +174,6 @@ void TfMain::FormCreate()
     ADVTInfoList.clear();
     SetSystemShortDate();
     setWindowTitle(SysInfo.AppName);
-    loadPicture(Image1, QStringLiteral("image/desktop.png"));
-    loadPicture(Image3, QStringLiteral("image/head.png"));
-    loadPicture(ImageHeadTitle, QStringLiteral("image/head_title.png"));
-    loadPicture(GIFAdvertising, QStringLiteral("image/advertising.gif"), true);
-    loadPicture(GIFAdvertising2, QStringLiteral("image/czzd.gif"), true);
-    loadPicture(GIFLoading, QStringLiteral("image/loading.gif"), true);
     listenForRestore();
     InstallNoticeForms(this);
     BuildMainMenu(*this);
@@ -257,6 +251,25 @@ bool TfMain::eventFilter(QObject* watched, QEvent* event)
             OpenForm(QStringLiteral("TFYHYD"), this);
     });
     return true;
+}
+
+void TfMain::loadPictures()
+{
+    if (picturesLoaded_)
+        return;
+    picturesLoaded_ = true;
+    loadPicture(Image1, QStringLiteral("image/desktop.png"));
+    loadPicture(Image3, QStringLiteral("image/head.png"));
+    loadPicture(ImageHeadTitle, QStringLiteral("image/head_title.png"));
+    loadPicture(GIFAdvertising, QStringLiteral("image/advertising.gif"), true);
+    loadPicture(GIFAdvertising2, QStringLiteral("image/czzd.gif"), true);
+    loadPicture(GIFLoading, QStringLiteral("image/loading.gif"), true);
+}
+
+void TfMain::showEvent(QShowEvent* event)
+{
+    loadPictures();
+    QMainWindow::showEvent(event);
 }
 
 void TfMain::loadPicture(QLabel* label, const QString& file, bool animate)

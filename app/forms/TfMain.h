@@ -101,6 +101,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The clickable pictures of the window.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,6 +111,9 @@ private:
     void FormResize();
     bool FormCloseQuery();
     void loadPicture(QLabel* label, const QString& file, bool animate = false);
+    // The window's pictures and animations, decoded when it is first shown (after sign-in).
+    void loadPictures();
+    bool picturesLoaded_ = false;
     void listenForRestore();
 
     QLabel* hoursLeft1_;

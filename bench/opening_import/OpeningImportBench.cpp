@@ -1,12 +1,15 @@
 // The batch opening's import of a 1000-row workbook (half basic, half supplementary rows, each of these
 // looked up among the unit's accounts) into a unit of 100,000 staff: every cell check, the calculator and
 // the account lookups, as "导入" runs them. Baseline of the same run: reading that workbook alone, so the
-// ratio is what the checks and lookups cost on top of the file.
+// ratio is what the checks and lookups cost on top of the file (the goal: 5 or less). Second line: the
+// same import into a unit of 100,000 staff against one of 10,000 (the goal: under 1.5, what grows with
+// the data grows no faster than it).
 
 #include "DataModule.h"
 #include "ImportRunner.h"
 #include "OnlineFuzzSupport.h"
 #include "OpeningImport.h"
+#include "PairedRatio.h"
 #include "Schema.h"
 #include "Upgrades.h"
 #include "Workbook.h"
@@ -18,11 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <cstdio>
 
 namespace {
 
-constexpr int kStaff = 100000;
 constexpr int kRows = 1000;
 
 QString idOf(int i)
@@ -43,7 +45,7 @@ struct Unit {
     std::unique_ptr<TDM> dm;
     QString book;
 
-    Unit()
+    explicit Unit(int staffCount)
     {
         const QString file = dir.filePath(QStringLiteral("Zkw.mdb"));
         {
@@ -62,7 +64,7 @@ struct Unit {
                                                          "hj_state) values ('10', ?, ?, '张三', '010')"));
             zkw::db::Prepared basic(conn, QStringLiteral("insert into tb01_private_basic (pri_account, id_card_num, name, "
                                                          "salary) values (?, ?, '张三', 6000)"));
-            for (int i = 0; i < kStaff; ++i) {
+            for (int i = 0; i < staffCount; ++i) {
                 staff.exec({accountOf(i), accountOf(i)});
                 basic.exec({accountOf(i), idOf(i)});
             }
@@ -77,7 +79,7 @@ struct Unit {
         sheet.setText(0, 0, QStringLiteral("姓名"));
         for (int r = 1; r <= kRows; ++r) {
             const bool supp = r % 2 == 0;
-            const int person = supp ? (r * 97) % kStaff : kStaff + r;
+            const int person = supp ? (r * 97) % staffCount : staffCount + r;
             sheet.setText(r, 0, QStringLiteral("张三"));
             sheet.setText(r, 1, idOf(person));
             sheet.setText(r, 2, supp ? QStringLiteral("补充") : QStringLiteral("基本"));
@@ -94,44 +96,44 @@ struct Unit {
     }
 };
 
-void BM_OpeningImport1000Over100kStaff(benchmark::State& state)
+// One import as "导入" runs it; the rows it took.
+qsizetype importInto(Unit& unit)
 {
-    static Unit unit;
+    DM = unit.dm.get();
     SilentInteraction ui;
     zkw::ui::Interaction* previous = zkw::ui::setInteraction(&ui);
-    qsizetype taken = 0;
-    double importNs = 0, readNs = 0;
-    for (auto _ : state) {
-        QElapsedTimer bare;
-        bare.start();
-        benchmark::DoNotOptimize(zkw::workbook::readWorkbook(unit.book));
-        readNs += double(bare.nsecsElapsed());
-        QElapsedTimer timer;
-        timer.start();
-        BatchRows list;
-        OpeningImportContext context;
-        ImportRunnerOptions o;
-        o.readRow = [&](const zkw::workbook::Sheet& sheet, int row) {
-            QStringList out;
-            if (!ReadOpeningImportRow(sheet, row, context, out))
-                return false;
-            list << out;
-            return true;
-        };
-        RunImportFile(o, unit.book);
-        taken = list.size();
-        importNs += double(timer.nsecsElapsed());
-    }
+    BatchRows list;
+    OpeningImportContext context;
+    ImportRunnerOptions o;
+    o.readRow = [&](const zkw::workbook::Sheet& sheet, int row) {
+        QStringList out;
+        if (!ReadOpeningImportRow(sheet, row, context, out))
+            return false;
+        list << out;
+        return true;
+    };
+    RunImportFile(o, unit.book);
     zkw::ui::setInteraction(previous);
-    if (taken != kRows) {
-        state.SkipWithError(("rows taken: " + std::to_string(taken)).c_str());
-        return;
-    }
-    state.counters["rows"] = double(taken);
-    state.counters["ratio_import_per_read"] = readNs > 0 ? importNs / readNs : 0;
+    if (list.size() != kRows)
+        std::fprintf(stderr, "rows taken: %lld\n", static_cast<long long>(list.size()));
+    return list.size();
 }
-BENCHMARK(BM_OpeningImport1000Over100kStaff)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct Units {
+    Unit large{100000};
+    Unit small{10000};
+};
+
+const zkwbench::Measure<Units> kMeasures[] = {
+    {"1000-row opening import at 100,000 staff / reading its workbook", [](Units& u) { importInto(u.large); },
+     [](Units& u) { benchmark::DoNotOptimize(zkw::workbook::readWorkbook(u.large.book)); }},
+    {"1000-row opening import at 100,000 staff / at 10,000 staff", [](Units& u) { importInto(u.large); },
+     [](Units& u) { importInto(u.small); }},
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return zkwbench::runPairedBench<Units>(argc, argv, kMeasures, [] {});
+}

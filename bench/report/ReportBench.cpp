@@ -1,10 +1,14 @@
-// Layout and PDF of a 1000-row list (a ledger-like page of eleven ruled columns, 30 rows per page).
+// Layout and PDF of a 1000-row list (a ledger-like page of eleven ruled columns, 30 rows per page),
+// against the same texts and lines drawn straight on a QPdfWriter painter (the goal: 1.5 or less).
 
+#include "PairedRatio.h"
 #include "ReportLayout.h"
 #include "ReportPainter.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -56,6 +60,9 @@ struct Fixture {
     ReportTemplate tmpl;
     RowsDataSource rows{"RMDBDataSet3"};
     LayoutInput input;
+    QTemporaryDir dir;
+    QString path = dir.filePath("list.pdf");
+    Document laidOut; // what the bare drawing draws
 
     Fixture()
     {
@@ -74,14 +81,57 @@ struct Fixture {
         input.tmpl = &tmpl;
         input.variables = {{"title", "住房公积金单位账页"}, {"unit_name", "岷安市测试有限公司"}};
         input.sources = {&rows};
+        laidOut = layoutReport(input);
+    }
+
+    void report()
+    {
+        QString error;
+        if (!writePdf(layoutReport(input), path, &error))
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+    }
+
+    // Each page's texts in their boxes with their fonts and alignment, and their frames as lines, drawn
+    // straight in millimetres.
+    void bare()
+    {
+        QPdfWriter writer(path);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        QPainter p(&writer);
+        const double scale = writer.logicalDpiX() / 25.4;
+        QPen pen(Qt::black);
+        pen.setWidthF(0.2 * scale);
+        p.setPen(pen);
+        for (qsizetype i = 0; i < laidOut.pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            for (const DrawItem& it : laidOut.pages[i].items) {
+                const QRectF r(it.rect.topLeft() * scale, it.rect.bottomRight() * scale);
+                if (it.kind == DrawItem::Line) {
+                    p.drawLine(r.topLeft(), r.bottomRight());
+                    continue;
+                }
+                if (it.style.frame & FrameLeft)
+                    p.drawLine(r.topLeft(), r.bottomLeft());
+                if (it.style.frame & FrameTop)
+                    p.drawLine(r.topLeft(), r.topRight());
+                if (it.style.frame & FrameRight)
+                    p.drawLine(r.topRight(), r.bottomRight());
+                if (it.style.frame & FrameBottom)
+                    p.drawLine(r.bottomLeft(), r.bottomRight());
+                if (it.kind == DrawItem::Text && !it.text.isEmpty()) {
+                    QFont font(it.style.family);
+                    font.setPointSizeF(it.style.sizePt);
+                    font.setBold(it.style.bold);
+                    p.setFont(font);
+                    p.drawText(r.adjusted(0.5 * scale, 0, -0.5 * scale, 0), it.style.align, it.text);
+                }
+            }
+        }
     }
 };
 
-Fixture& fixture()
-{
-    static Fixture f;
-    return f;
-}
+Fixture& fixture() { return zkwbench::fixture<Fixture>(); }
 
 void BM_Layout1000Rows(benchmark::State& state)
 {
@@ -115,15 +165,14 @@ void BM_Pdf1000Rows(benchmark::State& state)
 }
 BENCHMARK(BM_Pdf1000Rows)->Unit(benchmark::kMillisecond);
 
+const zkwbench::Measure<Fixture> kMeasures[] = {
+    {"layout and PDF of the 1000-row list / the same texts and lines drawn straight on a QPdfWriter",
+     [](Fixture& f) { f.report(); }, [](Fixture& f) { f.bare(); }},
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts for the PDF
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zkwbench::runPairedBench<Fixture>(argc, argv, kMeasures, [] {});
 }

@@ -1,15 +1,17 @@
-// From process start to the sign-in seam, with a database of about 200 MB with few free pages: the
-// start as it is (compaction only when it pays) against the same start with compaction forced, as
-// every start did before. Each start is a process of its own, the real program block in it.
+// From process start to the sign-in window shown with the card and the database read, with 100,000
+// staff in a database of about 200 MB with few free pages, against a bare Qt program that shows an empty
+// window, started the same way. Second line: the same start with compaction forced, as every start did
+// before, against the start as it is (compaction only when it pays). Each start is a process of its own,
+// the real program block in it.
 //
-// startup_bench [benchmark options]      the comparison
-// startup_bench --child FOLDER [--force]  one start (used by the comparison)
+// startup_bench [benchmark options]      the comparisons
+// startup_bench --child FOLDER [--force]  one start (used by the comparisons)
 
 #include "Database.h"
 #include "ProcessStarts.h"
-#include "ProgramMain.h"
 #include "Schema.h"
-#include "TfMain.h"
+#include "SignInStart.h"
+#include "SoftHsm.h"
 #include "Upgrades.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -29,7 +32,7 @@ constexpr qint64 kTargetBytes = 200LL * 1024 * 1024;
 
 QString g_folder;
 QString g_self;
-std::vector<double> g_normal, g_forced;
+std::vector<double> g_normal, g_bare, g_ratios, g_forced;
 
 // The program folder with its pictures and style, and a database of the current schema holding 100,000
 // staff and detail rows up to about 200 MB.
@@ -38,6 +41,7 @@ void makeProgramFolder(const QString& folder)
     for (const char* part : {"image", "Interface"})
         zkwbench::copyFolder(QStringLiteral(ZKW_APP_DIR "/") + QString::fromLatin1(part), folder + u'/' + QString::fromLatin1(part));
     QFile::copy(QStringLiteral(ZKW_APP_DIR "/zkw.qss"), folder + QStringLiteral("/zkw.qss"));
+    zkwbench::writeCardProviders(folder);
 
     zkw::db::Connection conn;
     const QString file = folder + QStringLiteral("/Zkw.mdb");
@@ -73,34 +77,42 @@ double startOnce(bool force)
     QStringList args{QStringLiteral("--child"), g_folder};
     if (force)
         args << QStringLiteral("--force");
-    return zkwbench::secondsToMarker(g_self, args, g_folder, "seam");
+    return zkwbench::secondsToMarker(g_self, args, g_folder, "shown");
 }
 
-void run(benchmark::State& state, bool force, std::vector<double>& times)
+// Pairs back to back, the bare start first, so that load on the machine weighs on both alike.
+void BM_StartToSignInShownAgainstEmptyWindow(benchmark::State& state)
 {
-    zkwbench::timeStarts(state, [force] { return startOnce(force); }, times);
+    for (auto _ : state) {
+        const double bare = zkwbench::emptyWindowStart(g_folder);
+        const double start = startOnce(false);
+        if (bare <= 0 || start <= 0) {
+            state.SkipWithError("a start never got there");
+            return;
+        }
+        state.SetIterationTime(start);
+        g_bare.push_back(bare);
+        g_normal.push_back(start);
+        g_ratios.push_back(start / bare);
+    }
 }
-
-void BM_StartToSignIn(benchmark::State& state) { run(state, false, g_normal); }
-void BM_StartToSignInCompactionForced(benchmark::State& state) { run(state, true, g_forced); }
+void BM_StartToSignInShownCompactionForced(benchmark::State& state)
+{
+    zkwbench::timeStarts(state, [] { return startOnce(true); }, g_forced);
+}
 
 int child(int argc, char** argv)
 {
     const QString folder = QString::fromLocal8Bit(argv[2]);
     if (argc > 3 && std::strcmp(argv[3], "--force") == 0)
         zkw::db::compactDatabase(folder + QStringLiteral("/Zkw.mdb"));
-    MainSteps().signIn = [](TfMain&) {
-        std::cout << "seam" << std::endl;
-        return false; // leaving sign-in ends the program
-    };
-    int one = 1;
-    return ProgramMain(one, argv, folder + u'/');
+    return zkwbench::startToSignInShown(argv, folder);
 }
 
 } // namespace
 
-BENCHMARK(BM_StartToSignIn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartToSignInCompactionForced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToSignInShownAgainstEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToSignInShownCompactionForced)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
@@ -111,6 +123,8 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     g_folder = dir.path();
     g_self = QCoreApplication::applicationFilePath();
+    zkwtest::SoftHsm hsm(g_folder + QStringLiteral("/hsm"));
+    zkwbench::addBenchCard(hsm);
     makeProgramFolder(g_folder);
     zkwbench::makeRuntimeFolder(g_folder);
     {
@@ -126,11 +140,11 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     const double normal = zkwbench::median(g_normal), forced = zkwbench::median(g_forced);
-    std::cout << "start to sign-in seam (median): " << normal * 1000 << " ms; with compaction forced: "
-              << forced * 1000 << " ms" << std::endl;
+    std::printf("start to the sign-in window shown: %.1f ms against the empty-window start's %.1f ms, median of "
+                "%zu pairs: ratio %.2f\n",
+                normal * 1000, zkwbench::median(g_bare) * 1000, g_ratios.size(), zkwbench::median(g_ratios));
     if (normal > 0 && forced > 0)
-        std::cout << "ratio forced/normal: " << forced / normal << std::endl;
-    std::cout << "goal sign-in within 300 ms of start: " << (normal > 0 && normal <= 0.3 ? "met" : "missed")
-              << std::endl;
+        std::printf("the same start with compaction forced: %.1f ms against %.1f ms: ratio forced/normal %.2f\n",
+                    forced * 1000, normal * 1000, forced / normal);
     return 0;
 }

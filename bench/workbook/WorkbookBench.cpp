@@ -1,14 +1,20 @@
 // Reading and writing a staff list of 1000 rows and 15 columns in each format, and our .xls read against
-// freexl reading the same cells; the last line gives the ratio of the two (the goal: 1.0 or less).
+// freexl reading the same cells (the goal: 1.0 or less); then a list of 10,000 rows read from .xlsx
+// against its bare essentials: unzipping the parts the reader reads and a QXmlStreamReader token loop
+// over each (the goal: 1.5 or less).
 
+#include "PairedRatio.h"
 #include "Workbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QXmlStreamReader>
+
 #include <benchmark/benchmark.h>
 #include <freexl.h>
+#include <zip.h>
 
 #include <cstdio>
 #include <map>
@@ -22,12 +28,12 @@ constexpr int kRows = 1000;
 constexpr int kColumns = 15;
 
 // Names, ID and account numbers as text, amounts, a date; every row different.
-Sheet staffSheet()
+Sheet staffSheet(int rows = kRows)
 {
     Sheet s;
     for (int c = 0; c < kColumns; ++c)
         s.setText(0, c, QStringLiteral("列%1").arg(c + 1));
-    for (int r = 1; r <= kRows; ++r) {
+    for (int r = 1; r <= rows; ++r) {
         s.setText(r, 0, QStringLiteral("职工%1").arg(r));
         s.setText(r, 1, QStringLiteral("1101011990%1").arg(r, 8, 10, QChar(u'0')));
         s.setText(r, 2, QStringLiteral("000%1205").arg(r, 6, 10, QChar(u'0')));
@@ -128,8 +134,78 @@ void BM_WriteXlsx(benchmark::State& state) { writeBench(state, "xlsx"); }
 void BM_ReadXls(benchmark::State& state) { readBench(state, "xls"); }
 void BM_ReadXlsx(benchmark::State& state) { readBench(state, "xlsx"); }
 
+// The 10,000-row list as .xlsx, and the bare read it is measured against.
+struct LargeXlsx {
+    QString file = QDir(benchDir()).filePath(QStringLiteral("large.xlsx"));
+    static constexpr int kLargeRows = 10000;
+    LargeXlsx() { writeWorkbook(staffSheet(kLargeRows), file); }
+
+    void read()
+    {
+        const auto sheet = readWorkbook(file);
+        if (!sheet || sheet->lastRow() != kLargeRows)
+            std::fprintf(stderr, "the large list does not read\n");
+        benchmark::DoNotOptimize(sheet);
+    }
+
+    // The file read, each part the reader reads unzipped into a buffer of its size, every XML token read.
+    void bareRead()
+    {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+        zip_t* zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        qint64 tokens = 0;
+        for (const char* name : {"xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+                                 "xl/styles.xml", "xl/worksheets/sheet1.xml"}) {
+            zip_stat_t st;
+            if (zip_stat(zip, name, 0, &st) != 0)
+                continue;
+            QByteArray part(qsizetype(st.size), Qt::Uninitialized);
+            zip_file_t* z = zip_fopen(zip, name, 0);
+            zip_fread(z, part.data(), st.size);
+            zip_fclose(z);
+            QXmlStreamReader xml(part);
+            while (!xml.atEnd()) {
+                xml.readNext();
+                ++tokens;
+            }
+        }
+        zip_discard(zip);
+        zip_error_fini(&error);
+        benchmark::DoNotOptimize(tokens);
+    }
+};
+
+LargeXlsx& largeXlsx()
+{
+    static LargeXlsx f;
+    return f;
+}
+
+void BM_ReadXlsx10000Rows(benchmark::State& state)
+{
+    LargeXlsx& f = largeXlsx();
+    for (auto _ : state)
+        f.read();
+}
+void BM_BareXlsx10000Rows(benchmark::State& state)
+{
+    LargeXlsx& f = largeXlsx();
+    for (auto _ : state)
+        f.bareRead();
+}
+
+const zkwbench::Measure<LargeXlsx> kLarge{"read of a 10,000 x 15 .xlsx / unzip and XML tokens",
+                                          [](LargeXlsx& f) { f.read(); }, [](LargeXlsx& f) { f.bareRead(); }};
+
 } // namespace
 
+BENCHMARK(BM_ReadXlsx10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareXlsx10000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadXls)->Unit(benchmark::kMillisecond);
@@ -146,5 +222,6 @@ int main(int argc, char** argv)
     if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && theirs->second > 0)
         std::printf("ratio of our .xls read to freexl's on the same %d cells: %.3f (goal: at most 1.0)\n",
                     kRows * kColumns, ours->second / theirs->second);
+    zkwbench::printPairedRatio(largeXlsx(), kLarge, 7);
     return 0;
 }

@@ -110,9 +110,11 @@ bool IsDayText(const QString& year, const QString& month, const QString& day)
     return d >= 1 && d <= DaysInMonth(y, m);
 }
 
-QDateTime DateTimeOfText(const QString& text)
+namespace {
+
+// The formats the dates and times of the program's files come in, tried in this order.
+QDateTime DateTimeByFormats(const QString& t)
 {
-    const QString t = TrimBlanks(text);
     static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy-MM-dd HH:mm",
                                           "yyyy-MM-dd H:mm",     "yyyy-M-d H:mm:ss",   "yyyy-M-d H:mm",
                                           "yyyy-M-d"};
@@ -120,6 +122,86 @@ QDateTime DateTimeOfText(const QString& text)
         if (const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f)); d.isValid())
             return d;
     return {};
+}
+
+// Digits [pos, pos + n) as a number; false when any is not an ASCII digit.
+bool digitsAt(QStringView t, qsizetype pos, qsizetype n, int& value)
+{
+    value = 0;
+    for (qsizetype i = pos; i < pos + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        value = value * 10 + (c - u'0');
+    }
+    return true;
+}
+
+// Digits from pos up to `stop` (or the end), between min and max of them.
+bool fieldAt(QStringView t, qsizetype& pos, char16_t stop, qsizetype min, qsizetype max, int& value)
+{
+    qsizetype end = pos;
+    while (end < t.size() && t[end] != stop)
+        ++end;
+    if (end - pos < min || end - pos > max || !digitsAt(t, pos, end - pos, value))
+        return false;
+    pos = end;
+    return true;
+}
+
+// What every one of the formats reads, in plain ASCII ("yyyy-M-d", then " H:mm" and ":ss" as
+// options), read without the time zone's rules; false leaves the text to the formats themselves.
+bool PlainDateTime(QStringView t, QDate& date, QTime& time, bool& hasTime)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    qsizetype pos = 4;
+    if (t.size() < 8 || !digitsAt(t, 0, 4, y) || t[pos++] != u'-' || !fieldAt(t, pos, u'-', 1, 2, mo) ||
+        pos == t.size() || t[pos++] != u'-' || !fieldAt(t, pos, u' ', 1, 2, d))
+        return false;
+    hasTime = pos < t.size();
+    if (hasTime) {
+        ++pos;
+        if (!fieldAt(t, pos, u':', 1, 2, h) || t.size() - pos < 3 || !digitsAt(t, pos + 1, 2, mi))
+            return false;
+        pos += 3;
+        if (pos < t.size() && (t.size() - pos != 3 || t[pos] != u':' || !digitsAt(t, pos + 1, 2, s)))
+            return false;
+    }
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, s);
+    return date.isValid() && time.isValid();
+}
+
+} // namespace
+
+QDateTime DateTimeOfText(const QString& text)
+{
+    const QString t = TrimBlanks(text);
+    if (t.isEmpty())
+        return {};
+    QDate date;
+    QTime time;
+    bool hasTime = false;
+    if (PlainDateTime(t, date, time, hasTime)) {
+        // A time the local clock skips is left to the formats.
+        const QDateTime d(date, time);
+        if (d.isValid() && d.date() == date && d.time() == time)
+            return d;
+    }
+    return DateTimeByFormats(t);
+}
+
+QDate DateOfText(const QString& text)
+{
+    const QString t = TrimBlanks(text);
+    if (t.isEmpty())
+        return {};
+    QDate date;
+    QTime time;
+    bool hasTime = false;
+    if (PlainDateTime(t, date, time, hasTime) && !hasTime)
+        return date;
+    return DateTimeOfText(text).date();
 }
 
 bool IsDateTimeText(const QString& text) { return DateTimeOfText(text).isValid(); }

@@ -26,6 +26,8 @@ bool IsDayText(const QString& year, const QString& month, const QString& day);
 bool IsDateTimeText(const QString& text);
 // The date and time IsDateTimeText accepts; invalid for any other text.
 QDateTime DateTimeOfText(const QString& text);
+// Its date, read without the time zone when the text holds no time.
+QDate DateOfText(const QString& text);
 bool IsMobileNo(const QString& text);
 
 QString SexCodeOfDigit(const QString& digitText);

@@ -1,8 +1,8 @@
 #include "Sheet.h"
 
 #include "NumberFormat.h"
+#include "WorkbookIo.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -47,17 +47,40 @@ QString rangeRef(const CellRange& range)
     return cellRef(range.firstRow, range.firstCol) + u':' + cellRef(range.lastRow, range.lastCol);
 }
 
-std::optional<std::pair<int, int>> parseCellRef(const QString& ref)
+std::optional<std::pair<int, int>> parseCellRefView(QStringView ref)
 {
-    static const QRegularExpression re(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([1-9][0-9]{0,6})$"));
-    const auto m = re.match(ref.trimmed());
-    if (!m.hasMatch())
+    // "$A$1": one to three letters, a row of one to seven digits not starting with 0, either "$" optional.
+    ref = ref.trimmed();
+    qsizetype i = 0;
+    const auto isLetter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (i < ref.size() && ref[i] == u'$')
+        ++i;
+    const qsizetype lettersFrom = i;
+    while (i < ref.size() && isLetter(ref[i]))
+        ++i;
+    const qsizetype letters = i - lettersFrom;
+    if (letters < 1 || letters > 3)
         return std::nullopt;
-    const int row = m.captured(2).toInt() - 1, col = columnIndex(m.captured(1));
-    if (!insideSheet(row, col))
+    int col = 0;
+    for (qsizetype k = lettersFrom; k < i; ++k)
+        col = col * 26 + (ref[k].toUpper().unicode() - u'A' + 1);
+    if (i < ref.size() && ref[i] == u'$')
+        ++i;
+    const qsizetype digits = ref.size() - i;
+    if (digits < 1 || digits > 7 || ref[i] == u'0')
         return std::nullopt;
-    return std::make_pair(row, col);
+    int row = 0;
+    for (; i < ref.size(); ++i) {
+        if (ref[i] < u'0' || ref[i] > u'9')
+            return std::nullopt;
+        row = row * 10 + (ref[i].unicode() - u'0');
+    }
+    if (!insideSheet(row - 1, col - 1))
+        return std::nullopt;
+    return std::make_pair(row - 1, col - 1);
 }
+
+std::optional<std::pair<int, int>> parseCellRef(const QString& ref) { return parseCellRefView(ref); }
 
 std::optional<CellRange> parseRangeRef(const QString& ref)
 {

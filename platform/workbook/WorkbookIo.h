@@ -10,6 +10,11 @@
 #include <optional>
 #include <vector>
 
+namespace zkw::workbook {
+// parseCellRef over a view, for the many references of a file being read.
+std::optional<std::pair<int, int>> parseCellRefView(QStringView ref);
+} // namespace zkw::workbook
+
 namespace zkw::workbook::io {
 
 // What one read may hold (the file, the parts or streams taken out of it, strings and cells), as an

@@ -6,6 +6,7 @@
 #include "NumberFormat.h"
 #include "WorkbookIo.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
@@ -42,29 +43,45 @@ std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& 
         *error = QStringLiteral("the part %1 cannot be unpacked").arg(name);
         return std::nullopt;
     }
-    QByteArray data;
+    // Sized from the entry's header, one byte more to see the end in the same read; grown only when
+    // the header understated the size.
+    zip_stat_t stat;
+    zip_uint64_t stated = 0;
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        stated = std::min<zip_uint64_t>(stat.size, zip_uint64_t(kMaxPartBytes));
     constexpr qsizetype kChunk = 1 << 16;
+    QByteArray data;
+    qsizetype used = 0;
+    qsizetype grow = qsizetype(stated) + 1;
     for (;;) {
-        if (data.size() >= kMaxPartBytes) {
-            *error = QStringLiteral("the part %1 unpacks to more than 64 MB").arg(name);
-            break;
+        if (used == data.size()) {
+            if (used >= kMaxPartBytes) {
+                *error = QStringLiteral("the part %1 unpacks to more than 64 MB").arg(name);
+                break;
+            }
+            if (!budget.take(grow)) {
+                budget.give(grow);
+                *error = ReadBudget::refusal();
+                break;
+            }
+            data.resize(used + grow);
+            grow = std::max(kChunk, data.size());
         }
-        if (!budget.take(kChunk)) {
-            *error = ReadBudget::refusal();
-            break;
-        }
-        const qsizetype had = data.size();
-        data.resize(had + kChunk);
-        const zip_int64_t got = zip_fread(f, data.data() + had, kChunk);
-        budget.give(kChunk - std::max<zip_int64_t>(got, 0));
+        const zip_int64_t got = zip_fread(f, data.data() + used, zip_uint64_t(data.size() - used));
         if (got < 0) {
             *error = QStringLiteral("the part %1 is damaged").arg(name);
             break;
         }
-        data.resize(had + qsizetype(got));
         if (got == 0)
             break;
+        used += qsizetype(got);
     }
+    if (error->isEmpty() && used >= kMaxPartBytes)
+        *error = QStringLiteral("the part %1 unpacks to more than 64 MB").arg(name);
+    budget.give(data.size() - used);
+    data.resize(used);
+    if (data.capacity() - used > kChunk)
+        data.squeeze();
     zip_fclose(f);
     if (!error->isEmpty()) {
         budget.give(data.size());
@@ -95,10 +112,27 @@ QString resolveTarget(const QString& base, const QString& target)
     return parts.join(u'/');
 }
 
+// What readElementText() gives, appended to `out`, whose storage is kept.
+void appendElementText(QXmlStreamReader& xml, QString& out)
+{
+    for (;;) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference: out.append(xml.text()); break;
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::Comment: break;
+        case QXmlStreamReader::StartElement:
+            xml.raiseError(QCoreApplication::translate("QXmlStream", "Expected character data."));
+            return;
+        default: return; // the end of the element, or an error
+        }
+    }
+}
+
 // Text of an <si> or <is>: its <t> pieces, without the phonetic runs (<rPh>).
 QString stringItem(QXmlStreamReader& xml)
 {
-    const QString end = xml.name().toString();
+    const bool shared = xml.name() == u"si";
     QString text;
     int phonetic = 0;
     while (!xml.atEnd()) {
@@ -111,7 +145,7 @@ QString stringItem(QXmlStreamReader& xml)
         } else if (xml.isEndElement()) {
             if (xml.name() == u"rPh")
                 --phonetic;
-            else if (xml.name() == end)
+            else if (xml.name() == (shared ? u"si" : u"is"))
                 break;
         }
     }
@@ -258,6 +292,10 @@ public:
         while (!xml.atEnd() && error_.isEmpty()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
+            if (xml.name() == u"c") {
+                readCell(xml);
+                continue;
+            }
             const auto a = xml.attributes();
             if (xml.name() == u"row") {
                 if (a.hasAttribute(QLatin1String("r"))) {
@@ -280,8 +318,6 @@ public:
                     else
                         sheet_.setRowHeight(row_, *height);
                 }
-            } else if (xml.name() == u"c") {
-                readCell(xml);
             } else if (xml.name() == u"col") {
                 readColumns(a);
             } else if (xml.name() == u"mergeCell") {
@@ -335,7 +371,7 @@ private:
         int col = col_;
         int row = row_;
         if (a.hasAttribute(QLatin1String("r"))) {
-            const auto ref = parseCellRef(a.value(QLatin1String("r")).toString());
+            const auto ref = parseCellRefView(a.value(QLatin1String("r")));
             if (!ref)
                 return fail(QStringLiteral("cell reference \"%1\" is not a cell of the sheet").arg(a.value(QLatin1String("r"))));
             row = ref->first;
@@ -344,7 +380,7 @@ private:
             return fail(QStringLiteral("row %1 has more than 16384 cells").arg(row + 1));
         }
         col_ = col + 1;
-        const QString type = a.value(QLatin1String("t")).toString();
+        const QStringView type = a.value(QLatin1String("t"));
         int xf = 0;
         if (a.hasAttribute(QLatin1String("s"))) {
             const auto s = numberIn(a.value(QLatin1String("s")), 0, std::numeric_limits<int>::max());
@@ -352,13 +388,15 @@ private:
                 return fail(QStringLiteral("cell %1 refers to a cell format the style part does not have").arg(cellRef(row, col)));
             xf = *s;
         }
-        QString value;
+        QString& value = value_;
+        value.resize(0);
         QString inlineText;
         bool hasInline = false;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == u"v") {
-                value = xml.readElementText();
+                value.resize(0);
+                appendElementText(xml, value);
             } else if (xml.isStartElement() && xml.name() == u"is") {
                 inlineText = stringItem(xml);
                 hasInline = true;
@@ -369,12 +407,8 @@ private:
         if (xml.hasError())
             return;
         Cell c;
-        const QString format = formats_ ? formats_->value(xf) : QString();
-        if (!format.isEmpty()) {
-            CellStyle style;
-            style.numberFormat = format;
-            c.style = styleIndex(xf, style);
-        }
+        const Format& format = formatOf(xf);
+        c.style = format.style;
         if (type == u"s") {
             const auto index = numberIn(value, 0, std::numeric_limits<int>::max());
             if (!strings_)
@@ -402,7 +436,7 @@ private:
             if (dt.isValid()) {
                 c.kind = CellKind::Number;
                 c.number = serialFromDateTime(dt);
-                if (!formatHasTime(format) && !formatHasDate(format)) {
+                if (!format.hasDateOrTime) {
                     CellStyle style;
                     style.numberFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
                     c.style = sheet_.styleIndex(style);
@@ -412,9 +446,9 @@ private:
                 c.text = value;
             }
         } else if (type.isEmpty() || type == u"n") {
-            readNumber(value, format, c);
+            readNumber(value, format.isDate, c);
         } else {
-            return fail(QStringLiteral("cell %1 has the unknown type \"%2\"").arg(cellRef(row, col), type));
+            return fail(QStringLiteral("cell %1 has the unknown type \"%2\"").arg(cellRef(row, col), type.toString()));
         }
         if (c.kind == CellKind::Empty && c.style == 0)
             return;
@@ -423,7 +457,7 @@ private:
         filler_.put(row, col, std::move(c));
     }
 
-    void readNumber(const QString& value, const QString& format, Cell& c)
+    void readNumber(const QString& value, bool date, Cell& c)
     {
         if (value.isEmpty())
             return;
@@ -434,7 +468,6 @@ private:
             c.text = value;
             return;
         }
-        const bool date = isDateFormat(format);
         if (date && date1904_)
             number += kDate1904Offset;
         c.kind = CellKind::Number;
@@ -444,12 +477,27 @@ private:
             c.literal = value;
     }
 
-    int styleIndex(int xf, const CellStyle& style)
+    // What a cell format means for its cells, worked out once per format.
+    struct Format {
+        int style = 0;
+        bool isDate = false;
+        bool hasDateOrTime = false;
+    };
+    const Format& formatOf(int xf)
     {
-        const auto it = styles_.constFind(xf);
-        if (it != styles_.constEnd())
+        const auto it = formatsSeen_.constFind(xf);
+        if (it != formatsSeen_.constEnd())
             return *it;
-        return *styles_.insert(xf, sheet_.styleIndex(style));
+        Format f;
+        const QString code = formats_ ? formats_->value(xf) : QString();
+        if (!code.isEmpty()) {
+            CellStyle style;
+            style.numberFormat = code;
+            f.style = sheet_.styleIndex(style);
+        }
+        f.isDate = isDateFormat(code);
+        f.hasDateOrTime = formatHasTime(code) || formatHasDate(code);
+        return *formatsSeen_.insert(xf, f);
     }
 
     Sheet& sheet_;
@@ -458,7 +506,8 @@ private:
     const std::optional<QStringList>& formats_;
     bool date1904_;
     ReadBudget& budget_;
-    QHash<int, int> styles_;
+    QHash<int, Format> formatsSeen_;
+    QString value_; // a cell's value, its storage kept from cell to cell
     QString error_;
     int row_ = 0;
     int col_ = 0;

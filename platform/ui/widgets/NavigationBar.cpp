@@ -1,11 +1,15 @@
 #include "NavigationBar.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zkw::widgets {
 
@@ -55,6 +59,7 @@ QToolButton* NavigationBar::addHeader(const QString& name, const QString& captio
     h.buttons->addStretch(1);
     page->setWidget(content);
     page->hide();
+    page->installEventFilter(this);
     h.page = page;
     const int at = column_->count() - 1; // before the stretch
     column_->insertWidget(at, h.title);
@@ -83,11 +88,13 @@ QToolButton* NavigationBar::addButton(const QString& header, const QString& name
     b->setText(caption);
     b->setAutoRaise(true);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    const QPixmap icon(QDir(iconFolder_).filePath(iconFile));
-    if (!iconFile.isEmpty() && !icon.isNull()) {
-        b->setIcon(QIcon(icon));
+    const QString iconPath = QDir(iconFolder_).filePath(iconFile);
+    if (!iconFile.isEmpty() && QFileInfo(iconPath).isFile()) {
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        it->pendingIcons.append({b, iconPath});
+        if (it->page->isVisible())
+            loadIcons(header);
     } else {
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
@@ -132,6 +139,30 @@ void NavigationBar::fitStretch()
     for (const Header& h : std::as_const(headers_))
         anyPage = anyPage || !h.page->isHidden();
     column_->setStretch(column_->count() - 1, anyPage ? 0 : 1);
+}
+
+bool NavigationBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show)
+        for (auto it = headers_.begin(); it != headers_.end(); ++it)
+            if (it->page == watched)
+                loadIcons(it.key());
+    return QWidget::eventFilter(watched, event);
+}
+
+void NavigationBar::loadIcons(const QString& header)
+{
+    auto it = headers_.find(header);
+    if (it == headers_.end())
+        return;
+    const auto pending = std::exchange(it->pendingIcons, {});
+    for (const auto& [button, file] : pending) {
+        const QPixmap icon(file);
+        if (icon.isNull())
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else
+            button->setIcon(QIcon(icon));
+    }
 }
 
 void NavigationBar::setButtonVisible(const QString& name, bool visible)

@@ -24,7 +24,7 @@ public:
     // A header at the end of the bar, closed.
     QToolButton* addHeader(const QString& name, const QString& caption);
     // A button at the end of a header's list; icon: an image file, relative to the icon folder (empty or
-    // unreadable: no icon).
+    // unreadable: no icon), decoded when the list is first shown.
     QToolButton* addButton(const QString& header, const QString& name, const QString& caption,
                            const QString& iconFile = {});
 
@@ -46,12 +46,16 @@ signals:
 private:
     // The open lists share the height; with none open, the space below the headers stays empty.
     void fitStretch();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The icons of a header's buttons, read once.
+    void loadIcons(const QString& header);
 
     struct Header {
         QToolButton* title = nullptr;
         QWidget* page = nullptr;
         QVBoxLayout* buttons = nullptr;
         QStringList buttonNames;
+        QList<QPair<QToolButton*, QString>> pendingIcons; // button, file
     };
     QHash<QString, Header> headers_;
     QHash<QString, QToolButton*> buttons_;

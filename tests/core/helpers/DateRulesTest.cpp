@@ -94,6 +94,42 @@ TEST(DateRules, DaysAndValidators)
     EXPECT_FALSE(IsDateTimeText("hello"));
 }
 
+// Every format the routine reads, its edges and texts it refuses; the date alone must agree.
+TEST(DateRules, DateTimeOfTextFormats)
+{
+    struct Case {
+        const char* text;
+        const char* expected; // "yyyy-MM-dd HH:mm:ss", empty when refused
+    };
+    const Case cases[] = {
+        {"2024-03-15 08:30:05", "2024-03-15 08:30:05"}, {"2024-03-15 8:30:05", "2024-03-15 08:30:05"},
+        {"2024-03-15 08:30", "2024-03-15 08:30:00"},    {"2024-03-15 8:30", "2024-03-15 08:30:00"},
+        {"2024-3-5 8:30:05", "2024-03-05 08:30:05"},    {"2024-3-5 08:30", "2024-03-05 08:30:00"},
+        {"2024-3-5", "2024-03-05 00:00:00"},            {"2024-03-15", "2024-03-15 00:00:00"},
+        {" 2024-3-5\t", "2024-03-05 00:00:00"},         {"2024-12-31 23:59:59", "2024-12-31 23:59:59"},
+        {"2024-02-29", "2024-02-29 00:00:00"},          {"0024-1-1", "0024-01-01 00:00:00"},
+        {"2023-02-29", ""},                             {"2024-04-31", ""},
+        {"2024-13-01", ""},                             {"2024-00-10", ""},
+        {"2024-1-0", ""},                               {"2024-03-15 24:00", ""},
+        {"2024-03-15 12:60", ""},                       {"2024-03-15 12:30:60", ""},
+        {"2024-03-15 12:5", ""},                        {"2024-03-15  12:30", ""},
+        {"2024-003-15", ""},                            {"24-3-15", ""},
+        {"12024-3-15", ""},                             {"2024/03/15", ""},
+        {"20240315", ""},                               {"2024-03-15 12", ""},
+        {"2024-03-15T12:30", ""},                       {"", ""},
+        {"hello", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromUtf8(c.text);
+        const QDateTime read = DateTimeOfText(text);
+        EXPECT_EQ(read.isValid() ? read.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString(),
+                  QString::fromLatin1(c.expected));
+        EXPECT_EQ(IsDateTimeText(text), read.isValid());
+        EXPECT_EQ(DateOfText(text), read.date());
+    }
+}
+
 TEST(DateRules, MobileNumbers)
 {
     struct Case {

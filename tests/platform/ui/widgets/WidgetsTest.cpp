@@ -4,7 +4,9 @@
 #include "LineChart.h"
 #include "NavigationBar.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +62,39 @@ TEST(NavigationBar, HiddenEntriesByNameAndEveryHeaderChangeReported)
     QTest::mouseClick(bar.button("btnOpen"), Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked.first().first().toString(), "btnOpen");
+}
+
+// Icons are decoded when their list is first shown; a file that does not decode leaves the text alone.
+TEST(NavigationBar, IconsReadWhenTheirListIsShown)
+{
+    QTemporaryDir dir;
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.filePath("a.png")));
+    QFile bad(dir.filePath("bad.png"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    NavigationBar bar;
+    bar.setIconFolder(dir.path());
+    bar.addHeader("h1", "一");
+    bar.addButton("h1", "good", "好", "a.png");
+    bar.addButton("h1", "broken", "坏", "bad.png");
+    bar.addButton("h1", "missing", "无", "none.png");
+    bar.addHeader("h2", "二");
+    bar.addButton("h2", "later", "后", "a.png");
+    bar.setHeaderOpen("h1", true);
+    EXPECT_TRUE(bar.button("good")->icon().isNull()) << "nothing decoded while the bar is hidden";
+    bar.show();
+    EXPECT_FALSE(bar.button("good")->icon().isNull());
+    EXPECT_EQ(bar.button("good")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(bar.button("broken")->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(bar.button("missing")->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_TRUE(bar.button("later")->icon().isNull());
+    bar.setHeaderOpen("h2", true);
+    EXPECT_FALSE(bar.button("later")->icon().isNull());
+    bar.addButton("h2", "added", "加", "a.png");
+    EXPECT_FALSE(bar.button("added")->icon().isNull()) << "a button added to a shown list";
 }
 
 TEST(DataTree, ParentLoopsAndDuplicatesNeverHang)
