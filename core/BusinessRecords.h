@@ -53,7 +53,17 @@ struct TUnitInfoModify {
     QString companyIndustriesCode;
     QString ywlx;
 };
+
+class TStringGrid;
+
+// The print block a form fills before a print routine.
 struct TRptInfo {
+    QString Date;                   // list month "yyyymm"
+    bool IsJBZkw = false;           // basic fund
+    TStringGrid* RptGrid = nullptr; // headers in row 0, one person per row 1..TotalRecord; the caller owns it
+    int TotalRecord = 0;
+    int TotalNum = 0;
+    int NowNum = 0;
     QString JSTZResult;
 };
 struct TOut {
