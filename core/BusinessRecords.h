@@ -3,6 +3,7 @@
 // Business records handed from one form or print routine to the next. Each type holds the fields that
 // the businesses built so far use; a business adds its fields here when it is built.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -65,6 +66,25 @@ struct TRptInfo {
     int TotalNum = 0;
     int NowNum = 0;
     QString JSTZResult;
+    QString hjyear;  // remittance year and month as entered
+    QString hjmonth;
+    QDate czTime;    // print date of the remittance slip
+};
+// The figures of the remittance slip, as texts.
+struct TRptHJS {
+    QString sTitle;
+    QString sCmpAcco;
+    QString sIsHJ;
+    QString sIsBJ;
+    QString sLastMonSum;
+    QString sLastMonCount;
+    QString sMonIncSum;
+    QString sMonIncCount;
+    QString sMonDecSum;
+    QString sMonDecCount;
+    QString sThisMonSum;
+    QString sThisMonCount;
+    QString sBJCount;
 };
 struct TOut {
     QString FrmCap;
@@ -187,7 +207,14 @@ struct TFC_ZL {
     QString JCWD;
     QString operid;
 };
-struct THJ {};
+// The remittance or supplementary-payment book being printed and its payer.
+struct THJ {
+    bool isHJ = false; // remittance book, else supplementary-payment book
+    QString Bank;
+    QString Account;
+    QString AccountName;
+    QString aNumber;   // cheque number
+};
 struct TBJ {
     QString Account;
     QString BJbgdate1;
@@ -397,7 +424,17 @@ struct TBLTZ {
 struct TZHBG {};
 struct TXH {};
 struct TDWZHBG {};
-struct TupdateHJS {};
+// The remittance slip's figures as edited by hand.
+struct TupdateHJS {
+    QString lasthj;
+    QString thisadd;
+    QString thisdel;
+    QString thishj;
+    QString lasthjnum;
+    QString thisaddnum;
+    QString thisdelnum;
+    QString thishjnum;
+};
 struct TTJJBXX {
     QString ParentUnit;
     QString address;
@@ -497,6 +534,7 @@ struct TOldCardPopRead {
     X(LegalUnitInfo, TLegalUnitInfo)                                                                       \
     X(UnitInfoModify, TUnitInfoModify)                                                                     \
     X(RptInfo, TRptInfo)                                                                                   \
+    X(RptHJS, TRptHJS)                                                                                     \
     X(Out, TOut)                                                                                           \
     X(PrtRpt, TPrtRpt)                                                                                     \
     X(TQ, TTQ)                                                                                             \
