@@ -53,8 +53,14 @@ struct TUnitInfoModify {
     QString companyIndustriesCode;
     QString ywlx;
 };
+class TStringGrid;
 struct TRptInfo {
     QString JSTZResult;
+    bool IsJBZkw = false;
+    TStringGrid* RptGrid = nullptr; // row 0 the headers; owned by whoever fills it
+    int TotalRecord = 0;
+    int TotalNum = 0;
+    int NowNum = 0;
 };
 struct TOut {
     QString DXH_Names;
@@ -62,11 +68,20 @@ struct TOut {
     QString DXH_IDNos;
     QString DXH_ZHLX;
     QString DXHTJReason;
+    QString FrmCap;
+    QString issjxg; // "1": the stop-parameters dialog hides its question
+    QString Date;   // "yyyymmdd"; empty when the dialog was left without submitting
+    QString ZY;
 };
 struct TPrtRpt {
     QString Seq;
 };
-struct TTQ {};
+struct TTQ {
+    QString Name;
+    QString Account;
+    QString CardId;
+    bool isZkw = false; // the basic fund
+};
 struct TZY {
     QString CAccount;
     QString CName;
@@ -84,8 +99,23 @@ struct TZY {
     QString ZHLX;
     QString Date;
     QString TJDeadline;
+    bool isUpdate = false;
+    bool ZCSucceed = false;
+    bool DZCTJSucceed = false;
 };
-struct TFC {};
+// A sealing or a salary stop of several people: ";"-joined lists, one entry per person.
+struct TFC {
+    int RecCount = 0;
+    int JbCount = 0;
+    int BcCount = 0;
+    QString CAccount;
+    QString sEmpNames, sEmpAccos, sIDNos, Moneys, sBirthdays, sSexs, ZkwTypes;
+    QString sEmpNamesJb, sEmpAccosJb, MoneysJb, sIDNosJb, sBirthdaysJb, sSexsJb;
+    QString sEmpNamesBc, sEmpAccosBc, MoneysBc, sIDNosBc, sBirthdaysBc, sSexsBc;
+    // The unit's contact, kept when the record is reset for a new business.
+    QString manager;
+    QString Telephone;
+};
 struct TFC_One {
     QString sZHLX;
     QString sName;
@@ -110,9 +140,22 @@ struct TFC_ZL {
 };
 struct THJ {};
 struct TBJ {
+    QString Name;
     QString Account;
+    QString Currency;
+    QString ZHLX;
+    QString Course; // "(code)text" of the reason list
     QString BJbgdate1;
     QString BJeddate1;
+    QString BJBL1;
+    QString YBJE1;
+    QString BJXJ1;
+    QString BJbgdate2;
+    QString BJeddate2;
+    QString BJBL2;
+    QString YBJE2;
+    QString BJXJ2;
+    QString BJhj;
 };
 struct TRptBJQC {};
 struct TQrySalary {
