@@ -2,7 +2,7 @@
 
 #include "BusinessRecords.h"
 #include "ImportRunner.h"
-#include "MainMenu.h"
+#include "FormOpening.h"
 #include "TfPLDR_notice.h"
 
 #include "CodeLists.h"

@@ -23,8 +23,8 @@ zkw_fuzz_library(fuzz_core
   SOURCES core/Records.cpp core/Messages.cpp core/helpers/Amounts.cpp core/helpers/DateRules.cpp
           core/helpers/FileUtils.cpp core/helpers/IdCard.cpp core/helpers/MachineUtils.cpp core/helpers/ServerIni.cpp
           core/helpers/StringGrid.cpp core/helpers/TextUtils.cpp core/helpers/WebUtils.cpp platform/db/Database.cpp
-          platform/db/FileLock.cpp contrib/calc/YJCECal.cpp
-  INCLUDES core core/helpers platform/db contrib/calc
+          platform/db/FileLock.cpp core/calc/YJCECal.cpp
+  INCLUDES core core/helpers platform/db core/calc
   LIBS fuzz_helpers fuzz_ui fuzz_net SQLite::SQLite3 Qt6::Network OpenSSL::Crypto)
 zkw_fuzz_library(fuzz_datafiles
   SOURCES connection/rules/DataFiles.cpp connection/rules/DataFileLayouts.cpp
@@ -44,7 +44,7 @@ zkw_fuzz_library(fuzz_online
 # The staff-number map import over the workbook readers and a small roster; the batch transfer-in and
 # batch unsealing rows.
 zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransferInImport.cpp
-  staff/BatchUnsealingImport.cpp INCLUDES staff
+  staff/BatchUnsealingImport.cpp INCLUDES staff core/helpers/db
   LIBS fuzz_core fuzz_workbook)
 
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)

@@ -3,7 +3,7 @@
 
 #include "DataFiles.h"
 
-#include "../../core/forms/TemplateDb.h"
+#include "../../core/rules/TemplateDb.h"
 #include "../../core/helpers/QtPrinters.h"
 #include "TestSupport.h"
 

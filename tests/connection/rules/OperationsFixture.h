@@ -4,7 +4,7 @@
 // database, the payment lookups installed as the program installs them, and the file download of the
 // signed transport without its window.
 
-#include "../../core/forms/TemplateDb.h"
+#include "../../core/rules/TemplateDb.h"
 #include "MenuRules.h"
 #include "OnlineFixture.h"
 #include "PaymentHooks.h"

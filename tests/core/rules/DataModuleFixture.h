@@ -3,7 +3,7 @@
 // A data module on a copy of the template database in a temporary program folder: the database is made
 // once per test program and copied for each test.
 
-#include "../forms/TemplateDb.h"
+#include "TemplateDb.h"
 #include "../helpers/QtPrinters.h"
 #include "DataModule.h"
 #include "Records.h"

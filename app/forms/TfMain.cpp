@@ -4,6 +4,7 @@
 #include "DbConnection.h"
 #include "FormBase.h"
 #include "FormParts.h"
+#include "HeaderStrip.h"
 #include "FormRegistry.h"
 #include "MainMenu.h"
 #include "MenuRules.h"

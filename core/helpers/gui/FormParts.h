@@ -47,13 +47,5 @@ class QGridLayout;
 void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field);
 // The system's information icon at the size of a message box.
 QLabel* MakeInformationIcon(QWidget* parent);
-// The header strip of the main and sign-in windows: Pnl_Top, 64 px high, the header picture Image3
-// filling it and the title picture ImageHeadTitle on it at the left.
-struct THeaderStrip {
-    QWidget* Pnl_Top;
-    QLabel* Image3;
-    QLabel* ImageHeadTitle;
-};
-THeaderStrip MakeHeaderStrip(QWidget* parent);
 // A picture of the program folder (SysInfo.AppPath + file) on the label; false when it is missing.
 bool LoadAppPicture(QLabel* label, const QString& file);

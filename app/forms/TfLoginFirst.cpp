@@ -1,6 +1,7 @@
 #include "TfLoginFirst.h"
 
 #include "FormParts.h"
+#include "HeaderStrip.h"
 #include "FormRegistry.h"
 #include "Interaction.h"
 #include "Records.h"
