@@ -157,10 +157,12 @@ TEST_F(PickerForms, ShownPerBusiness)
         EXPECT_TRUE(f.BitBtn1->isDefault());
         for (QPushButton* b : f.findChildren<QPushButton*>())
             EXPECT_FALSE(b->autoDefault() || (b != f.BitBtn1 && b->isDefault())) << b->objectName().toStdString();
-        if (c.list)
+        if (c.list) {
             EXPECT_EQ(modelRows(f), 2); // the headers and the empty row
-        if (c.business == kSealing)
+        }
+        if (c.business == kSealing) {
             EXPECT_FALSE(f.StringGrid1->isColumnVisible(5));
+        }
         f.reject();
         EXPECT_EQ(fTJCX, nullptr);
     }
