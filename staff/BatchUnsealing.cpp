@@ -102,9 +102,9 @@ QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts)
     return out;
 }
 
-QString UnsealCandidatesSql(const UnsealFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
+QString StaffFilterConditions(const UnsealFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
 {
-    QString sql = kCandidateColumns;
+    QString sql;
     const auto add = [&](const QString& condition, const QVariantList& values) {
         sql += QStringLiteral(" and ") + condition;
         for (const QVariant& v : values)
@@ -120,7 +120,7 @@ QString UnsealCandidatesSql(const UnsealFilter& f, const QList<DeptLink>& depts,
         if (!c.text.trimmed().isEmpty())
             add(QLatin1String(c.field) + QStringLiteral(" like ? escape '\\'"), {LikeContains(c.text.trimmed())});
     if (const QString id = f.idNumber.trimmed(); !id.isEmpty())
-        add(QStringLiteral("(id_card_num = ? or id_card_num = ?)"), {id, OtherIdForm(id)});
+        add(QStringLiteral("upper(id_card_num) in (upper(?), upper(?))"), {id, OtherIdForm(id)});
     if (!f.hjState.isEmpty())
         add(QStringLiteral("hj_state = ?"), {f.hjState});
     if (!f.deptid.isEmpty() && f.deptid != QLatin1String("000")) {
@@ -131,6 +131,11 @@ QString UnsealCandidatesSql(const UnsealFilter& f, const QList<DeptLink>& depts,
         add(QStringLiteral("deptid in (") + InPlaceholders(int(all.size())) + u')', values);
     }
     return sql;
+}
+
+QString UnsealCandidatesSql(const UnsealFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
+{
+    return kCandidateColumns + StaffFilterConditions(f, depts, params);
 }
 
 UnsealCandidate CandidateAt(const zkw::db::Query& q, int row)

@@ -43,6 +43,9 @@ struct DeptLink {
 };
 // The department and every department below it, each once (a loop in the parents ends the walk).
 QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts);
+// The conditions of a staff search over v_zhxx_new, each " and ..." for a field that holds a value (IDs in
+// either form, case ignored); the values go into params. The staff picker searches with them too.
+QString StaffFilterConditions(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
 // The candidates' statement (no ORDER BY); the values go into params.
 QString UnsealCandidatesSql(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
 

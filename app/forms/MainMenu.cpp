@@ -41,6 +41,8 @@ struct TMenuEntry {
     void (*handOver)() = nullptr;
     bool handOverFirst = false;
     const char* chooser = nullptr;
+    bool chooserFirst = false; // the contact form before the notice
+    bool noGuard = false;      // the business steps without the network-test guard
     // Then one of: the form to open, a page of the centre's web site, or the entry's own steps.
     const char* form = nullptr;
     const char* page = nullptr;
@@ -70,9 +72,15 @@ struct TMenuEntry {
         handOverFirst = beforeNotice;
         return *this;
     }
-    TMenuEntry& after(const char* contactForm)
+    TMenuEntry& after(const char* contactForm, bool beforeNotice = false)
     {
         chooser = contactForm;
+        chooserFirst = beforeNotice;
+        return *this;
+    }
+    TMenuEntry& unguarded()
+    {
+        noGuard = true;
         return *this;
     }
     TMenuEntry& opens(const char* className)
@@ -246,6 +254,16 @@ const TQueryFlow kStaffPostings{"TfZGJYMX", &TMenuHooks::downLoadPriDetailInfo, 
 
 bool isZLWith(bool TSysInfo::*flag) { return SysInfo.isConn && SysInfo.*flag; }
 
+// The staff picker's business, as an opener hands it over.
+void pickerFor(const char* caption, bool multi, bool isZL, bool scratchData = false)
+{
+    DBFormInfo.FormCaption = QString::fromUtf8(caption);
+    DBFormInfo.Multi = multi;
+    DBFormInfo.isZL = isZL;
+    if (scratchData)
+        DBFormInfo.Data = &DM->aqTemp;
+}
+
 const TMenuEntry kEntries[] = {
     E("mxHeader_DWYHGL", "卡权限设置", "mxOutlookBarPro1Headers1Buttons0Click").runs(cardRights),
     E("mxHeader_DWYHGL", "卡业务管理", "KYWGLExecute").links("/html/dwhyn/kywgl/kayewuguanli/100048.html"),
@@ -308,6 +326,16 @@ const TMenuEntry kEntries[] = {
         })
         .after("TfTJXZ")
         .opens("TfTJCX"),
+    E("mxHeader_YDCL", "  提取", "ZQExecute").handsOver([] { pickerFor("提取", false, false); }).opens("TfTJCX").hidden(),
+    E("mxHeader_YDCL", "  停薪停缴(原内部封存)", "NBFCExecute")
+        .business(nullptr, 3)
+        .unguarded()
+        .after("TfTJXZ", true)
+        .handsOver([] { pickerFor("停薪停缴（原内部封存）", false, false); })
+        .opens("TfTJCX")
+        .hidden(),
+    E("mxHeader_YDCL", "  封存", "FCRGExecute").handsOver([] { pickerFor("封  存", true, false); }).opens("TfTJCX").hidden(),
+    E("mxHeader_YDCL", "补缴", "BJExecute").handsOver([] { pickerFor("补缴清册", false, false, true); }).opens("TfTJCX").hidden(),
     E("mxHeader_YDCL", "年度基数调整", "mxOutlookBarPro1Headers3Buttons10Click")
         .business(nullptr, 9)
         .runs([](TfMain& w) { w.OpenJSTZ(); }),
@@ -412,11 +440,15 @@ bool passBusiness(TfMain& w, const TMenuEntry& e)
 
 void runEntry(TfMain& w, const TMenuEntry& e)
 {
-    if (e.gate != Gate::None && !w.CheckJY())
+    if (e.gate != Gate::None && !e.noGuard && !w.CheckJY())
+        return;
+    if (e.chooser && e.chooserFirst && !isOk(OpenForm(QString::fromLatin1(e.chooser), &w)))
         return;
     if (e.gate == Gate::Business && !passBusiness(w, e))
         return;
-    if (e.chooser && !isOk(OpenForm(QString::fromLatin1(e.chooser), &w)))
+    if (e.gate != Gate::Business && e.handOver)
+        e.handOver();
+    if (e.chooser && !e.chooserFirst && !isOk(OpenForm(QString::fromLatin1(e.chooser), &w)))
         return;
     if (e.run)
         e.run(w);

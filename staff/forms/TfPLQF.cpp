@@ -13,6 +13,7 @@
 #include "Messages.h"
 #include "OpeningForms.h"
 #include "Records.h"
+#include "StaffSearchFields.h"
 #include "TfJSTZ_hlp.h"
 #include "WidgetHelpers.h"
 
@@ -166,10 +167,7 @@ TfPLQF::TfPLQF(QWidget* owner) : zkw::ui::TForm(owner)
     layout->addLayout(listButtons);
     resize(1000, 680);
 
-    ComboBox1->addItem(QStringLiteral("全部"));
-    for (const QString& item : CodeList103)
-        if (!CodeOf(item).isEmpty())
-            ComboBox1->addItem(TextOf(item), CodeOf(item));
+    FillAccountTypes(ComboBox1);
     cbHjState->addItem(QStringLiteral("全部"));
     for (const QString& item : CodeList201)
         if (!CodeOf(item).isEmpty())
@@ -194,32 +192,11 @@ TfPLQF::~TfPLQF()
         DM->aqZGZH.close();
 }
 
-void TfPLQF::GetList()
-{
-    depts_.clear();
-    ComboBox2->clear();
-    if (!DM)
-        return;
-    const QList<TDept> depts = LoadDepartments(DM->Conn);
-    for (const TDept& d : depts)
-        depts_.append({d.deptid, d.masterid});
-    ComboBox2->addItems(DeptParentItems(depts, SysInfo.CompanyName));
-}
+void TfPLQF::GetList() { depts_ = FillDepartments(ComboBox2); }
 
 int TfPLQF::GetData()
 {
-    UnsealFilter filter;
-    // The chosen item's own code: the list's texts differ from the names the account types go by.
-    if (ComboBox1->currentIndex() > 0)
-        filter.zhlx = ComboBox1->currentData().toString();
-    filter.account = Edit1->text();
-    filter.name = Edit2->text();
-    filter.idNumber = Edit3->text();
-    filter.empid = Edit4->text();
-    filter.alias = edAlias->text();
-    if (cbHjState->currentIndex() > 0)
-        filter.hjState = CodeOf(cbHjState->currentText());
-    filter.deptid = CodeOf(ComboBox2->currentText());
+    const UnsealFilter filter = StaffSearchFields{ComboBox1, Edit1, Edit2, Edit3, Edit4, edAlias, cbHjState, ComboBox2}.filter();
     zkw::db::Params params;
     baseSql_ = UnsealCandidatesSql(filter, depts_, params);
     DM->aqZGZH.open(baseSql_ + OrderByOfMarks(DBGridEh1->columns(), DBGridEh1->sortMarks()), params);

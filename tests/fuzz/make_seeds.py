@@ -269,6 +269,28 @@ def certificate_seeds(out):
             f.write(data)
 
 
+def picker_import_seeds(out):
+    """The staff picker's import sheets: a sealing, a transfer out, a pending close, a supplementary list."""
+    sheets = {
+        "sealing": [["账户类型", "公积金账号", "姓名", "身份证号", "封存年月", "封存原因", "退工日期", "手机"],
+                    ["基本", "100000011205", "周一", "11010119800101103X", "2024-06", "终止劳动关系", "2024-06-03", ""],
+                    ["补充", "209100000012", "周一", "11010119800101103x", "六月", "合并", "2024/6/3", "13800138000"]],
+        "transfer": [["账户类型", "公积金账号", "姓名", "身份证号"],
+                     ["基本公积金", "100000011205", "周一", "11010119800101103X"],
+                     ["补充公积金", "20910000001", "周一", "110101800101103"]],
+        "close": [["账户类型", "公积金账号", "姓名", "身份证号", "业务类型"],
+                  ["基本", "100000033205", "郑三", "320102880808088", "待销户停缴"],
+                  ["基本", "100000033205", "郑三", "320102880808088", "待销户停缴"],
+                  ["", "", "", "", "待转出停缴"]],
+        "supplementary": [["账户类型", "公积金账号", "姓名", "身份证号", "补缴原因", "起始时间1", "结束时间1", "缴存比例1",
+                           "月补缴金额1", "起始时间2", "结束时间2", "缴存比例2", "月补缴金额2"],
+                          ["基本", "100000011205", "周一", "11010119800101103X", "1", "202301", "202312", "12", "300"],
+                          ["基本", "100000011205", "周一", "11010119800101103X", "2", "2023-01", "202313", "12", "301",
+                           "202401", "202401", "5", "1e2"]],
+    }
+    for name, rows in sheets.items():
+        sheet_seeds(out, name, rows, {(1, 5): 45458} if name == "supplementary" else None)
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -285,6 +307,7 @@ KINDS = {
     "batch_transfer_in": batch_transfer_in_seeds,
     "batch_unsealing": batch_unsealing_seeds,
     "certificate": certificate_seeds,
+    "picker_import": picker_import_seeds,
 }
 
 

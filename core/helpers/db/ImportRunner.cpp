@@ -22,7 +22,7 @@ bool emptyRow(const Sheet& sheet, int row, int columns)
     return joined.trimmed().isEmpty();
 }
 
-bool runRows(const ImportRunnerOptions& o, const Sheet& sheet, int last)
+bool runRows(const ImportRunnerOptions& o, Sheet& sheet, int last)
 {
     for (int row = 1; row <= last; ++row) {
         if (emptyRow(sheet, row, o.columns)) {
@@ -30,8 +30,12 @@ bool runRows(const ImportRunnerOptions& o, const Sheet& sheet, int last)
                 break;
             continue;
         }
-        if (!o.readRow(sheet, row))
+        if (o.markRow) {
+            if (o.markRow(sheet, row) == ImportRunnerOptions::Row::Stop)
+                return false;
+        } else if (!o.readRow(sheet, row)) {
             return false;
+        }
         if (o.progress)
             o.progress(row, last);
     }
@@ -64,11 +68,13 @@ bool RunImport(const ImportRunnerOptions& options)
 bool RunImportFile(const ImportRunnerOptions& options, const QString& fileName)
 {
     QString error;
-    const std::optional<Sheet> sheet = zkw::workbook::readWorkbook(fileName, &error);
+    std::optional<Sheet> sheet = zkw::workbook::readWorkbook(fileName, &error);
     if (!sheet) {
         ShowInfo(QStringLiteral("数据格式不正确，不能导入！"));
         return false;
     }
+    if (options.startCheck && !options.startCheck())
+        return false;
     const int last = sheet->lastRow();
     if (last < 1) {
         ShowInfo(QStringLiteral("您选择的EXCEL文件是空的,请重新选择！"));
@@ -83,7 +89,12 @@ bool RunImportFile(const ImportRunnerOptions& options, const QString& fileName)
     std::unique_ptr<zkw::db::Transaction> tx;
     if (options.oneTransaction)
         tx = std::make_unique<zkw::db::Transaction>(DM->Conn);
-    if (!runRows(options, *sheet, last))
+    const bool complete = runRows(options, *sheet, last);
+    if (options.finish) {
+        options.finish(*sheet, fileName, !complete);
+        return complete;
+    }
+    if (!complete)
         return false;
     if (tx)
         tx->commit();

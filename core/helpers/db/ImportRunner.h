@@ -31,6 +31,16 @@ struct ImportRunnerOptions {
     std::function<bool(const zkw::workbook::Sheet& sheet, int row)> readRow{};
     // Progress: position and maximum (the last row index); nothing shown without it.
     std::function<void(int position, int maximum)> progress{};
+
+    // The staff picker's imports. A check once the workbook is read, before the empty-sheet check (false
+    // ends the import after its message).
+    std::function<bool()> startCheck{};
+    // In place of readRow: a reader that writes a row's refusal into the sheet, where the run goes on;
+    // Stop ends the run (rows taken before stay).
+    enum class Row { Taken, Rejected, Stop };
+    std::function<Row(zkw::workbook::Sheet& sheet, int row)> markRow{};
+    // In place of the done message: the closing step of a run that reached the rows, however it ended.
+    std::function<void(zkw::workbook::Sheet& sheet, const QString& file, bool stopped)> finish{};
 };
 
 // Connected by the program: the format help window and the import notice.

@@ -503,6 +503,56 @@ TEST_F(MainMenuTest, BusinessPatternOfEveryButton)
 
 namespace {
 
+// The staff picker's hidden openers: never shown, no guard (the network test would fail here), each
+// handing its business over as the openers' table says; the salary stop asks the contact form first,
+// then notice 3, and either one cancelled opens no picker.
+TEST_F(MainMenuTest, HiddenPickerOpeners)
+{
+    w->show();
+    const struct {
+        const char* handler;
+        QString records;
+        int notice;
+    } cases[] = {
+        {"ZQExecute", QStringLiteral("提取|0|0|1|1|-|1"), 0},
+        {"NBFCExecute", QStringLiteral("停薪停缴（原内部封存）|0|0|1|1|-|1"), 3},
+        {"FCRGExecute", QStringLiteral("封  存|0|1|1|1|-|1"), 0},
+        {"BJExecute", QStringLiteral("补缴清册|0|0|1|1|aqTemp|1"), 0},
+    };
+    for (const auto& c : cases) {
+        const QString handler = QString::fromLatin1(c.handler);
+        SCOPED_TRACE(handler.toStdString());
+        ASSERT_NE(bar().button(handler), nullptr);
+        EXPECT_FALSE(bar().button(handler)->isVisibleTo(w.get()));
+        g_log.clear();
+        presetHandOver();
+        SysInfo.isLJ = SysInfo.isConn = false;
+        {
+            zkwtest::ScriptedUi ui;
+            if (c.notice) {
+                ui.expectModal(answer(QDialog::Accepted));
+                ui.expectModal(notice(c.notice, true));
+            }
+            ui.expectModal(answer(QDialog::Accepted));
+            click(handler);
+        }
+        EXPECT_EQ(formsShown(), c.notice ? QStringLiteral("TfTJXZ,TfTJCX") : QStringLiteral("TfTJCX"));
+        EXPECT_TRUE(g_log.contains(QStringLiteral("state ") + c.records)) << g_log.join(u'\n').toStdString();
+        if (!c.notice)
+            continue;
+        for (const bool contactAccepted : {false, true}) {
+            g_log.clear();
+            presetHandOver();
+            zkwtest::ScriptedUi ui;
+            ui.expectModal(answer(contactAccepted ? QDialog::Accepted : QDialog::Rejected));
+            if (contactAccepted)
+                ui.expectModal(notice(c.notice, false));
+            click(handler);
+            EXPECT_EQ(formsShown(), QStringLiteral("TfTJXZ"));
+        }
+    }
+}
+
 // Buttons that open one form: without the guard (the network test would fail here), or after it.
 TEST_F(MainMenuTest, ButtonsThatOnlyOpenAForm)
 {
