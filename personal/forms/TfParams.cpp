@@ -9,6 +9,7 @@
 #include "OpeningForms.h"
 #include "Records.h"
 #include "StopParams.h"
+#include "StopPaymentPrints.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -91,6 +92,12 @@ void TfParams::done(int result)
 }
 
 namespace {
+
+// The application always carries today's date, whatever the dialog was given.
+[[maybe_unused]] const bool kPendingClosePrintInstalled = [] {
+    PersonalPrintHooks().printStopPaymentPendingClose = [](const QDate&) { PrintStopPaymentPendingClose(); };
+    return true;
+}();
 
 std::unique_ptr<QWidget> paramsShot(const char* caption, const char* issjxg)
 {

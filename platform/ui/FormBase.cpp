@@ -62,18 +62,21 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* form = static_cast<QDialog*>(watched);
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QDialog*>(watched)) {
             // Sent before QDialog picks a default among the auto-default buttons.
-            for (QPushButton* b : form->findChildren<QPushButton*>())
-                if (!b->isDefault())
+            for (QPushButton* b : static_cast<QDialog*>(watched)->findChildren<QPushButton*>())
+                if (!b->isDefault()) {
                     b->setAutoDefault(false);
+                    b->installEventFilter(this);
+                }
         } else if (event->type() == QEvent::KeyPress) {
+            // Only a key sent to the button itself: a field's Enter that moved the focus onto a button and then
+            // reached the form must not press it.
+            auto* button = qobject_cast<QPushButton*>(watched);
             const auto* key = static_cast<QKeyEvent*>(event);
-            auto* focused = qobject_cast<QPushButton*>(form->focusWidget());
-            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && focused && !focused->isDefault() &&
-                focused->isEnabled() && focused->isVisible() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                focused->click();
+            if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !button->isDefault() &&
+                button->isEnabled() && button->isVisible() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                button->click();
                 return true;
             }
         }

@@ -62,6 +62,6 @@ zkw_fuzz_driver(NAME staff_map SOURCES StaffMapFuzz.cpp LIBS fuzz_staff SEEDS st
 zkw_fuzz_driver(NAME batch_transfer_in SOURCES BatchTransferInFuzz.cpp LIBS fuzz_staff SEEDS batch_transfer_in)
 zkw_fuzz_driver(NAME batch_unsealing SOURCES BatchUnsealingFuzz.cpp LIBS fuzz_staff SEEDS batch_unsealing)
 zkw_fuzz_driver(NAME certificate SOURCES CertificateFuzz.cpp LIBS fuzz_online SEEDS certificate)
-zkw_fuzz_library(fuzz_personal SOURCES personal/PickerImportRows.cpp INCLUDES personal staff
+zkw_fuzz_library(fuzz_personal SOURCES personal/PickerImportRows.cpp INCLUDES personal staff core/helpers/db
   LIBS fuzz_core fuzz_workbook)
 zkw_fuzz_driver(NAME picker_import SOURCES PickerImportFuzz.cpp LIBS fuzz_personal SEEDS picker_import)

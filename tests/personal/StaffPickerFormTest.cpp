@@ -464,6 +464,8 @@ TEST_F(StopParamsForm, HiddenApplicationButtonsFillTheGridOfOneFund)
     Out.DXH_ZHLX = QStringLiteral("10;20;10");
     Out.DXHTJReason = QStringLiteral("01");
     QStringList printed;
+    const PersonalPrintHooksT program = PersonalPrintHooks();
+    ASSERT_TRUE(program.printStopPaymentPendingClose) << "the forms install the application's print";
     PersonalPrintHooks().printStopPaymentPendingClose = [&printed](const QDate& d) {
         QStringList rows;
         for (int r = 1; r < RptInfo.RptGrid->RowCount(); ++r)
@@ -484,7 +486,7 @@ TEST_F(StopParamsForm, HiddenApplicationButtonsFillTheGridOfOneFund)
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("没有相关记录！不需要打印！"));
     f.btnBC->click();
-    PersonalPrintHooks() = {};
+    PersonalPrintHooks() = program;
 }
 
 // The main window with its menu on a database of the template schema, staff seeded.

@@ -17,7 +17,8 @@ namespace {
 
 QString appDir() { return qEnvironmentVariable("ZKW_APP_DIR") + u'/'; }
 
-// The forms' own Enter paths that press a button (form, field, button), as their screens describe them.
+// The forms' own Enter paths that move the focus onto a button (form, field, button), as their screens describe
+// them: the button takes the focus and is not pressed; a second Enter presses it.
 const QStringList kEnterPaths = {
     QStringLiteral("TfBMTree Edit3 BitBtn1"),       // the note to 新增
     QStringLiteral("TfKH CurrencyEdit1 btnSave"),   // the salary to 提交
@@ -26,8 +27,8 @@ const QStringList kEnterPaths = {
     QStringLiteral("TfPLZR Edit5 BitBtn4"),         // the account to 增加
 };
 
-// Enter in any text field presses no button, unless the form named that button its default or the field's
-// own Enter path leads to it; those paths still press their button. The forms' questions are refused.
+// Enter in any text field presses no button, unless the form named that button its default; the fields' own
+// Enter paths still move the focus onto their button. The forms' questions are refused.
 TEST(EveryForm, EnterInAFieldPressesNoButtonTheFormDidNotName)
 {
     QStringList seen;
@@ -61,20 +62,20 @@ TEST(EveryForm, EnterInAFieldPressesNoButtonTheFormDidNotName)
             edit->setFocus();
             QTest::keyClick(edit, Qt::Key_Return);
             QApplication::processEvents();
-            for (const QPushButton* p : pressed) {
-                const QString path = e.className + u' ' + edit->objectName() + u' ' + p->objectName();
+            for (const QPushButton* p : pressed)
+                EXPECT_TRUE(named.contains(p)) << "Enter in " << edit->objectName().toStdString() << " pressed "
+                                               << p->objectName().toStdString() << " " << p->text().toStdString();
+            if (const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+                const QString path = e.className + u' ' + edit->objectName() + u' ' + focused->objectName();
                 if (kEnterPaths.contains(path))
                     seen << path;
-                else
-                    EXPECT_TRUE(named.contains(p)) << "Enter in " << edit->objectName().toStdString() << " pressed "
-                                                   << p->objectName().toStdString() << " " << p->text().toStdString();
             }
         }
         w.reset();
         zkw::ui::setInteraction(nullptr);
     }
     for (const QString& path : kEnterPaths)
-        EXPECT_TRUE(seen.contains(path)) << path.toStdString() << " no longer presses its button";
+        EXPECT_TRUE(seen.contains(path)) << path.toStdString() << " no longer moves the focus onto its button";
 }
 
 } // namespace
