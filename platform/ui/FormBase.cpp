@@ -64,8 +64,10 @@ protected:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType() && qobject_cast<QDialog*>(watched)) {
             // Sent before QDialog picks a default among the auto-default buttons.
+            // A button the form itself made not auto-default keeps Qt's behaviour: Enter on it goes on to the
+            // form's named default (the sign-in form's focus holder).
             for (QPushButton* b : static_cast<QDialog*>(watched)->findChildren<QPushButton*>())
-                if (!b->isDefault()) {
+                if (!b->isDefault() && b->autoDefault()) {
                     b->setAutoDefault(false);
                     b->installEventFilter(this);
                 }

@@ -123,4 +123,45 @@ TEST(FormBase, EnterPressesOnlyANamedDefaultButton)
     }
 }
 
+// A field's Enter that moves the focus onto a button does not press it (a second Enter does); a button the
+// form made not auto-default passes Enter on to the named default, as the sign-in form's focus holder does.
+TEST(FormBase, EnterMovingOntoAButtonOrOnAFocusHolderPressesOnlyWhatItShould)
+{
+    QStringList pressed;
+    {
+        TForm f;
+        auto* edit = new QLineEdit(&f);
+        auto* add = new QPushButton(QStringLiteral("增加"), &f);
+        auto* layout = new QVBoxLayout(&f);
+        layout->addWidget(edit);
+        layout->addWidget(add);
+        QObject::connect(edit, &QLineEdit::returnPressed, add, [add] { add->setFocus(); });
+        QObject::connect(add, &QPushButton::clicked, [&] { pressed << "add"; });
+        f.show();
+        QApplication::processEvents();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), add);
+        EXPECT_EQ(pressed, QStringList{});
+        QTest::keyClick(add, Qt::Key_Return);
+        EXPECT_EQ(pressed, QStringList{"add"});
+    }
+    pressed.clear();
+    TForm f;
+    auto* holder = new QPushButton(&f);
+    auto* ok = new QPushButton(QStringLiteral("确定"), &f);
+    holder->setAutoDefault(false);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(&f);
+    layout->addWidget(holder);
+    layout->addWidget(ok);
+    QObject::connect(holder, &QPushButton::clicked, [&] { pressed << "holder"; });
+    QObject::connect(ok, &QPushButton::clicked, [&] { pressed << "ok"; });
+    f.show();
+    QApplication::processEvents();
+    holder->setFocus();
+    QTest::keyClick(holder, Qt::Key_Return);
+    EXPECT_EQ(pressed, QStringList{"ok"});
+}
+
 } // namespace
