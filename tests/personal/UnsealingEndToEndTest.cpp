@@ -72,7 +72,7 @@ TEST_F(UnsealingEndToEnd, UploadUnsealAndResult)
     f->btnSubmit->click();
 
     ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet")}));
-    const auto& post = centre->requests()[0];
+    const auto post = centre->requests()[0];
     EXPECT_EQ(QString::fromLatin1(post.query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=4");
     EXPECT_EQ(bunzip2(post.body),
               QStringEncoder("GB18030").encode(QStringLiteral(

@@ -78,7 +78,7 @@ TEST_F(TransferInEndToEnd, ChooserCheckUploadTransferAndResult)
     ASSERT_EQ(paths(), QStringList({servlet("ConfirmServlet"), servlet("UploadNewServlet"), servlet("ZHYNewServlet")}));
     EXPECT_EQ(keys(0), "opcode=102&id_card_num=110101199003070011&pri_account=123456789012&name=%E5%BC%A0%E4%B8%89"
                        "&type=1&zjlx=01A&code=887460931205");
-    const auto& post = centre->requests()[1];
+    const auto post = centre->requests()[1];
     EXPECT_EQ(QString::fromLatin1(post.query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=5");
     EXPECT_EQ(bunzip2(post.body), QStringEncoder("GB18030").encode(QStringLiteral(
                                       "604172953205<>1<>1<>\r\n1<>123456789012<>01<>110101199003070011<>张三<>0<>01A<>\r\n")));
