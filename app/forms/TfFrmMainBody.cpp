@@ -11,6 +11,7 @@
 #include "WebUtils.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
@@ -73,6 +74,39 @@ QSize rollPictureSize()
     THomeAreas areas;
     PlaceHomeAreas(areas);
     return areas.areaRollInfo1.RectReal().size();
+}
+
+// Fetches of a closed frame end on their own (they touch nothing of it; a stalled picture may take the
+// transfer's time-out): closing never waits for them, the program does on its way out.
+QList<QThread*>& strayFetches()
+{
+    static QList<QThread*> threads;
+    return threads;
+}
+
+void waitForStrayFetches()
+{
+    for (QThread* t : std::as_const(strayFetches())) {
+        t->wait();
+        delete t;
+    }
+    strayFetches().clear();
+}
+
+void keepStrayFetch(QThread* thread)
+{
+    static const bool waited = [] {
+        qAddPostRoutine(waitForStrayFetches);
+        return true;
+    }();
+    Q_UNUSED(waited);
+    strayFetches().removeIf([](QThread* t) {
+        if (!t->isFinished())
+            return false;
+        delete t;
+        return true;
+    });
+    strayFetches().append(thread);
 }
 
 } // namespace
@@ -223,11 +257,12 @@ TfFrmMainBody::TfFrmMainBody(QWidget* parent) : QWidget(parent)
 
 TfFrmMainBody::~TfFrmMainBody()
 {
-    for (const NoticeFetch& f : fetches_)
-        *f.cancelled = true;
     for (const NoticeFetch& f : fetches_) {
-        f.thread->wait();
-        delete f.thread;
+        *f.cancelled = true;
+        if (f.thread->isFinished())
+            delete f.thread;
+        else
+            keepStrayFetch(f.thread);
     }
 }
 
@@ -285,8 +320,8 @@ void TfFrmMainBody::startNoticeFetch(const TRollNoticeList& list)
             QList<QImage> shown;
             const QList<TRollPicture> taken = FetchNoticePictures(
                 items, [&web](const QString& url) { return web.loadStreamFromUrl(url, kMaxRollPictureBytes); },
-                [&shown, size](const QByteArray& data) {
-                    QImage image = decodePicture(data, size);
+                [&shown, size](const QByteArray& reply) {
+                    QImage image = decodePicture(reply, size);
                     if (image.isNull())
                         return false;
                     shown.append(std::move(image));

@@ -82,7 +82,7 @@ class TfFrmMainBody : public QWidget {
     Q_OBJECT
 public:
     explicit TfFrmMainBody(QWidget* parent = nullptr);
-    // Waits for a notice fetch still running, told to stop before its next picture.
+    // A notice fetch still running is told to stop before its next picture and left to end on its own.
     ~TfFrmMainBody() override;
 
     QLabel* imgBackground;

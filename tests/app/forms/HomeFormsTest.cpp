@@ -313,8 +313,8 @@ TEST_F(Home, NoticePicturesArriveWhileTheFrameKeepsRunning)
     EXPECT_EQ(f.RollImage1->ImageMain()->pixmap().size(), QSize(490 + 2 * home::kRim, 137 + 2 * home::kRim));
 }
 
-// A frame closed while its fetch runs stops it after the picture under way (here one that stalls); a
-// changed list drops the older list's fetch, whose late end changes nothing.
+// A frame closed while its fetch runs closes at once and stops the fetch after the picture under way (here
+// one that stalls); a changed list drops the older list's fetch, whose late end changes nothing.
 TEST_F(Home, AClosedFrameOrAChangedListStopsTheFetch)
 {
     programPictures(false, false);
@@ -323,11 +323,15 @@ TEST_F(Home, AClosedFrameOrAChangedListStopsTheFetch)
     notice(served(QStringLiteral("/img/stalled.png"), stalled), {});
     for (int i = 0; i < 12; ++i)
         notice(served(QStringLiteral("/img/%1.png").arg(i), {png(Qt::green), "image/png"}), {});
-    {
-        TfFrmMainBody f;
-        f.Refresh();
-        EXPECT_TRUE(f.NoticeFetchPending());
-    }
+    auto closed = std::make_unique<TfFrmMainBody>();
+    closed->Refresh();
+    EXPECT_TRUE(closed->NoticeFetchPending());
+    QTest::qWait(200); // the worker asks for the stalled picture
+    QElapsedTimer clock;
+    clock.start();
+    closed.reset();
+    EXPECT_LT(clock.elapsed(), 1000) << "closing waits for no picture";
+    QTest::qWait(2500); // the stalled picture's time-out: the worker asks for nothing more
     EXPECT_LE(fetched(), 1);
     centre->clearRequests();
     TfFrmMainBody f;
@@ -396,8 +400,9 @@ TEST_F(Home, ALargeListKeepsWithinThirtyMegabytesOfTheDemo)
               << " MB\n";
     RecordProperty("demo_peak_mb", int(demoMb));
     RecordProperty("large_peak_mb", int(largeMb));
-    if (measured && demoMb >= 0)
+    if (measured && demoMb >= 0) {
         EXPECT_LE(largeMb - demoMb, 30);
+    }
 }
 
 TEST_F(Home, ClickTargetsFollowThePictures)
