@@ -7,13 +7,16 @@
 #include "MainMenu.h"
 #include "Records.h"
 #include "TfMain.h"
+#include "TfWeb2.h"
 #include "WebUtils.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 
 using namespace home;
@@ -50,8 +53,8 @@ void showText(QLabel* l, const QString& text, int top, int left, bool visible = 
     l->setVisible(visible);
 }
 
-// Pictures from the centre are decoded only within a modest size, each time they are decoded.
-QImage decodePicture(const QByteArray& data)
+// Pictures from the centre are decoded only within a modest size, and kept at the size they are shown.
+QImage decodePicture(const QByteArray& data, const QSize& shown)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -60,10 +63,51 @@ QImage decodePicture(const QByteArray& data)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > 4096 || size.height() > 4096)
         return {};
+    if (shown.isValid())
+        reader.setScaledSize(shown);
     return reader.read();
 }
 
-bool decodesAsPicture(const QByteArray& data) { return !decodePicture(data).isNull(); }
+// The rolling area's picture rectangle, where every rolling picture is shown stretched.
+QSize rollPictureSize()
+{
+    THomeAreas areas;
+    PlaceHomeAreas(areas);
+    return areas.areaRollInfo1.RectReal().size();
+}
+
+// Fetches of a closed frame end on their own (they touch nothing of it; a stalled picture may take the
+// transfer's time-out): closing never waits for them, the program does on its way out.
+QList<QThread*>& strayFetches()
+{
+    static QList<QThread*> threads;
+    return threads;
+}
+
+void waitForStrayFetches()
+{
+    for (QThread* t : std::as_const(strayFetches())) {
+        t->wait();
+        delete t;
+    }
+    strayFetches().clear();
+}
+
+void keepStrayFetch(QThread* thread)
+{
+    static const bool waited = [] {
+        qAddPostRoutine(waitForStrayFetches);
+        return true;
+    }();
+    Q_UNUSED(waited);
+    strayFetches().removeIf([](QThread* t) {
+        if (!t->isFinished())
+            return false;
+        delete t;
+        return true;
+    });
+    strayFetches().append(thread);
+}
 
 } // namespace
 
@@ -85,13 +129,23 @@ TRollImage::TRollImage(QWidget* frame) : QObject(frame)
 
 void TRollImage::Clear() { FImageStreamList.clear(); }
 
-void TRollImage::Add(const TRollPicture& picture) { FImageStreamList.append(picture); }
+void TRollImage::Add(const TRollPicture& picture) { Add(picture, decodePicture(picture.data, rollPictureSize())); }
+
+void TRollImage::Add(const TRollPicture& picture, const QImage& shown) { FImageStreamList.append({picture, shown}); }
+
+void TRollImage::Replace(const QList<TRollShown>& pictures)
+{
+    FImageStreamList = pictures;
+    if (FImageMainIndex >= FImageStreamList.size())
+        FImageMainIndex = 0;
+    ShowCurrent();
+}
 
 const TRollPicture* TRollImage::Current() const
 {
     if (FImageMainIndex < 0 || FImageMainIndex >= FImageStreamList.size())
         return nullptr;
-    return &FImageStreamList[FImageMainIndex];
+    return &FImageStreamList[FImageMainIndex].picture;
 }
 
 void TRollImage::Place(const QRect& rectReal)
@@ -109,8 +163,7 @@ void TRollImage::Place(const QRect& rectReal)
 
 void TRollImage::ShowCurrent()
 {
-    const TRollPicture* p = Current();
-    FImageMain->setPixmap(p ? QPixmap::fromImage(decodePicture(p->data)) : QPixmap());
+    FImageMain->setPixmap(Current() ? QPixmap::fromImage(FImageStreamList[FImageMainIndex].image) : QPixmap());
 }
 
 void TRollImage::Next()
@@ -202,6 +255,17 @@ TfFrmMainBody::TfFrmMainBody(QWidget* parent) : QWidget(parent)
     hide();
 }
 
+TfFrmMainBody::~TfFrmMainBody()
+{
+    for (const NoticeFetch& f : fetches_) {
+        *f.cancelled = true;
+        if (f.thread->isFinished())
+            delete f.thread;
+        else
+            keepStrayFetch(f.thread);
+    }
+}
+
 void TfFrmMainBody::Refresh()
 {
     zkw::ui::guarded([this] {
@@ -218,11 +282,82 @@ void TfFrmMainBody::LoadImages()
     LoadAppPicture(imgAreaUnitInfoJB, QStringLiteral("image/jbzh.png"));
     LoadAppPicture(imgAreaUnitInfoBC, QStringLiteral("image/bczh.png"));
     LoadAppPicture(imgAreaMessage, QStringLiteral("image/swtx.png"));
+    programPictures_.clear();
+    for (const TRollPicture& p : LoadProgramRollPictures([](const QByteArray&) { return true; })) {
+        QImage shown = decodePicture(p.data, rollPictureSize());
+        if (!shown.isNull()) // not a picture: left out
+            programPictures_.append({p, std::move(shown)});
+    }
+    const TRollNoticeList list = fWeb2 ? RollNoticeList() : TRollNoticeList{};
+    if (list.key != noticeKey_) {
+        noticeKey_.clear(); // the pictures of an older list go at once
+        notices_.clear();
+    }
+    if (list.key == noticeKey_) {
+        cancelNoticeFetches(); // fetched already, or nothing to fetch
+    } else if (list.key != fetchingKey_) {
+        cancelNoticeFetches();
+        startNoticeFetch(list);
+    }
     RollImage1->Clear();
-    for (const TRollPicture& p : LoadRollPictures(decodesAsPicture, &noticeCache_))
-        RollImage1->Add(p);
+    for (const TRollShown& p : programPictures_ + notices_)
+        RollImage1->Add(p.picture, p.image);
     LoadAppPicture(RollImage1->ImageLeft(), QStringLiteral("image/arrowleft.png"));
     LoadAppPicture(RollImage1->IMageRight(), QStringLiteral("image/arrowright.png"));
+}
+
+void TfFrmMainBody::startNoticeFetch(const TRollNoticeList& list)
+{
+    fetchingKey_ = list.key;
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
+    auto fetched = std::make_shared<QList<TRollShown>>();
+    // A client of its own with the run's settings: the run's client stays free for the user's business.
+    // Each reply is decoded at the size it is shown and dropped: only the cap's small pictures stay.
+    QThread* thread = QThread::create([items = list.items, options = fWeb2->client().options(), size = rollPictureSize(),
+                                       cancelled, fetched] {
+        try {
+            TfWeb2 web(options);
+            QList<QImage> shown;
+            const QList<TRollPicture> taken = FetchNoticePictures(
+                items, [&web](const QString& url) { return web.loadStreamFromUrl(url, kMaxRollPictureBytes); },
+                [&shown, size](const QByteArray& reply) {
+                    QImage image = decodePicture(reply, size);
+                    if (image.isNull())
+                        return false;
+                    shown.append(std::move(image));
+                    return true;
+                },
+                *cancelled);
+            for (qsizetype i = 0; i < taken.size(); ++i)
+                fetched->append({taken[i], shown[i]});
+        } catch (...) {
+            fetched->clear(); // nothing may escape the worker: no notice pictures this time
+        }
+    });
+    thread->setObjectName(QStringLiteral("NoticePictures"));
+    connect(
+        thread, &QThread::finished, this,
+        [this, thread, key = list.key, fetched] {
+            fetches_.removeIf([thread](const NoticeFetch& f) { return f.thread == thread; });
+            thread->deleteLater();
+            if (key != fetchingKey_)
+                return; // a later list, or none, took its place
+            fetchingKey_.clear();
+            noticeKey_ = key;
+            notices_ = *fetched;
+            RollImage1->Replace(programPictures_ + notices_);
+            emit noticePicturesReady();
+        },
+        Qt::QueuedConnection);
+    fetches_.append({thread, cancelled});
+    thread->start();
+}
+
+void TfFrmMainBody::cancelNoticeFetches()
+{
+    for (const NoticeFetch& f : fetches_)
+        *f.cancelled = true;
+    fetchingKey_.clear();
 }
 
 void TfFrmMainBody::BuildAreas() { BuildAreas(LoadHomeUnitData()); }

@@ -3,7 +3,6 @@
 #include "DataModule.h"
 #include "JsonReplies.h"
 #include "Records.h"
-#include "TfWeb2.h"
 
 #include <QFile>
 
@@ -233,7 +232,21 @@ int PreviousRollIndex(int index, int count)
     return index <= 0 || index >= count ? count - 1 : index - 1;
 }
 
-QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)>& isPicture, TRollNoticeCache* cache)
+TRollNoticeList RollNoticeList()
+{
+    TRollNoticeList list;
+    for (const TADVTInfo& item : ADVTInfoList) {
+        if (item.img.isEmpty())
+            continue;
+        if (list.items.size() == kMaxRollNoticePictures)
+            break;
+        list.items.append({item.img, item.Url});
+        list.key << item.img << item.Url;
+    }
+    return list;
+}
+
+QList<TRollPicture> LoadProgramRollPictures(const std::function<bool(const QByteArray&)>& isPicture)
 {
     QList<TRollPicture> list;
     const struct {
@@ -248,27 +261,21 @@ QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)
         if (isPicture(data))
             list.append({data, o.target, QString()});
     }
-    if (!fWeb2)
-        return list;
-    QList<const TADVTInfo*> items;
-    QStringList key;
-    for (const TADVTInfo& item : ADVTInfoList) {
-        if (item.img.isEmpty())
-            continue;
-        if (items.size() == kMaxRollNoticePictures)
+    return list;
+}
+
+QList<TRollPicture> FetchNoticePictures(const QList<TRollNoticeItem>& items,
+                                        const std::function<std::optional<QByteArray>(const QString&)>& fetch,
+                                        const std::function<bool(const QByteArray&)>& take,
+                                        const std::atomic_bool& cancelled)
+{
+    QList<TRollPicture> taken;
+    for (const TRollNoticeItem& item : items) {
+        if (cancelled)
             break;
-        items << &item;
-        key << item.img << item.Url;
+        const std::optional<QByteArray> data = fetch(item.img);
+        if (data && take(*data))
+            taken.append({QByteArray(), TRollTarget::Notice, item.url});
     }
-    if (cache && cache->key == key && !key.isEmpty())
-        return list + cache->pictures;
-    QList<TRollPicture> notices;
-    for (const TADVTInfo* item : items) {
-        const std::optional<QByteArray> data = fWeb2->loadStreamFromUrl(item->img, kMaxRollPictureBytes);
-        if (data && isPicture(*data))
-            notices.append({*data, TRollTarget::Notice, item->Url});
-    }
-    if (cache)
-        *cache = {key, notices};
-    return list + notices;
+    return taken;
 }

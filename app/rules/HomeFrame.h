@@ -13,7 +13,9 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 
 // An area of the frame: its picture has a transparent rim of TransparentWidth around Rect.
 class TArea {
@@ -146,7 +148,7 @@ int PreviousRollIndex(int index, int count);
 // What a click on a rolling picture opens.
 enum class TRollTarget { None, Feedback, Notice };
 struct TRollPicture {
-    QByteArray data;
+    QByteArray data; // the file's bytes; empty for a notice picture, which the frame keeps decoded
     TRollTarget target = TRollTarget::None;
     QString url; // the notice item's Url as the centre sent it (JSON text)
 };
@@ -155,15 +157,28 @@ constexpr qint64 kMaxRollPictureBytes = 2LL * 1024 * 1024;
 // At most this many notice pictures are fetched and kept: the frame rolls no more (a page of the
 // publicity list may name hundreds, each up to kMaxRollPictureBytes).
 constexpr int kMaxRollNoticePictures = 10;
-// The notice pictures fetched for one list, kept by the frame so that a Refresh with the same list
-// fetches nothing again.
-struct TRollNoticeCache {
-    QStringList key; // the picture addresses and Urls of the list they were fetched for
-    QList<TRollPicture> pictures;
+
+// The notice items whose pictures roll: the first kMaxRollNoticePictures items of ADVTInfoList with a
+// picture address. `key` (their addresses and Urls) tells one list from another.
+struct TRollNoticeItem {
+    QString img;
+    QString url;
 };
-// LoadImages: "image/jd1.png" (no target) and "image/jd3.png" (the feedback form) when present, then
-// one picture per notice item with a picture address (the first kMaxRollNoticePictures such items),
-// fetched through the signed transport unless `cache` holds them for the same list. A file or reply
-// that is missing, too large or not a picture (`isPicture`) is left out.
-QList<TRollPicture> LoadRollPictures(const std::function<bool(const QByteArray&)>& isPicture,
-                                     TRollNoticeCache* cache = nullptr);
+struct TRollNoticeList {
+    QStringList key;
+    QList<TRollNoticeItem> items;
+};
+TRollNoticeList RollNoticeList();
+
+// LoadImages' own pictures: "image/jd1.png" (no target) and "image/jd3.png" (the feedback form) when
+// present in the program folder and pictures (`isPicture`).
+QList<TRollPicture> LoadProgramRollPictures(const std::function<bool(const QByteArray&)>& isPicture);
+
+// The list's pictures, fetched one after the other by `fetch` (nothing on failure), each reply handed to
+// `take`, which keeps what it shows of it and says whether it was a picture. The items taken, in order,
+// their data left to `take`. Reads no global and touches no widget, so that it may run on a worker thread
+// (`fetch` and `take` likewise); it stops before the next picture once `cancelled` is set.
+QList<TRollPicture> FetchNoticePictures(const QList<TRollNoticeItem>& items,
+                                        const std::function<std::optional<QByteArray>(const QString& url)>& fetch,
+                                        const std::function<bool(const QByteArray&)>& take,
+                                        const std::atomic_bool& cancelled);

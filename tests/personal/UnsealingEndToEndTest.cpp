@@ -1,6 +1,6 @@
-// The single unsealing over TLS against the stand-in centre with a SoftHSM card: the QF file posted as
-// upload type 4, the business "启封", the result box and the rows; the salary query of "获取"; a refusal,
-// "busy", a time-out and an upload answered "error".
+// The single unsealing over TLS against the stand-in centre with a SoftHSM card, on both transports: the
+// QF file posted as upload type 4, the business "启封", the result box and the rows; the salary query of
+// "获取"; a refusal, "busy", a time-out and an upload answered "error".
 
 #include "Bunzip2.h"
 #include "DirectConnectEndToEnd.h"
@@ -59,10 +59,12 @@ protected:
 
 } // namespace
 
-TEST_F(UnsealingEndToEnd, UploadUnsealAndResult)
+INSTANTIATE_TEST_SUITE_P(Transports, UnsealingEndToEnd, ::testing::Values("1", "0"), TransportName);
+
+TEST_P(UnsealingEndToEnd, UploadUnsealAndResult)
 {
     centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_QF_1.bz2\n"));
-    centre->script(servlet("UploadServlet"), QByteArray("0;T20240615001"));
+    centre->script(servlet("UploadServlet"), answer("0;T20240615001"));
     auto f = open();
     fill(*f);
     ScriptedUi ui;
@@ -72,13 +74,13 @@ TEST_F(UnsealingEndToEnd, UploadUnsealAndResult)
     f->btnSubmit->click();
 
     ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet")}));
-    const auto post = centre->requests()[0];
+    const auto post = upload(0);
     EXPECT_EQ(QString::fromLatin1(post.query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=4");
     EXPECT_EQ(bunzip2(post.body),
               QStringEncoder("GB18030").encode(QStringLiteral(
                   "887460931205<>1<>1<>\r\n"
                   "1<>2<><>123456789012<><>12<>12<><><>1440<>01A<>110101199003070011<><><>720<>720<>6000<>6000<><><><><><>01<>\r\n")));
-    EXPECT_EQ(signedKeys(1), "accountType=1&num=1&filename=887460931205_QF_1.bz2&type=4");
+    EXPECT_EQ(keys(1), "accountType=1&num=1&filename=887460931205_QF_1.bz2&type=4");
     EXPECT_EQ(zlRows(), QStringList{"T20240615001 1 "});
     EXPECT_EQ(bgRows(), QStringList{"10 123456789012 110101199003070011 1440 6000 12 1"});
     EXPECT_TRUE(f->isVisible()); // no sealed supplementary account to follow
@@ -86,7 +88,7 @@ TEST_F(UnsealingEndToEnd, UploadUnsealAndResult)
 
 // "获取": the basic account's salary (a supplementary account asks for its basic twin) for the typed ID
 // number, trimmed; the deposit follows.
-TEST_F(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
+TEST_P(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
 {
     const struct {
         const char* zhlx;
@@ -107,7 +109,7 @@ TEST_F(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
         ScriptedUi ui;
         f->btnGetSalary->click();
         EXPECT_EQ(SysInfo.Op, "工资");
-        EXPECT_EQ(signedKeys(0),
+        EXPECT_EQ(keys(0),
                   QStringLiteral("pri_account=%1&id_card_num=110101199003070011&code=887460931205").arg(QLatin1String(c.asked)));
         EXPECT_EQ(f->CurrencyEdit1->value(), 650000);
         if (QLatin1String(c.zhlx) == "10") {
@@ -117,7 +119,7 @@ TEST_F(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
 }
 
 // Every failure of the upload or of "启封": the message; rows and result box only for the centre's refusal.
-TEST_F(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
+TEST_P(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
 {
     CannedReply hang;
     hang.hang = true;
@@ -128,7 +130,7 @@ TEST_F(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
         QString message;
         QStringList rows;
     } cases[] = {
-        {"unsealing refused", CannedReply("f.bz2"), CannedReply("1;T9;启封失败;|账户状态不符123456789012"), QString(),
+        {"unsealing refused", CannedReply("f.bz2"), CannedReply(answer("1;T9;启封失败;|账户状态不符123456789012")), QString(),
          {"T9 0 启封失败;账户状态不符123456789012"}},
         {"unsealing busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"),
          {}},

@@ -1,7 +1,10 @@
 #pragma once
 
 // The direct-connect staff businesses end to end: the opening unit against the stand-in centre over TLS
-// with a SoftHSM card, the windows of the connection installed, the result box and the log rows.
+// with a SoftHSM card, the windows of the connection installed, the result box and the log rows. Every
+// case runs on both transports (the parameter is the transport switch): the same key lists go out, signed
+// in the body or in the browser's address, and the centre separates the after-upload fields by "; " for
+// the browser.
 
 #include "ConnectionWindows.h"
 #include "DirectConnectLog.h"
@@ -12,15 +15,17 @@
 
 #include <QPushButton>
 
+#include <string>
+
 namespace zkwtest {
 
-class DirectConnectEndToEnd : public OperationsTest {
+class DirectConnectEndToEnd : public OperationsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
         OperationsTest::SetUp();
         SeedOpeningUnit(dm->Conn);
-        WebConnInfo.sConnType = QStringLiteral("1");
+        WebConnInfo.sConnType = QString::fromLatin1(GetParam());
         SysInfo.isConn = true;
         SysInfo.WatchCardId = kCardId;
         InstallConnectionWindows();
@@ -34,6 +39,40 @@ protected:
         OperationsTest::TearDown();
     }
 
+    bool browser() const { return QByteArray(GetParam()) != "1"; }
+    // The key list of request i: signed in the body on the signed transport, unsigned in the address of a
+    // GET to the data host on the browser transport.
+    QByteArray keys(int i)
+    {
+        if (!browser())
+            return signedKeys(i);
+        const auto log = centre->requests();
+        if (i >= log.size())
+            return "(no request)";
+        EXPECT_EQ(log[i].host, zkw::fake::Host::Data);
+        EXPECT_EQ(log[i].method, QStringLiteral("GET"));
+        EXPECT_FALSE(log[i].login.present);
+        EXPECT_TRUE(log[i].body.isEmpty());
+        return log[i].query;
+    }
+    // The upload itself goes to the business host whatever the switch: request i, checked as such.
+    zkw::fake::RecordedRequest upload(int i)
+    {
+        const auto log = centre->requests();
+        if (i >= log.size()) {
+            ADD_FAILURE() << "no request " << i;
+            return {};
+        }
+        EXPECT_EQ(log[i].host, zkw::fake::Host::Business);
+        EXPECT_EQ(log[i].method, QStringLiteral("POST"));
+        return log[i];
+    }
+    // An after-upload answer as the centre words it on this transport.
+    QByteArray answer(const char* fields) const
+    {
+        QByteArray text(fields);
+        return browser() ? text.replace(";", "; ") : text;
+    }
     QStringList paths()
     {
         QStringList out;
@@ -61,5 +100,10 @@ protected:
     }
     static QString servlet(const char* name) { return root(QStringLiteral("/") + QLatin1String(name)); }
 };
+
+inline std::string TransportName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return QByteArray(info.param) == "1" ? "Signed" : "Browser";
+}
 
 } // namespace zkwtest

@@ -1,6 +1,6 @@
-// Transfer in over TLS against the stand-in centre with a SoftHSM card: the chooser, the single form, the
-// centre's check "转入验证1", the ZR file posted as upload type 5, the business "转移", the result box and
-// the rows; a refused check, "busy", a time-out and an upload answered "error".
+// Transfer in over TLS against the stand-in centre with a SoftHSM card, on both transports: the chooser,
+// the single form, the centre's check "转入验证1", the ZR file posted as upload type 5, the business
+// "转移", the result box and the rows; a refused check, "busy", a time-out and an upload answered "error".
 
 #include "CodeLists.h"
 #include "DirectConnectEndToEnd.h"
@@ -35,7 +35,6 @@ protected:
         SysInfo.isZRZL = SysInfo.isPLZL = true;
     }
 
-    QByteArray keys(int i) { return signedKeys(i); }
     int localRows()
     {
         return column(dm->Conn, "select count(*) from RPT_ZY").value(0).toInt() +
@@ -52,11 +51,13 @@ protected:
 
 } // namespace
 
-TEST_F(TransferInEndToEnd, ChooserCheckUploadTransferAndResult)
+INSTANTIATE_TEST_SUITE_P(Transports, TransferInEndToEnd, ::testing::Values("1", "0"), TransportName);
+
+TEST_P(TransferInEndToEnd, ChooserCheckUploadTransferAndResult)
 {
     centre->script(servlet("ConfirmServlet"), QByteArray("0;张三"));
     centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZR_1.bz2\n"));
-    centre->script(servlet("ZHYNewServlet"), QByteArray("0;T20240615001"));
+    centre->script(servlet("ZHYNewServlet"), answer("0;T20240615001"));
     TfZRGL chooser;
     ScriptedUi ui;
     ui.expectModal([&](QDialog* d) {
@@ -78,7 +79,7 @@ TEST_F(TransferInEndToEnd, ChooserCheckUploadTransferAndResult)
     ASSERT_EQ(paths(), QStringList({servlet("ConfirmServlet"), servlet("UploadNewServlet"), servlet("ZHYNewServlet")}));
     EXPECT_EQ(keys(0), "opcode=102&id_card_num=110101199003070011&pri_account=123456789012&name=%E5%BC%A0%E4%B8%89"
                        "&type=1&zjlx=01A&code=887460931205");
-    const auto post = centre->requests()[1];
+    const auto post = upload(1);
     EXPECT_EQ(QString::fromLatin1(post.query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=5");
     EXPECT_EQ(bunzip2(post.body), QStringEncoder("GB18030").encode(QStringLiteral(
                                       "604172953205<>1<>1<>\r\n1<>123456789012<>01<>110101199003070011<>张三<>0<>01A<>\r\n")));
@@ -91,7 +92,7 @@ TEST_F(TransferInEndToEnd, ChooserCheckUploadTransferAndResult)
 }
 
 // The centre refuses the person at the check: its words shown, nothing uploaded, nothing written, input kept.
-TEST_F(TransferInEndToEnd, RefusedCheckSendsNothingMore)
+TEST_P(TransferInEndToEnd, RefusedCheckSendsNothingMore)
 {
     centre->script(servlet("ConfirmServlet"), QByteArray("1;该职工账户不在集中封存专户"));
     DBFormInfo.FormCaption = QStringLiteral("转入");
@@ -109,7 +110,7 @@ TEST_F(TransferInEndToEnd, RefusedCheckSendsNothingMore)
 }
 
 // Every failure after the check: the message, the result box "0", one failure row, no transfer rows.
-TEST_F(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
+TEST_P(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
 {
     CannedReply hang;
     hang.hang = true;
@@ -120,7 +121,7 @@ TEST_F(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
         QString message;
         const char* row;
     } cases[] = {
-        {"transfer refused", CannedReply("f.bz2"), CannedReply("1;T9;不在封存专户;第1条记录：账户状态不符"), QString(),
+        {"transfer refused", CannedReply("f.bz2"), CannedReply(answer("1;T9;不在封存专户;第1条记录：账户状态不符")), QString(),
          "T9 0 第1条记录：账户状态不符"},
         {"transfer busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"),
          " 0 "},
@@ -163,14 +164,14 @@ TEST_F(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
 
 // A batch of a basic and a supplementary person: each checked, then two files, the basic one first, each
 // posted as upload type 5 and followed by its "转移"; one result box.
-TEST_F(TransferInEndToEnd, BatchOfTwoFilesOneResultBox)
+TEST_P(TransferInEndToEnd, BatchOfTwoFilesOneResultBox)
 {
     centre->script(servlet("ConfirmServlet"), QByteArray("0;李四"));
     centre->script(servlet("ConfirmServlet"), QByteArray("0;张三"));
     centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZR_1.bz2\n"));
-    centre->script(servlet("ZHYNewServlet"), QByteArray("0;T20240615001"));
+    centre->script(servlet("ZHYNewServlet"), answer("0;T20240615001"));
     centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZR_2.bz2\n"));
-    centre->script(servlet("ZHYNewServlet"), QByteArray("0;T20240615002"));
+    centre->script(servlet("ZHYNewServlet"), answer("0;T20240615002"));
     DBFormInfo.FormCaption = QStringLiteral("批量转入");
     DBFormInfo.isZL = true;
     TfPLZR form;
@@ -188,11 +189,9 @@ TEST_F(TransferInEndToEnd, BatchOfTwoFilesOneResultBox)
                                     servlet("ZHYNewServlet"), servlet("UploadNewServlet"), servlet("ZHYNewServlet")}));
     EXPECT_EQ(keys(1), "opcode=102&id_card_num=110101199003070011&pri_account=123456789012&name=%E5%BC%A0%E4%B8%89"
                        "&type=1&zjlx=01A&code=887460931205");
-    EXPECT_EQ(QString::fromLatin1(centre->requests()[2].query),
-              "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=5");
-    EXPECT_EQ(QString::fromLatin1(centre->requests()[4].query),
-              "accountType=2&code=887460931205&num=1&cardid=ENT887460931205&type=5");
-    EXPECT_EQ(bunzip2(centre->requests()[4].body),
+    EXPECT_EQ(QString::fromLatin1(upload(2).query), "accountType=1&code=887460931205&num=1&cardid=ENT887460931205&type=5");
+    EXPECT_EQ(QString::fromLatin1(upload(4).query), "accountType=2&code=887460931205&num=1&cardid=ENT887460931205&type=5");
+    EXPECT_EQ(bunzip2(upload(4).body),
               QStringEncoder("GB18030").encode(QStringLiteral(
                   "209604172954<>2<>1<>\r\n1<>209123456780<>01<>110101198512121230<>李四<>0<>01A<>\r\n")));
     EXPECT_EQ(keys(3), "accountType=1&out=604172953&in=887460931&num=1&filename=887460931205_ZR_1.bz2&zhytype=1");

@@ -1,6 +1,7 @@
 // The home frame, the feedback form, the centre's pop-up pages and the about box, driven as a user would,
 // with the stand-in centre behind the notice pictures, the feedback and the agreement pages.
 
+#include "JsonReplies.h"
 #include "MainMenu.h"
 #include "NetworkTest.h"
 #include "NoticeForms.h"
@@ -14,15 +15,22 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <iostream>
 
 namespace {
 
@@ -33,6 +41,23 @@ QByteArray png(const QColor& colour, int w = 40, int h = 20)
 {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A picture that hardly compresses: side x side pixels of noise, about 3 bytes a pixel.
+QByteArray noisePng(int side)
+{
+    QImage img(side, side, QImage::Format_RGB32);
+    QRandomGenerator noise(7);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = 0xff000000u | (noise.generate() & 0xffffffu);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -75,6 +100,22 @@ protected:
         return centre->baseUrl(zkw::fake::Host::Data) + path;
     }
     void notice(const QString& img, const QString& url) { ADVTInfoList.append({QStringLiteral("公告"), img, url}); }
+    // A Refresh and the notice pictures it fetches on its worker (the UI thread runs events meanwhile).
+    static void refreshed(TfFrmMainBody& f)
+    {
+        f.Refresh();
+        if (!f.NoticeFetchPending())
+            return;
+        QSignalSpy ready(&f, &TfFrmMainBody::noticePicturesReady);
+        EXPECT_TRUE(ready.wait(20000));
+    }
+    int fetched() const
+    {
+        int n = 0;
+        for (const auto& r : centre->requests())
+            n += r.path.startsWith(QStringLiteral("/img/"));
+        return n;
+    }
     // Clicks each rolling picture in turn, expecting `expected` of them: "-" nothing, "feedback" the
     // feedback form, else the address opened. What was done, in the same terms.
     QStringList clickEach(TfFrmMainBody& f, const QStringList& expected)
@@ -115,7 +156,7 @@ TEST_F(Home, FrameShowsBothTilesAndTheReminders)
     picture(QStringLiteral("jbxx.png"), png(Qt::white, 518, 165));
     TfFrmMainBody f;
     f.Today = [] { return QDate(2024, 1, 20); };
-    f.Refresh();
+    refreshed(f);
     EXPECT_FALSE(f.isHidden());
     EXPECT_TRUE(f.Timer1->isActive());
     EXPECT_EQ(f.Timer1->interval(), 5000);
@@ -157,7 +198,7 @@ TEST_F(Home, FrameShowsBothTilesAndTheReminders)
 
     // Without a supplementary account its tile goes and the pictures move up into its place.
     dm->conn().exec(QStringLiteral("delete from tb07_unit where zhlx = '20'"));
-    f.Refresh();
+    refreshed(f);
     for (int i = 6; i < 10; ++i)
         EXPECT_TRUE(f.Label[i]->isHidden()) << i;
     EXPECT_TRUE(f.imgAreaUnitInfoBC->isHidden());
@@ -165,7 +206,7 @@ TEST_F(Home, FrameShowsBothTilesAndTheReminders)
 
     // Nothing downloaded: stars, and no reminder is shown.
     dm->conn().exec(QStringLiteral("delete from tb06_unit_basic"));
-    f.Refresh();
+    refreshed(f);
     EXPECT_EQ(f.Label[0]->text(), QStringLiteral("******"));
     EXPECT_EQ(f.Label[6]->text(), QStringLiteral("******"));
     EXPECT_FALSE(f.Label[6]->isHidden());
@@ -183,18 +224,15 @@ TEST_F(Home, NoticePicturesOnlyWhenTheyArePictures)
     notice(served(QStringLiteral("/img/big.png"), {good + QByteArray(2 * 1024 * 1024, 'x'), "image/png"}), {});
     notice({}, QStringLiteral("\"https://b.example.cn/2\"")); // an item without a picture
     TfFrmMainBody f;
-    f.Refresh();
+    refreshed(f);
     ASSERT_EQ(f.RollImage1->Count(), 3);
     EXPECT_EQ(f.RollImage1->Current()->target, TRollTarget::None);
     f.RollImage1->Next();
     f.RollImage1->Next();
-    EXPECT_EQ(f.RollImage1->Current()->data, good);
     EXPECT_EQ(f.RollImage1->Current()->url, QStringLiteral("\"https://a.example.cn/1\""));
-    EXPECT_FALSE(f.RollImage1->ImageMain()->pixmap().isNull());
-    int fetched = 0;
-    for (const auto& r : centre->requests())
-        fetched += r.path.startsWith(QStringLiteral("/img/"));
-    EXPECT_EQ(fetched, 4);
+    ASSERT_FALSE(f.RollImage1->ImageMain()->pixmap().isNull());
+    EXPECT_EQ(f.RollImage1->ImageMain()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(fetched(), 4);
 }
 
 // Every decode of a rolling picture keeps to the size limit, also the one that shows it.
@@ -218,22 +256,153 @@ TEST_F(Home, NoticePicturesAreBoundedAndFetchedOncePerList)
     for (int i = 0; i < 40; ++i)
         notice(served(QStringLiteral("/img/%1.png").arg(i), {png(Qt::green), "image/png"}),
                QStringLiteral("\"https://a.example.cn/%1\"").arg(i));
-    const auto fetched = [this] {
-        int n = 0;
-        for (const auto& r : centre->requests())
-            n += r.path.startsWith(QStringLiteral("/img/"));
-        return n;
-    };
     TfFrmMainBody f;
-    f.Refresh();
+    refreshed(f);
     EXPECT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures);
     EXPECT_EQ(fetched(), kMaxRollNoticePictures);
-    f.Refresh();
+    refreshed(f);
     EXPECT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures);
     EXPECT_EQ(fetched(), kMaxRollNoticePictures);
     ADVTInfoList.removeFirst();
-    f.Refresh();
+    refreshed(f);
     EXPECT_EQ(fetched(), 2 * kMaxRollNoticePictures);
+}
+
+// The pictures come on a worker: Refresh returns at once with the program's own picture rolling, the UI
+// thread runs its events while the first notice picture waits out the stalled-transfer limit, and a
+// second Refresh of the same list starts no second fetch. A page of 300 big pictures costs only the cap.
+TEST_F(Home, NoticePicturesArriveWhileTheFrameKeepsRunning)
+{
+    programPictures(true, false);
+    const QByteArray big = noisePng(800);
+    ASSERT_GT(big.size(), 1800 * 1000);
+    ASSERT_LE(big.size(), kMaxRollPictureBytes);
+    zkw::fake::CannedReply stalled;
+    stalled.hang = true;
+    notice(served(QStringLiteral("/img/0.png"), stalled), QStringLiteral("\"https://a.example.cn/0\""));
+    for (int i = 1; i < 300; ++i)
+        notice(served(QStringLiteral("/img/%1.png").arg(i), {big, "image/png"}),
+               QStringLiteral("\"https://a.example.cn/%1\"").arg(i));
+    TfFrmMainBody f;
+    QSignalSpy ready(&f, &TfFrmMainBody::noticePicturesReady);
+    QElapsedTimer clock;
+    clock.start();
+    f.Refresh();
+    const qint64 refreshMs = clock.elapsed();
+    EXPECT_TRUE(f.NoticeFetchPending());
+    EXPECT_EQ(f.RollImage1->Count(), 1);
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start();
+    f.Refresh();
+    ASSERT_TRUE(ready.wait(30000));
+    const qint64 fetchMs = clock.elapsed();
+    EXPECT_LT(refreshMs, 1000);
+    EXPECT_GE(fetchMs, 1900) << "the stalled picture is waited out on the worker";
+    EXPECT_GE(ticks, 40) << "the UI thread ran its events for " << fetchMs << " ms";
+    EXPECT_FALSE(f.NoticeFetchPending());
+    EXPECT_EQ(ready.size(), 1);
+    EXPECT_EQ(fetched(), kMaxRollNoticePictures);
+    ASSERT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures); // the program's and 9 of the centre's
+    f.RollImage1->Next();
+    EXPECT_EQ(f.RollImage1->Current()->url, QStringLiteral("\"https://a.example.cn/1\""));
+    // Kept decoded at the size it is shown, the reply's bytes dropped.
+    EXPECT_TRUE(f.RollImage1->Current()->data.isEmpty());
+    EXPECT_EQ(f.RollImage1->ImageMain()->pixmap().size(), QSize(490 + 2 * home::kRim, 137 + 2 * home::kRim));
+}
+
+// A frame closed while its fetch runs closes at once and stops the fetch after the picture under way (here
+// one that stalls); a changed list drops the older list's fetch, whose late end changes nothing.
+TEST_F(Home, AClosedFrameOrAChangedListStopsTheFetch)
+{
+    programPictures(false, false);
+    zkw::fake::CannedReply stalled;
+    stalled.hang = true;
+    notice(served(QStringLiteral("/img/stalled.png"), stalled), {});
+    for (int i = 0; i < 12; ++i)
+        notice(served(QStringLiteral("/img/%1.png").arg(i), {png(Qt::green), "image/png"}), {});
+    auto closed = std::make_unique<TfFrmMainBody>();
+    closed->Refresh();
+    EXPECT_TRUE(closed->NoticeFetchPending());
+    QTest::qWait(200); // the worker asks for the stalled picture
+    QElapsedTimer clock;
+    clock.start();
+    closed.reset();
+    EXPECT_LT(clock.elapsed(), 1000) << "closing waits for no picture";
+    QTest::qWait(2500); // the stalled picture's time-out: the worker asks for nothing more
+    EXPECT_LE(fetched(), 1);
+    centre->clearRequests();
+    TfFrmMainBody f;
+    QSignalSpy ready(&f, &TfFrmMainBody::noticePicturesReady);
+    f.Refresh();
+    ADVTInfoList.removeFirst();
+    f.Refresh();
+    ASSERT_TRUE(ready.wait(20000));
+    ASSERT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures);
+    EXPECT_FALSE(ready.wait(3000)) << "the stalled list's fetch ended without a word";
+    EXPECT_EQ(f.RollImage1->Count(), kMaxRollNoticePictures);
+    // The stalled list's fetch may have been told to stop before it asked for anything.
+    EXPECT_GE(fetched(), kMaxRollNoticePictures);
+    EXPECT_LE(fetched(), 1 + kMaxRollNoticePictures);
+    ADVTInfoList.clear();
+    refreshed(f);
+    EXPECT_EQ(f.RollImage1->Count(), 0);
+}
+
+// Peak memory of the frame with a page of 300 pictures of 1.9 MB each, against the demo's page (no
+// pictures), each measured from a reset of the peak; the cap keeps the difference within 30 MB.
+TEST_F(Home, ALargeListKeepsWithinThirtyMegabytesOfTheDemo)
+{
+    programPictures(true, true);
+    QFile demoReplies(zkwtest::sourceDir() + QStringLiteral("/fakecentre/demo/replies.json"));
+    ASSERT_TRUE(demoReplies.open(QIODevice::ReadOnly));
+    const QString page = QJsonDocument::fromJson(demoReplies.readAll())
+                             .object()
+                             .value(QStringLiteral("/static/zkwxc/zkwxc.html"))
+                             .toString();
+    const qsizetype from = page.indexOf(QStringLiteral("<body>")) + 6;
+    QList<TADVTInfo> demo;
+    ASSERT_TRUE(JsonParser.ParseJson_zkwxcList(page.mid(from, page.indexOf(QStringLiteral("</body>")) - from), demo));
+    ASSERT_FALSE(demo.isEmpty());
+
+    const QByteArray big = noisePng(800);
+    ASSERT_GT(big.size(), 1800 * 1000);
+    QList<TADVTInfo> large;
+    for (int i = 0; i < 300; ++i)
+        large.append({QStringLiteral("公告"), served(QStringLiteral("/img/%1.png").arg(i), {big, "image/png"}),
+                      QStringLiteral("\"https://a.example.cn/%1\"").arg(i)});
+    QList<TADVTInfo> warmUp;
+    for (int i = 0; i < 2; ++i)
+        warmUp.append({QStringLiteral("公告"), served(QStringLiteral("/img/w%1.png").arg(i), {png(Qt::red), "image/png"}), {}});
+
+    // The frame for one sign-in: the list fetched, every picture shown once.
+    bool measured = true;
+    const auto peakOf = [&](const QList<TADVTInfo>& list) -> qint64 {
+        ADVTInfoList = list;
+        measured = zkwtest::resetPeakResident() && measured;
+        {
+            TfFrmMainBody f;
+            f.show();
+            refreshed(f);
+            for (int i = 0; i < f.RollImage1->Count(); ++i)
+                f.Timer1Timer();
+            QCoreApplication::processEvents();
+        }
+        return zkwtest::peakResidentMb();
+    };
+    peakOf(warmUp); // TLS, the client and the decoders set up once
+    const qint64 demoMb = peakOf(demo);
+    const qint64 largeMb = peakOf(large);
+    EXPECT_EQ(fetched(), 2 + kMaxRollNoticePictures);
+    std::cout << "peak resident: demo " << demoMb << " MB, 300 pictures of " << big.size() << " bytes " << largeMb
+              << " MB\n";
+    RecordProperty("demo_peak_mb", int(demoMb));
+    RecordProperty("large_peak_mb", int(largeMb));
+    if (measured && demoMb >= 0) {
+        EXPECT_LE(largeMb - demoMb, 30);
+    }
 }
 
 TEST_F(Home, ClickTargetsFollowThePictures)
@@ -262,7 +431,7 @@ TEST_F(Home, ClickTargetsFollowThePictures)
         notice({}, QStringLiteral("https://n2.example.cn/2"));
         notice(served(QStringLiteral("/img/n3.png"), {png(Qt::cyan), "image/png"}), jsonUrl);
         TfFrmMainBody f;
-        f.Refresh();
+        refreshed(f);
         f.show();
         EXPECT_EQ(clickEach(f, c.clicks), c.clicks);
         // Back to the first after a full round.
@@ -277,7 +446,7 @@ TEST_F(Home, OnlyWebAddressesOfTheCentreOpen)
         notice(served(QStringLiteral("/img/%1.png").arg(ADVTInfoList.size()), {png(Qt::gray), "image/png"}),
                QString::fromUtf8(url));
     TfFrmMainBody f;
-    f.Refresh();
+    refreshed(f);
     ASSERT_EQ(f.RollImage1->Count(), 3);
     const QStringList only = {"-", "-", "https://www.example.cn/a.html"};
     EXPECT_EQ(clickEach(f, only), only);
@@ -289,7 +458,7 @@ TEST_F(Home, ArrowsAndRolling)
     picture(QStringLiteral("arrowleft.png"), png(Qt::black, 34, 46));
     picture(QStringLiteral("arrowright.png"), png(Qt::black, 34, 46));
     TfFrmMainBody f;
-    f.Refresh();
+    refreshed(f);
     f.show();
     QLabel* main = f.RollImage1->ImageMain();
     QEvent enter(QEvent::Enter);
@@ -299,7 +468,7 @@ TEST_F(Home, ArrowsAndRolling)
     EXPECT_EQ(f.RollImage1->Index(), 0) << "one picture keeps showing";
 
     programPictures(true, true);
-    f.Refresh();
+    refreshed(f);
     ASSERT_EQ(f.RollImage1->Count(), 2);
     QApplication::sendEvent(main, &enter);
     EXPECT_TRUE(f.RollImage1->ArrowsShown());

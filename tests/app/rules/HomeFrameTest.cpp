@@ -1,7 +1,9 @@
 // The home frame's rules: the areas and their labels, the reminder lines, the reminders from the unit's
-// tables, the rolling index and arrows, and which notice links may open.
+// tables, the rolling index and arrows, which notice links may open, and the notice pictures' list and
+// fetch.
 
 #include "HomeFrame.h"
+#include "JsonReplies.h"
 #include "Records.h"
 #include "TemplateDb.h"
 #include "TestSupport.h"
@@ -371,6 +373,43 @@ TEST(NoticeLinks, OnlyWebAddressesOpen)
         else
             EXPECT_FALSE(url.has_value()) << url->toString().toStdString();
     }
+}
+
+// Only the first kMaxRollNoticePictures items with a picture address are fetched; a failed fetch or a
+// reply not taken is left out; a cancel stops before the next picture.
+TEST(NoticePictures, ListFetchTakeAndCancel)
+{
+    ADVTInfoList.clear();
+    for (int i = 0; i < 30; ++i)
+        ADVTInfoList.append({QStringLiteral("公告"), i % 2 ? QStringLiteral("https://p/%1").arg(i) : QString(),
+                             QStringLiteral("u%1").arg(i)});
+    const TRollNoticeList list = RollNoticeList();
+    ASSERT_EQ(list.items.size(), kMaxRollNoticePictures);
+    EXPECT_EQ(list.items.first().img, "https://p/1");
+    EXPECT_EQ(list.items.last().url, "u19");
+    EXPECT_EQ(list.key.size(), 2 * kMaxRollNoticePictures);
+    ADVTInfoList.clear();
+
+    std::atomic_bool cancelled{false};
+    QStringList asked;
+    const auto fetch = [&](const QString& url) -> std::optional<QByteArray> {
+        asked << url;
+        if (url.endsWith(u'3'))
+            return std::nullopt;
+        if (url.endsWith(u'9'))
+            cancelled = true; // the frame closes while this one is fetched
+        return url.toUtf8();
+    };
+    const auto take = [](const QByteArray& data) { return !data.endsWith('5'); };
+    const QList<TRollPicture> taken = FetchNoticePictures(list.items, fetch, take, cancelled);
+    EXPECT_EQ(asked, QStringList({"https://p/1", "https://p/3", "https://p/5", "https://p/7", "https://p/9"}));
+    QStringList urls;
+    for (const TRollPicture& p : taken) {
+        urls << p.url;
+        EXPECT_EQ(p.target, TRollTarget::Notice);
+        EXPECT_TRUE(p.data.isEmpty());
+    }
+    EXPECT_EQ(urls, QStringList({"u1", "u7", "u9"}));
 }
 
 } // namespace

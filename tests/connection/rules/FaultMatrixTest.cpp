@@ -1,10 +1,13 @@
 // What the network and the centre can do wrong, against staff operations on each transport, the payment
 // orders and the business-form PDFs: each ends in the reader's message, the local tables as they were,
-// no file left behind, and never a second request.
+// no file left behind, and never a second request. The opening with its rows writes tables after an
+// answer (the account's rows, or the failure row of a refusal), so the tables' check has something to
+// catch.
 
 #include "BusinessPdf.h"
 #include "BusinessRecords.h"
 #include "OnlineOperations.h"
+#include "OpeningSubmit.h"
 #include "OperationsFixture.h"
 
 #include <QTcpServer>
@@ -53,6 +56,12 @@ const QList<Target>& targets()
         {"opening, signed", "账户设立", "1", "/KHServlet", "0;T1;100200300209", false, [] { return WebRunOp(); },
          staffMessages(QStringLiteral("网络直联失败！"), kBusy)},
         {"opening, browser", "账户设立", "0", "/KHServlet", "0; T1; 100200300209", false, [] { return WebRunOp(); },
+         staffMessages(QStringLiteral("网络直联失败！"), kBusy)},
+        {"opening with its rows, signed", nullptr, "1", "/KHServlet", "0;T1;100200300209", false,
+         [] { return OpenAccount(QStringLiteral("L1"), QStringLiteral("20240101"), false) == OpeningOutcome::Opened; },
+         staffMessages(QStringLiteral("网络直联失败！"), kBusy)},
+        {"opening with its rows, browser", nullptr, "0", "/KHServlet", "0; T1; 100200300209", false,
+         [] { return OpenAccount(QStringLiteral("L1"), QStringLiteral("20240101"), false) == OpeningOutcome::Opened; },
          staffMessages(QStringLiteral("网络直联失败！"), kBusy)},
         {"salary, signed", "工资", "1", "/QueryIndvlSalaryServlet", "1|张三|6500.00|01", false,
          [] { return WebSalary(QStringLiteral("100200300205"), QStringLiteral("35010219800101001X")); },
@@ -168,6 +177,34 @@ TEST_F(FaultMatrix, EachFaultEndsInTheReadersMessageAndChangesNothing)
             EXPECT_TRUE(downloads().isEmpty()) << downloads().join(u' ').toStdString();
             EXPECT_EQ(centre->requests().size(), reaches ? 1 : 0);
             EXPECT_TRUE(stranger.requests().isEmpty());
+        }
+    }
+}
+
+// The tables' check above can fail: the same writing targets change the tables when the centre answers,
+// both when it opens the account and when it refuses.
+TEST_F(FaultMatrix, TheWritingTargetsWriteTablesWhenAnswered)
+{
+    for (const Target& t : targets()) {
+        if (!QByteArray(t.name).startsWith("opening with its rows"))
+            continue;
+        const bool browser = t.connType[0] != '1';
+        const struct {
+            const char* label;
+            QByteArray reply;
+            bool opened;
+        } answers[] = {{"opened", t.goodReply, true}, {"refused", browser ? "1; T2; 拒绝" : "1;T2;拒绝", false}};
+        for (const auto& a : answers) {
+            SCOPED_TRACE(std::string(t.name) + " / " + a.label);
+            WebConnInfo.sConnType = QString::fromLatin1(t.connType);
+            fillRecords(t);
+            const QByteArray tablesBefore = tablesDigest();
+            centre->clearRequests();
+            centre->script(root(QString::fromLatin1(t.path)), CannedReply(a.reply));
+            zkwtest::ScriptedUi ui;
+            EXPECT_EQ(t.run(), a.opened);
+            EXPECT_NE(tablesDigest(), tablesBefore);
+            EXPECT_EQ(centre->requests().size(), 1);
         }
     }
 }
