@@ -5,7 +5,10 @@
 
 #include "CodeLists.h"
 #include "DataGrid.h"
+#include "StopParams.h"
 #include "TfModifyYJCE.h"
+#include "TfParams.h"
+#include "TfTJCX.h"
 #include "TfXGSFZ.h"
 #include "TfZQ.h"
 
@@ -14,6 +17,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QTableView>
 #include <QTest>
 
@@ -241,4 +245,37 @@ TEST_F(PersonalForms, WithdrawalKeys)
     EXPECT_TRUE(f.isVisible());
     QTest::keyClick(f.DateTimePicker1, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// The picker's "处理" of a prepared pending-close stop asks the stop dialog, stores the list and empties it.
+TEST_F(PersonalForms, PickerPreparesThePendingCloseStopThroughTheStopDialog)
+{
+    DBFormInfo = {};
+    DBFormInfo.FormCaption = QStringLiteral("待销户停缴");
+    DBFormInfo.Multi = true;
+    TfTJCX picker;
+    picker.FormShow();
+    picker.setListRows({{QString(), QStringLiteral("基本公积金"), SysInfo.Account, QStringLiteral("123456789012"),
+                         QStringLiteral("张三"), QStringLiteral("110101199003070011"), QString(), QStringLiteral("男"),
+                         QStringLiteral("600")}});
+    ScriptedUi ui;
+    QString caption;
+    ui.expectModal([&caption](QDialog* d) {
+        auto* params = qobject_cast<TfParams*>(d);
+        EXPECT_NE(params, nullptr);
+        if (!params)
+            return int(QDialog::Rejected);
+        params->show();
+        QApplication::processEvents();
+        caption = params->windowTitle();
+        params->ComboBox1->setCurrentIndex(1);
+        params->btnSubmit->click();
+        return params->result();
+    });
+    ui.expectMessage(QStringLiteral("提交成功！"));
+    picker.BitBtn5->click();
+    EXPECT_EQ(caption, "待销户停缴（预处理业务）");
+    EXPECT_TRUE(picker.listRows().isEmpty());
+    EXPECT_EQ(rows("select pri_account || ' ' || isZL || ' ' || DXHTJReason from RPT_BG"),
+              QStringList{"123456789012 0 " + CodeOf(StopReasonItems().value(1))});
 }
