@@ -36,7 +36,8 @@ bool BuildIdCorrectionTable()
         conn.exec(u"create table RPT_JCBG_tmp (zhlx char(3), name varchar(8), name1 varchar(8), "
                   "pri_account char(12) not null, id_card_num varchar(18), id_card_num1 varchar(18))"_s);
         conn.exec(u"insert into RPT_JCBG_tmp (zhlx, name, name1, pri_account, id_card_num, id_card_num1) "
-                  "select a.zhlx, a.name, '', a.pri_account, b.id_card_num, '' from tb02_private a, tb01_private_basic b "
+                  "select a.zhlx, a.name, '', a.pri_account, b.id_card_num, '' from tb02_private a, "
+                  "tb01_private_basic b "
                   "where a.pri_account1 = b.pri_account order by a.rowid"_s);
         tx.commit();
     } catch (const std::exception&) {
@@ -46,7 +47,10 @@ bool BuildIdCorrectionTable()
     return true;
 }
 
-QString IdCorrectionSelect() { return u"select * from RPT_JCBG_tmp"_s; }
+QString IdCorrectionSelect()
+{
+    return u"select * from RPT_JCBG_tmp"_s;
+}
 
 bool IdCorrectionRowWrong(const QString& recorded, const QString& corrected)
 {
@@ -75,8 +79,8 @@ bool SaveIdCorrections()
                   "where trim(ifnull(id_card_num1, '')) <> '' order by rowid"_s,
                   {operId, now.toString(u"yyyyMMdd"_s)});
     };
-    return SavePreparedBusiness(rows, CodeOfText(CodeList104, u"个人公积金信息修改申请表"_s), u"个人基本信息修改"_s,
-                                u"保存成功!"_s);
+    return SavePreparedBusiness(rows, CodeOfText(CodeList104, u"个人公积金信息修改申请表"_s),
+                                u"个人基本信息修改"_s, u"保存成功!"_s);
 }
 
 bool ReadyIdCorrectionApplication()
@@ -85,9 +89,11 @@ bool ReadyIdCorrectionApplication()
         return false;
     static std::unique_ptr<TStringGrid> grid;
     zkw::db::Query q(&DM->Conn);
-    grid.reset(SqlToGrid(q, u"select pri_account, name, name1, id_card_num1 from RPT_JCBG_tmp "
-                            "where trim(ifnull(id_card_num1, '')) <> '' or trim(ifnull(name1, '')) <> '' order by rowid"_s,
-                         nullptr));
+    grid.reset(SqlToGrid(
+        q,
+        u"select pri_account, name, name1, id_card_num1 from RPT_JCBG_tmp "
+        "where trim(ifnull(id_card_num1, '')) <> '' or trim(ifnull(name1, '')) <> '' order by rowid"_s,
+        nullptr));
     RptInfo.RptGrid = grid.get();
     RptInfo.TotalRecord = grid->RowCount() - 1;
     if (RptInfo.TotalRecord == 0) {
@@ -101,6 +107,7 @@ bool ReadyIdCorrectionApplication()
 
 QString RecordedSortField(const QString& field)
 {
-    static const QHash<QString, QString> recorded{{u"name1"_s, u"name"_s}, {u"id_card_num1"_s, u"id_card_num"_s}};
+    static const QHash<QString, QString> recorded{{u"name1"_s, u"name"_s},
+                                                  {u"id_card_num1"_s, u"id_card_num"_s}};
     return recorded.value(field.trimmed().toLower(), field);
 }

@@ -21,19 +21,28 @@ namespace {
 const QString kOp = u"待销户停缴"_s;
 const QString kYwlx = u"A23"_s;
 
-QString cell(const QStringList& row, int col) { return row.value(col).trimmed(); }
+QString cell(const QStringList& row, int col)
+{
+    return row.value(col).trimmed();
+}
 
 QString refusedRow(int n, const QString& account, const QString& why)
 {
-    return u"操作失败！ \r下方列表中第"_s + QString::number(n) + u"条记录，(账号为"_s + account + u") "_s + why;
+    return u"操作失败！ \r下方列表中第"_s + QString::number(n) + u"条记录，(账号为"_s + account + u") "_s +
+           why;
 }
 
-QString memoOf(const QString& name) { return u"姓名:"_s + name + u"  汇缴－销户"_s; }
+QString memoOf(const QString& name)
+{
+    return u"姓名:"_s + name + u"  汇缴－销户"_s;
+}
 
 // The change row of one person; isZL "1" for a direct-connect submission, with the reason only when prepared.
-void insertChange(zkw::db::Connection& conn, const QString& operId, const QString& workdate, const TDXHTJ& p, bool direct)
+void insertChange(zkw::db::Connection& conn, const QString& operId, const QString& workdate, const TDXHTJ& p,
+                  bool direct)
 {
-    conn.exec(u"insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, flag, isZL, "
+    conn.exec(u"insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, "
+              u"flag, isZL, "
               "DXHTJReason) values (?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?)"_s,
               {operId, workdate, p.sZHLX, p.sAcct, p.sName, p.sIDNo, p.sYJCE.toDouble(),
                CodeOfText(CodeList205, u"职工销户"_s), CodeOf(Out.ZY), direct ? u"1"_s : u"0"_s,
@@ -42,16 +51,18 @@ void insertChange(zkw::db::Connection& conn, const QString& operId, const QStrin
 
 void insertLog(zkw::db::Connection& conn, const TDXHTJ& p, const QString& result, const QVariant& remark)
 {
-    conn.exec(u"insert into ZLOperSerial (operid, zhlx, ywlx, pri_account, name, id_card_num, month_pay, workdate, "
-              "out_unit_code, out_unit_name, result, remark, DXHTJReason) values (?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?)"_s,
-              {FtpParams.operid, p.sZHLX, kYwlx, p.sAcct, p.sName, p.sIDNo, p.sYJCE.toDouble(), SysInfo.DateTime, result,
-               remark, Out.DXHTJReason});
+    conn.exec(
+        u"insert into ZLOperSerial (operid, zhlx, ywlx, pri_account, name, id_card_num, month_pay, workdate, "
+        "out_unit_code, out_unit_name, result, remark, DXHTJReason) values (?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?)"_s,
+        {FtpParams.operid, p.sZHLX, kYwlx, p.sAcct, p.sName, p.sIDNo, p.sYJCE.toDouble(), SysInfo.DateTime,
+         result, remark, Out.DXHTJReason});
 }
 
 // The first audit row carries the business's id, each further one its own.
 void audit(zkw::db::Connection& conn, const QList<TDXHTJ>& list, const QString& operId, int i)
 {
-    LogOperationOn(conn, u"44"_s, memoOf(list[i].sName), QDateTime::currentDateTime(), i == 0 ? operId : QString());
+    LogOperationOn(conn, u"44"_s, memoOf(list[i].sName), QDateTime::currentDateTime(),
+                   i == 0 ? operId : QString());
 }
 
 void writeAccepted(const QList<TDXHTJ>& list, const QString& operId)
@@ -79,7 +90,8 @@ void writeRefused(const QList<TDXHTJ>& list)
 
 TDXHTJ personOf(const QStringList& row)
 {
-    return {ZhlxOfName(cell(row, kPkType)), cell(row, kPkAccount), cell(row, kPkName), cell(row, kPkId), cell(row, kPkDeposit)};
+    return {ZhlxOfName(cell(row, kPkType)), cell(row, kPkAccount), cell(row, kPkName), cell(row, kPkId),
+            cell(row, kPkDeposit)};
 }
 
 bool savePrepared(const PickerRows& list)
@@ -159,8 +171,10 @@ bool CheckNotChangedSinceDownload(const PickerRows& list)
     zkw::db::Query q(&DM->Conn);
     for (int n = 1; n <= list.size(); ++n) {
         const QString account = cell(list[n - 1], kPkAccount);
-        if (OpenSql(q, u"select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"_s,
-                    {account, SysInfo.ZGXXTime}) > 0) {
+        if (OpenSql(
+                q,
+                u"select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"_s,
+                {account, SysInfo.ZGXXTime}) > 0) {
             ShowError(refusedRow(n, account, u"已存在变更记录，请在成功下载数据后进行操作！"_s));
             return false;
         }
@@ -173,8 +187,9 @@ bool CheckNoPreparedChangeThisMonth(const PickerRows& list)
     zkw::db::Query q(&DM->Conn);
     for (int n = 1; n <= list.size(); ++n) {
         const QString account = cell(list[n - 1], kPkAccount);
-        if (OpenSql(q, u"select 1 from RPT_BG where pri_account = ? and ifnull(isZL, '') <> '1' "
-                       "and substr(workdate, 1, 6) = ? limit 1"_s,
+        if (OpenSql(q,
+                    u"select 1 from RPT_BG where pri_account = ? and ifnull(isZL, '') <> '1' "
+                    "and substr(workdate, 1, 6) = ? limit 1"_s,
                     {account, Out.Date.left(6)}) > 0) {
             ShowError(refusedRow(n, account, u"有重复变更记录，请先在预处理业务管理中做相应处理！"_s));
             return false;

@@ -23,10 +23,10 @@ bool CheckNotChangedSinceDownload(const PickerRows& list);
 bool CheckNoPreparedChangeThisMonth(const PickerRows& list);
 
 enum class PendingCloseOutcome {
-    NotSent,   // the file could not be written: its reason shown, nothing logged
-    NoAnswer,  // the upload or its follow-up failed with its own message: nothing written
-    Refused,   // one "0" log row per person, the result box
-    Accepted,  // the change, log and audit rows of the file in one transaction, the result box
+    NotSent,  // the file could not be written: its reason shown, nothing logged
+    NoAnswer, // the upload or its follow-up failed with its own message: nothing written
+    Refused,  // one "0" log row per person, the result box
+    Accepted, // the change, log and audit rows of the file in one transaction, the result box
 };
 
 // The upload and the result box: RunFileUpload and ShowDirectConnectResult unless a test puts stand-ins here.

@@ -11,7 +11,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList splitItems(const QString& list) { return list.isEmpty() ? QStringList{} : list.split(u';'); }
+// The pre-processing records end each item with ";": no person follows the last one.
+QStringList splitItems(const QString& list)
+{
+    QStringList items = list.isEmpty() ? QStringList{} : list.split(u';');
+    if (!items.isEmpty() && items.last().isEmpty())
+        items.removeLast();
+    return items;
+}
 
 QString fundOf(const PersonLists& p, int i)
 {
@@ -38,7 +45,8 @@ PersonLists PersonListsOfZY()
 
 PersonLists PersonListsOfOut()
 {
-    return {splitItems(Out.DXH_Names), splitItems(Out.DXH_Accounts), splitItems(Out.DXH_IDNos), splitItems(Out.DXH_ZHLX)};
+    return {splitItems(Out.DXH_Names), splitItems(Out.DXH_Accounts), splitItems(Out.DXH_IDNos),
+            splitItems(Out.DXH_ZHLX)};
 }
 
 int FillFundRows(const PersonLists& persons, bool basic, const QStringList& headers,
@@ -87,9 +95,10 @@ void ReadyTransferNotice()
 bool ReadyPendingTransferApplication(bool basic)
 {
     const PersonLists p = PersonListsOfZY();
-    const int rows = FillFundRows(p, basic, {u"id"_s, u"pri_account"_s, u"name"_s, u"IDNo"_s}, [&p](int i, int row) {
-        return QStringList{QString::number(row), p.accounts.value(i), p.names.value(i), p.ids.value(i)};
-    });
+    const int rows =
+        FillFundRows(p, basic, {u"id"_s, u"pri_account"_s, u"name"_s, u"IDNo"_s}, [&p](int i, int row) {
+            return QStringList{QString::number(row), p.accounts.value(i), p.names.value(i), p.ids.value(i)};
+        });
     return !nobodyToPrint(rows);
 }
 

@@ -15,8 +15,8 @@ struct PersonLists {
 PersonLists PersonListsOfZY();
 PersonLists PersonListsOfOut();
 
-// The persons (one per name) of one fund as RptInfo's row grid: `headers` in row 0 (columns 1..), the row number in
-// column 0 and cells(person) under the headers; TotalRecord, TotalNum (pages of 10) and NowNum set.
+// The persons (one per name) of one fund as RptInfo's row grid: `headers` in row 0 (columns 1..), the row
+// number in column 0 and cells(person) under the headers; TotalRecord, TotalNum (pages of 10) and NowNum set.
 // The grid lives until the next fill. Returns the rows.
 int FillFundRows(const PersonLists& persons, bool basic, const QStringList& headers,
                  const std::function<QStringList(int person, int row)>& cells);

@@ -4,7 +4,8 @@
 #include "Messages.h"
 #include "SqlHelpers.h"
 
-bool SavePreparedBusiness(const PreparedRows& rows, const QString& opertype, const QString& memo, const QString& savedText)
+bool SavePreparedBusiness(const PreparedRows& rows, const QString& opertype, const QString& memo,
+                          const QString& savedText)
 {
     zkw::db::Connection& conn = DM->Conn;
     try {

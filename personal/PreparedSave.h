@@ -10,8 +10,10 @@
 
 #include <functional>
 
-using PreparedRows = std::function<void(zkw::db::Connection& conn, const QString& operId, const QDateTime& now)>;
+using PreparedRows =
+    std::function<void(zkw::db::Connection& conn, const QString& operId, const QDateTime& now)>;
 
 // `rows` writes the business rows; the audit row (opertype, memo) takes the same id. Shows `savedText`,
 // or "保存失败!" with everything rolled back; false when nothing was stored.
-bool SavePreparedBusiness(const PreparedRows& rows, const QString& opertype, const QString& memo, const QString& savedText);
+bool SavePreparedBusiness(const PreparedRows& rows, const QString& opertype, const QString& memo,
+                          const QString& savedText);

@@ -37,12 +37,14 @@ CheckResult CheckWithdrawal(const QString& reasonItem, const QDate& date)
 bool SaveWithdrawal()
 {
     const auto rows = [](zkw::db::Connection& conn, const QString& operId, const QDateTime&) {
-        conn.exec(u"insert into RPT_TQ (operid, workdate, zhlx, pri_account, id_card_num, wtr_id, tqbj, tqyy, tqfs, zrzh) "
+        conn.exec(u"insert into RPT_TQ (operid, workdate, zhlx, pri_account, id_card_num, wtr_id, tqbj, "
+                  u"tqyy, tqfs, zrzh) "
                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                  {operId, TQ.Date, ZhlxCode(TQ.isZkw ? u"0"_s : u"1"_s), TQ.Account, TQ.CardId, TQ.WT_ID, TQ.JE.toDouble(),
-                   ParenText(TQ.Course), PayModeCode(true), TQ.zAccount});
+                  {operId, TQ.Date, ZhlxCode(TQ.isZkw ? u"0"_s : u"1"_s), TQ.Account, TQ.CardId, TQ.WT_ID,
+                   TQ.JE.toDouble(), ParenText(TQ.Course), PayModeCode(true), TQ.zAccount});
     };
     return SavePreparedBusiness(rows, CodeOfText(CodeList104, u"提取申请书、提取证明"_s),
-                                u"公积金账号:"_s + TQ.Account + u"提取人身份证号"_s + TQ.CardId + u"提取:"_s + TQ.JE,
+                                u"公积金账号:"_s + TQ.Account + u"提取人身份证号"_s + TQ.CardId + u"提取:"_s +
+                                    TQ.JE,
                                 u"保存成功！"_s);
 }

@@ -37,9 +37,15 @@ TfRptDXHTJ::TfRptDXHTJ(QWidget* owner) : zkw::ui::TForm(owner)
     resize(420, 120);
 }
 
-void TfRptDXHTJ::btnJBSQClick() { PrintPendingCloseApplication(true, DateTimePicker1->date()); }
+void TfRptDXHTJ::btnJBSQClick()
+{
+    PrintPendingCloseApplication(true, DateTimePicker1->date());
+}
 
-void TfRptDXHTJ::btnBCSQClick() { PrintPendingCloseApplication(false, DateTimePicker1->date()); }
+void TfRptDXHTJ::btnBCSQClick()
+{
+    PrintPendingCloseApplication(false, DateTimePicker1->date());
+}
 
 ZKW_REGISTER_FORM(TfRptDXHTJ, 443, []() -> std::unique_ptr<QWidget> {
     OpeningFormshotUnit();

@@ -15,8 +15,8 @@ public:
     explicit TfRptDXHTJ(QWidget* owner = nullptr);
 
     zkw::widgets::DateEdit* DateTimePicker1; // "填表日期："
-    QPushButton* btnJBSQ; // "基本停缴申请表"
-    QPushButton* btnBCSQ; // "补充停缴申请表"
+    QPushButton* btnJBSQ;                    // "基本停缴申请表"
+    QPushButton* btnBCSQ;                    // "补充停缴申请表"
     QPushButton* btnExit;
 
     void btnJBSQClick();

@@ -16,12 +16,12 @@ public:
     explicit TfRptZC(QWidget* owner = nullptr);
 
     zkw::widgets::DateEdit* DateTimePicker1; // "填表日期："
-    QPushButton* btnTZD;   // "通知单"
-    QPushButton* btnJBSQ;  // "基本停缴申请表"
-    QPushButton* btnBCSQ;  // "补充停缴申请表"
+    QPushButton* btnTZD;                     // "通知单"
+    QPushButton* btnJBSQ;                    // "基本停缴申请表"
+    QPushButton* btnBCSQ;                    // "补充停缴申请表"
     QPushButton* btnExit;
-    QPushButton* btnJBQD;  // "基本清单", never shown
-    QPushButton* btnBCQD;  // "补充清单", never shown
+    QPushButton* btnJBQD; // "基本清单", never shown
+    QPushButton* btnBCQD; // "补充清单", never shown
 
     void btnTZDClick();
     void btnJBSQClick();

@@ -31,20 +31,23 @@ TfXGSFZ::TfXGSFZ(QWidget* owner) : zkw::ui::TForm(owner)
         return c;
     };
     DBGridEh1->setColumns({column("pri_account", "公积金帐号", 110, true), column("name", "姓名", 80, true),
-                           column("name1", "修改后姓名", 90, false), column("id_card_num", "原身份证号", 150, true),
+                           column("name1", "修改后姓名", 90, false),
+                           column("id_card_num", "原身份证号", 150, true),
                            column("id_card_num1", "修改后身份证号", 150, false)});
     DBGridEh1->setSortable(true);
     DBGridEh1->setSortMode(DataGrid::SortMode::ByQuery);
     DBGridEh1->setCellColors([this](int row, int) {
         const zkw::db::Query* q = DBGridEh1->query();
         CellColors colors;
-        if (q && IdCorrectionRowWrong(q->value(row, u"id_card_num"_s).toString().trimmed(),
-                                      DBGridEh1->cellValue(row, DBGridEh1->columnOf(u"id_card_num1"_s)).toString().trimmed()))
+        if (q && IdCorrectionRowWrong(
+                     q->value(row, u"id_card_num"_s).toString().trimmed(),
+                     DBGridEh1->cellValue(row, DBGridEh1->columnOf(u"id_card_num1"_s)).toString().trimmed()))
             colors.background = Qt::red;
         return colors;
     });
     DBGridEh1->view()->installEventFilter(this);
-    connect(DBGridEh1, &GridBase::sortMarksChanged, this, [this] { zkw::ui::guarded([this] { sortByMarks(); }); });
+    connect(DBGridEh1, &GridBase::sortMarksChanged, this,
+            [this] { zkw::ui::guarded([this] { sortByMarks(); }); });
 
     btnApply = MakeButton(u"btnApply"_s, u"申请表"_s, this);
     btnSave = MakeButton(u"btnSave"_s, u"保存"_s, this);
@@ -74,7 +77,8 @@ void TfXGSFZ::FormShow()
 void TfXGSFZ::showCount()
 {
     FooterRow footer;
-    footer.cells.insert(u"pri_account"_s, {FooterKind::Text, u"总记录数:"_s + QString::number(DM->aqMaster.recordCount())});
+    footer.cells.insert(u"pri_account"_s,
+                        {FooterKind::Text, u"总记录数:"_s + QString::number(DM->aqMaster.recordCount())});
     DBGridEh1->setFooterRows({footer});
 }
 
@@ -157,7 +161,8 @@ ZKW_REGISTER_FORM(TfXGSFZ, 445, []() -> std::unique_ptr<QWidget> {
     DM->Conn.exec(u"insert into tb02_private (zhlx, pri_account, pri_account1, name, hj_state) "
                   "select '10', '123456789024', '123456789024', '李四', '9906' "
                   "where not exists (select 1 from tb02_private where pri_account = '123456789024')"_s);
-    DM->Conn.exec(u"insert into tb01_private_basic (pri_account, id_card_num, name) select '123456789024', "
-                  "'110101198512121231', '李四' where not exists (select 1 from tb01_private_basic where pri_account = '123456789024')"_s);
+    DM->Conn.exec(
+        u"insert into tb01_private_basic (pri_account, id_card_num, name) select '123456789024', "
+        "'110101198512121231', '李四' where not exists (select 1 from tb01_private_basic where pri_account = '123456789024')"_s);
     return std::make_unique<TfXGSFZ>();
 });

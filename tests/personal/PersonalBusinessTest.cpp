@@ -189,6 +189,11 @@ TEST_F(PersonalBusiness, FundRowsTakeOnePersonPerName)
     EXPECT_EQ(FillFundRows(p, false, {"pri_account", "idno"}, cells), 1);
     EXPECT_FALSE(RptInfo.IsJBZkw);
     EXPECT_EQ(GridCell(RptInfo.RptGrid, "pri_account", 1), "209100000002");
+    // Lists ending in ";" (as the prepared stop leaves them) have no person after the last item.
+    Out.DXH_Names = "甲;乙;";
+    Out.DXH_Accounts = "100000001205;209100000002;";
+    Out.DXH_ZHLX = "10;20;";
+    EXPECT_EQ(FillFundRows(PersonListsOfOut(), true, {"pri_account"}, cells), 1);
     ZY = {};
     ZY.isDZC = true;
     ZY.zhytype = 2;
