@@ -121,7 +121,6 @@ bool UploadTransferInList(const QList<TZHY>& input)
     }
     ZY.CAccount = file.basic ? SysInfo.Account.left(9) : SuppAccountOf(SysInfo.Account).mid(3, 9);
     ZY.iAccount = QString::fromUtf16(file.basic ? kSealingAccount : kSealingAccountSupp).mid(file.basic ? 0 : 3, 9);
-    ZY.Num = QString::number(list.size());
     ZY.zhytype = 1;
     const TransferInCentre& c = TransferInCentreHooks();
     if (!c.upload)

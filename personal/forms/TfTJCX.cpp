@@ -116,17 +116,10 @@ TfTJCX::TfTJCX(QWidget* owner) : zkw::ui::TForm(owner)
     NameWidgets({{ComboBox1, "ComboBox1"}, {ComboBox2, "ComboBox2"}, {cbHjState, "cbHjState"}});
     Label5 = MakeLabel(QStringLiteral("Label5"), QStringLiteral("身份证号"), Panel1);
     auto* fields = new QGridLayout;
-    const struct {
-        int row, column;
-        const char* name;
-        const char* caption;
-        QWidget* field;
-    } placed[] = {{0, 0, "Label3", "公积金账号[%]", Edit1}, {0, 1, "Label4", "姓 名[%]", Edit2},
-                  {0, 3, "Label6", "账户类型", ComboBox1},   {1, 0, "Label7", "部    门", ComboBox2},
-                  {1, 1, "Label8", "工 号[%]", Edit4},       {1, 2, "Label9", "修正名[%]", edAlias},
-                  {1, 3, "Label10", "当年缴存状况", cbHjState}};
-    for (const auto& p : placed)
-        AddGridField(fields, p.row, p.column, MakeLabel(QString::fromLatin1(p.name), QString::fromUtf8(p.caption), Panel1), p.field);
+    AddGridFields(fields, Panel1, {{0, 0, "Label3", "公积金账号[%]", Edit1}, {0, 1, "Label4", "姓 名[%]", Edit2},
+                                   {0, 3, "Label6", "账户类型", ComboBox1},   {1, 0, "Label7", "部    门", ComboBox2},
+                                   {1, 1, "Label8", "工 号[%]", Edit4},       {1, 2, "Label9", "修正名[%]", edAlias},
+                                   {1, 3, "Label10", "当年缴存状况", cbHjState}});
     AddGridField(fields, 0, 2, Label5, Edit3);
 
     struct Button {

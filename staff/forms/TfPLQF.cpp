@@ -93,17 +93,10 @@ TfPLQF::TfPLQF(QWidget* owner) : zkw::ui::TForm(owner)
     Edit4 = makeEdit("Edit4", 20, panel);
     edAlias = makeEdit("edAlias", 20, panel);
     auto* fields = new QGridLayout;
-    const struct {
-        int row, column;
-        const char* name;
-        const char* caption;
-        QWidget* field;
-    } placed[] = {{0, 0, "Label2", "账户类型", ComboBox1},    {0, 1, "Label3", "职工账号[%]", Edit1},
-                  {0, 2, "Label4", "姓 名[%]", Edit2},        {0, 3, "Label5", "证件号码", Edit3},
-                  {1, 0, "Label6", "工 号[%]", Edit4},        {1, 1, "Label7", "修正名[%]", edAlias},
-                  {1, 2, "Label8", "当年缴存状况", cbHjState}, {1, 3, "Label9", "部    门", ComboBox2}};
-    for (const auto& p : placed)
-        AddGridField(fields, p.row, p.column, MakeLabel(QString::fromLatin1(p.name), QString::fromUtf8(p.caption), panel), p.field);
+    AddGridFields(fields, panel, {{0, 0, "Label2", "账户类型", ComboBox1},    {0, 1, "Label3", "职工账号[%]", Edit1},
+                                  {0, 2, "Label4", "姓 名[%]", Edit2},        {0, 3, "Label5", "证件号码", Edit3},
+                                  {1, 0, "Label6", "工 号[%]", Edit4},        {1, 1, "Label7", "修正名[%]", edAlias},
+                                  {1, 2, "Label8", "当年缴存状况", cbHjState}, {1, 3, "Label9", "部    门", ComboBox2}});
     Label1 = MakeLabel(QStringLiteral("Label1"),
                        QStringLiteral("启封后职工账户状态将为正常，单位需为职工正常缴存，如暂不需要为职工缴存，请勿操作启封。"), panel);
     Label1->setStyleSheet(QStringLiteral("color: red"));

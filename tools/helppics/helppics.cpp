@@ -1,14 +1,13 @@
 // Draws the sample worksheet of each workbook import, as the format help shows it: `helppics IMAGEDIR`
 // writes one picture per layout below into IMAGEDIR under the name the format help looks for.
 
-#include <QDir>
+#include "PictureTool.h"
+
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdio>
 #include <initializer_list>
 #include <vector>
 
@@ -149,24 +148,5 @@ QImage draw(const Layout& layout)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: helppics IMAGEDIR\n");
-        return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(dir.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    for (const Layout& layout : kLayouts) {
-        const QString file = dir.filePath(QString::fromUtf8(layout.file));
-        if (!draw(layout).save(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
-    return 0;
+    return RunPictureTool(argc, argv, "helppics IMAGEDIR", kLayouts, draw);
 }

@@ -1,14 +1,12 @@
 // Draws the pictures the print templates load, in black on white (reports print in grey):
 // `reportpics REPORTDIR` writes each picture below into REPORTDIR under the name the print routines ask for.
 
-#include <QDir>
+#include "PictureTool.h"
+
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <cstdio>
 
 namespace {
 
@@ -118,24 +116,5 @@ const Picture kPictures[] = {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: reportpics REPORTDIR\n");
-        return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    if (!QDir().mkpath(dir.path())) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
-        return 1;
-    }
-    for (const Picture& picture : kPictures) {
-        const QString file = dir.filePath(QString::fromUtf8(picture.file));
-        if (!picture.draw().save(file, "BMP")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
-    return 0;
+    return RunPictureTool(argc, argv, "reportpics REPORTDIR", kPictures, [](const Picture& p) { return p.draw(); }, "BMP");
 }

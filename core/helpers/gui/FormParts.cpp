@@ -88,6 +88,13 @@ void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget
     grid->addWidget(field, row, column * 2 + 1);
 }
 
+void AddGridFields(QGridLayout* grid, QWidget* parent, std::initializer_list<PlacedField> fields)
+{
+    for (const PlacedField& p : fields)
+        AddGridField(grid, p.row, p.column,
+                     MakeLabel(QString::fromLatin1(p.name), QString::fromUtf8(p.caption), parent), p.field);
+}
+
 ButtonsLocked::ButtonsLocked(QList<QPushButton*> buttons) : buttons_(std::move(buttons))
 {
     for (QPushButton* b : buttons_)

@@ -45,6 +45,14 @@ std::function<void(int position, int maximum)> ProgressTo(QProgressBar* bar);
 // A field of a data-entry grid: its label, right-aligned, in column 2c and the field in 2c + 1.
 class QGridLayout;
 void AddGridField(QGridLayout* grid, int row, int column, QLabel* label, QWidget* field);
+// A search panel's fields from a table: each gets a label of that object name and caption.
+struct PlacedField {
+    int row, column;
+    const char* name;
+    const char* caption;
+    QWidget* field;
+};
+void AddGridFields(QGridLayout* grid, QWidget* parent, std::initializer_list<PlacedField> fields);
 // The system's information icon at the size of a message box.
 QLabel* MakeInformationIcon(QWidget* parent);
 // A picture of the program folder (SysInfo.AppPath + file) on the label; false when it is missing.
