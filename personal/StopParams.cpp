@@ -3,10 +3,8 @@
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "Messages.h"
+#include "PersonalReprints.h"
 #include "Records.h"
-#include "StringGrid.h"
-
-#include <memory>
 
 namespace {
 
@@ -61,32 +59,12 @@ bool SubmitStopParams(const QString& caption, const QDate& date, const QString& 
 
 bool PrintPendingCloseApplication(bool basic, const QDate& date)
 {
-    static std::unique_ptr<TStringGrid> grid;
-    grid = std::make_unique<TStringGrid>();
-    const QStringList names = Out.DXH_Names.split(u';');
-    const QStringList accounts = Out.DXH_Accounts.split(u';');
-    const QStringList ids = Out.DXH_IDNos.split(u';');
-    const QStringList types = Out.DXH_ZHLX.split(u';');
-    const QString wanted = basic ? QStringLiteral("10") : QStringLiteral("20");
-    const QStringList headers = {QStringLiteral("pri_account"), QStringLiteral("name"), QStringLiteral("idno"), QStringLiteral("TJReason")};
-    grid->setSize(int(headers.size()) + 1, 1);
-    for (int c = 0; c < headers.size(); ++c)
-        grid->setCell(c + 1, 0, headers[c]);
-    int rows = 0;
-    for (int i = 0; i < types.size(); ++i) {
-        if (types[i].trimmed() != wanted)
-            continue;
-        ++rows;
-        grid->setSize(grid->ColCount(), rows + 1);
-        const QString cells[] = {QString::number(rows), accounts.value(i), names.value(i), ids.value(i), Out.DXHTJReason};
-        for (int c = 0; c < 5; ++c)
-            grid->setCell(c, rows, cells[c]);
-    }
-    RptInfo.IsJBZkw = basic;
-    RptInfo.RptGrid = grid.get();
-    RptInfo.TotalRecord = rows;
-    RptInfo.TotalNum = (rows + 9) / 10;
-    RptInfo.NowNum = 1;
+    const PersonLists p = PersonListsOfOut();
+    const int rows = FillFundRows(p, basic, {QStringLiteral("pri_account"), QStringLiteral("name"), QStringLiteral("idno"),
+                                             QStringLiteral("TJReason")},
+                                  [&p](int i, int) {
+                                      return QStringList{p.accounts.value(i), p.names.value(i), p.ids.value(i), Out.DXHTJReason};
+                                  });
     if (rows == 0) {
         ShowInfo(QStringLiteral("没有相关记录！不需要打印！"));
         return false;

@@ -6,11 +6,14 @@
 #include "Edits.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
+#include "FormOpening.h"
 #include "OpeningForms.h"
+#include "PendingCloseStop.h"
 #include "Records.h"
 #include "StopParams.h"
 #include "StopPaymentPrints.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -96,6 +99,15 @@ namespace {
 // The application always carries today's date, whatever the dialog was given.
 [[maybe_unused]] const bool kPendingClosePrintInstalled = [] {
     PersonalPrintHooks().printStopPaymentPendingClose = [](const QDate&) { PrintStopPaymentPendingClose(); };
+    return true;
+}();
+
+// The picker's "处理" of "待销户停缴" asks this dialog for the date and the reason.
+[[maybe_unused]] const bool kPendingCloseInstalled = [] {
+    PickerHooks().pendingCloseProcess = [](PickerRows& list) {
+        return ProcessPendingClose(list, DBFormInfo.isZL,
+                                   [] { OpenForm(QStringLiteral("TfParams"), QApplication::activeModalWidget()); });
+    };
     return true;
 }();
 

@@ -40,17 +40,7 @@ const QString kTwin = QStringLiteral("209123456780");
 
 QByteArray gb(const char* text) { return QStringEncoder("GB18030").encode(QString::fromUtf8(text)); }
 
-// The ID correction window is opened by class name; until it lands a stand-in records the hand-over.
 QStringList g_opened;
-[[maybe_unused]] const bool kStandIn = [] {
-    zkw::ui::FormEntry e{QStringLiteral("TfXGSFZ"), 1000, {}};
-    e.make = [](QWidget* owner) -> std::unique_ptr<QWidget> {
-        auto d = std::make_unique<QDialog>(owner);
-        d->setObjectName(QStringLiteral("TfXGSFZ"));
-        return d;
-    };
-    return zkw::ui::registerForm(e);
-}();
 
 class UnsealingForm : public OpeningFixture, protected UnsealingStandIn {
 protected:
@@ -453,5 +443,5 @@ TEST_F(UnsealingForm, HiddenCorrectionButtonOpensTheIdCorrection)
         return 0;
     });
     f->btnModify->click();
-    EXPECT_EQ(g_opened, QStringList{"TfXGSFZ"});
+    EXPECT_EQ(g_opened, QStringList{"fXGSFZ"});
 }

@@ -1,0 +1,165 @@
+// The pending-close stop over TLS against the stand-in centre with a SoftHSM card, on both transports: one
+// XH file per account type posted as upload type 2, the follow-up "待销户停缴", the result boxes and the
+// rows; a refusal with per-person texts, "busy", a time-out and an upload answered "error".
+
+#include "Bunzip2.h"
+#include "DirectConnectEndToEnd.h"
+#include "PendingCloseStop.h"
+
+#include <QStringEncoder>
+
+using namespace zkwtest;
+using zkw::fake::CannedReply;
+
+namespace {
+
+const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
+
+QStringList listRow(const char* type, const char* account, const char* name, const char* id, const char* deposit)
+{
+    return {QString(), QString::fromUtf8(type), QString(), QString::fromLatin1(account), QString::fromUtf8(name),
+            QString::fromLatin1(id), QString(), QString(), QString::fromLatin1(deposit)};
+}
+
+const PickerRows kList = {listRow("基本公积金", "100200300205", "张三", "110101199003070011", "1234.5"),
+                          listRow("补充公积金", "209100200301", "张三", "110101199003070011", "600"),
+                          listRow("基本公积金", "100200302205", "李四", "110101198512121230", "88")};
+
+QByteArray gb(const char* text) { return QStringEncoder("GB18030").encode(QString::fromUtf8(text)); }
+
+class PendingCloseEndToEnd : public DirectConnectEndToEnd {
+protected:
+    void SetUp() override
+    {
+        DirectConnectEndToEnd::SetUp();
+        SysInfo.isDXHTJZL = true;
+        SysInfo.ZGXXTime = QStringLiteral("20240614");
+    }
+    static std::function<void()> params()
+    {
+        return [] {
+            Out.Date = QStringLiteral("20240616");
+            Out.ZY = QStringLiteral("销户");
+            Out.DXHTJReason = QStringLiteral("01");
+        };
+    }
+    QStringList bgRows()
+    {
+        return column(dm->Conn, "select operid || ' ' || zhlx || ' ' || pri_account || ' ' || isZL from RPT_BG order by rowid");
+    }
+    // A text reply as the transport carries it: fields joined by ";" on the signed one, by "; " on the other.
+    static QByteArray reply(const char* text)
+    {
+        QByteArray r(text);
+        if (WebConnInfo.sConnType != QLatin1String("1"))
+            r.replace(";", "; ");
+        return r;
+    }
+    // The follow-up's keys: signed in the body on the signed transport, in the query on the other.
+    QByteArray followUpKeys(int i)
+    {
+        if (WebConnInfo.sConnType == QLatin1String("1"))
+            return signedKeys(i);
+        const auto log = centre->requests();
+        return i < log.size() ? log[i].query + log[i].body : QByteArray("(no request)");
+    }
+};
+
+} // namespace
+
+TEST_F(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
+{
+    for (const char* transport : {"1", "0"}) {
+        SCOPED_TRACE(transport);
+        WebConnInfo.sConnType = QString::fromLatin1(transport);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        dm->Conn.exec(QStringLiteral("delete from RPT_BG"));
+        centre->clearRequests();
+        centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_1.bz2\n"));
+        centre->script(servlet("UploadServlet"), reply("0;T20240615001"));
+        centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_2.bz2\n"));
+        centre->script(servlet("UploadServlet"), reply("0;T20240615002"));
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23")).expectModal(resultBox("1", "A23"));
+        EXPECT_TRUE(ProcessPendingClose(kList, true, params()));
+
+        ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet"), servlet("UploadNewServlet"),
+                                        servlet("UploadServlet")}));
+        const auto log = centre->requests();
+        EXPECT_TRUE(log[0].query.startsWith("accountType=1&code=887460931205&num=2&")) << log[0].query.toStdString();
+        EXPECT_TRUE(log[0].query.endsWith("&type=2")) << log[0].query.toStdString();
+        EXPECT_EQ(bunzip2(log[0].body),
+                  gb("887460931205<>1<>2<>\r\n"
+                     "1<>1<><>100200300205<><><><><><>1234.5<><><><><><><><><><><><><><>9907<>-1<>\r\n"
+                     "2<>1<><>100200302205<><><><><><>88<><><><><><><><><><><><><><>9907<>-1<>\r\n"));
+        EXPECT_TRUE(log[2].query.startsWith("accountType=2&code=887460931205&num=1&")) << log[2].query.toStdString();
+        EXPECT_EQ(bunzip2(log[2].body),
+                  gb("209887460932<>2<>1<>\r\n"
+                     "1<>1<><>209100200301<><><><><><>600<><><><><><><><><><><><><><>9907<>-1<>\r\n"));
+        EXPECT_TRUE(followUpKeys(1).contains("accountType=1&num=2&filename=887460931205_XH_1.bz2&type=2"))
+            << followUpKeys(1).toStdString();
+        EXPECT_TRUE(followUpKeys(3).contains("accountType=2&num=1&filename=887460931205_XH_2.bz2&type=2"))
+            << followUpKeys(3).toStdString();
+        EXPECT_EQ(zlRows(), (QStringList{"T20240615001 1 ", "T20240615001 1 ", "T20240615002 1 "}));
+        const QStringList bg = bgRows();
+        ASSERT_EQ(bg.size(), 3);
+        EXPECT_EQ(bg[0].section(u' ', 0, 0), bg[1].section(u' ', 0, 0));
+        EXPECT_NE(bg[0].section(u' ', 0, 0), bg[2].section(u' ', 0, 0));
+        EXPECT_EQ(bg[2].section(u' ', 1), "20 209100200301 1");
+    }
+}
+
+// Each failure: its message; "0" rows and the result box only for the centre's refusal; never a second
+// request for a file; the list is emptied all the same.
+TEST_F(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
+{
+    CannedReply hang;
+    hang.hang = true;
+    const struct {
+        const char* label;
+        CannedReply post;
+        std::optional<CannedReply> stop; // none: the post failed, "待销户停缴" is never sent
+        QString message;
+        QStringList rows;
+    } cases[] = {
+        {"refused", CannedReply("f.bz2"), CannedReply("1;T9;停缴失败;|账户已封存100200300205|余额不足100200302205"), QString(),
+         {"T9 0 账户已封存100200300205", "T9 0 余额不足100200302205"}},
+        {"busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"), {}},
+        {"garbage", CannedReply("f.bz2"), CannedReply("<html>oops</html>"), QString(), {}},
+        {"time-out", CannedReply("f.bz2"), hang, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), {}},
+        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), {}},
+    };
+    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
+    web = std::make_unique<TfWeb2>(options);
+    fWeb2 = web.get();
+    TfWeb::client().setOptions(options);
+    const PickerRows basicOnly = {kList[0], kList[2]};
+    for (const char* transport : {"1", "0"})
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(transport) + " " + c.label);
+        WebConnInfo.sConnType = QString::fromLatin1(transport);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        centre->clearRequests();
+        centre->script(servlet("UploadNewServlet"), c.post);
+        if (c.stop) {
+            CannedReply stop = *c.stop;
+            if (!stop.hang)
+                stop = CannedReply(reply(stop.body.constData()));
+            centre->script(servlet("UploadServlet"), stop);
+        }
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        if (!c.message.isEmpty())
+            ui.expectMessage(c.message);
+        else if (c.rows.isEmpty())
+            ui.expectMessage({});
+        if (!c.rows.isEmpty())
+            ui.expectModal(resultBox("0", "A23"));
+        EXPECT_TRUE(ProcessPendingClose(basicOnly, true, params()));
+        EXPECT_EQ(centre->requests().size(), c.stop ? 2 : 1);
+        EXPECT_EQ(zlRows(), c.rows);
+        EXPECT_TRUE(bgRows().isEmpty());
+    }
+    TfWeb::client().setOptions(options);
+}
