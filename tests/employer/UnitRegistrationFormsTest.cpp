@@ -8,6 +8,7 @@
 #include "Edits.h"
 #include "FormRegistry.h"
 #include "MainMenu.h"
+#include "MenuRules.h"
 #include "NavigationBar.h"
 #include "ScriptedUi.h"
 #include "TfDWXHDJ.h"
@@ -320,4 +321,37 @@ TEST_F(RegistrationForms, HiddenMenuRowsOpenTheWindows)
         EXPECT_EQ(opened, QString::fromLatin1(c.form));
         EXPECT_EQ(DWZHBG.isUpdate, QLatin1String(c.handler) != "ZHBGDJExecute");
     }
+}
+
+// "单位账户信息" shows the view after the unit data were refreshed, filled from them.
+TEST_F(RegistrationForms, AccountViewEntryShowsTheRefreshedUnit)
+{
+    TfMain w;
+    struct OwnDataModule {
+        TDM* main;
+        ~OwnDataModule()
+        {
+            DM = main;
+            MenuHooks() = TMenuHooks{};
+        }
+    } restore{DM};
+    DM = dm.get();
+    SysInfo.isLJ = SysInfo.isConn = true;
+    MenuHooks().downLoadUnitInfo = [this] {
+        exec("update tb07_unit set last_pay_month = '202406'");
+        return true;
+    };
+    ScriptedUi ui;
+    QString opened, lastMonth;
+    ui.expectModal([&](QDialog* d) {
+        opened = QString::fromLatin1(d->metaObject()->className());
+        if (auto* view = qobject_cast<TfDWZH*>(d)) {
+            view->GetData();
+            lastMonth = view->fundPage.values[4]->text();
+        }
+        return int(QDialog::Rejected);
+    });
+    w.mxOutlookBarPro1->button("DWZHExecute")->click();
+    EXPECT_EQ(opened, "TfDWZH");
+    EXPECT_EQ(lastMonth, "202406");
 }
