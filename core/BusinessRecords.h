@@ -421,9 +421,37 @@ struct TBLTZ {
     bool bSucceed = false;
     QString retMsg;
 };
-struct TZHBG {};
-struct TXH {};
-struct TDWZHBG {};
+// The deposit-branch change registration.
+struct TZHBG {
+    QString CorpName;
+    QString CorpAcco;
+    QString OrgCode;
+    QString FormerPayBank;
+    QString NewlyPayBank;
+    QString PostCode;
+    QString Addr;
+    QString Dept;
+    QString LinkMan;
+    QString L_Tel;
+};
+// The account-closing registration.
+struct TXH {
+    QString Company;
+    QString Account;
+    QString address;
+    QString Szqx;
+    QString Org;
+    QString Dwcxr;
+    QString ContactMan;
+    QString Telephone;
+    QString Zip;
+    QString XHYY;
+};
+// Whether the branch change registration edits the stored row oper_id or records a new one.
+struct TDWZHBG {
+    QString oper_id;
+    bool isUpdate = false;
+};
 // The remittance slip's figures as edited by hand.
 struct TupdateHJS {
     QString lasthj;

@@ -380,6 +380,13 @@ const TMenuEntry kEntries[] = {
     E("mxHeader_WSYWCX", "缴存比例变更查询", "BLTZGLExecute").opens("TfBLTZGL"),
     E("mxHeader_WSYWCX", "委托扣款查询", "WTCXGLExecute").opens("TfWTCXGL"),
 
+    E("mxHeader_NDCL", "缴存网点变更登记", "ZHBGDJExecute")
+        .handsOver([] { DWZHBG.isUpdate = false; })
+        .opens("TfZHBGDJ")
+        .hidden(),
+    E("mxHeader_NDCL", "缴存网点变更查询", "ZHBGCXExecute").opens("TfZHBGCX").hidden(),
+    E("mxHeader_NDCL", "单位账户销户登记", "DWXHDJExecute").opens("TfDWXHDJ").hidden(),
+
     E("mxHeader_Mode2_NDQK", "数据报表", "mxOutlookBarPro1Headers9Buttons4Click").runs(dataReport),
 
     E("mxHeader_DYZC", "部门设定", "BMTreeExecute").opens("TfBMTree"),
