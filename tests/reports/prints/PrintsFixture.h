@@ -24,9 +24,11 @@ public:
     bool previewReport(zkw::ui::ReportPreview& report) override
     {
         docs.append(RMReport1().layout());
+        copies.append(RMReport1().defaultCopies());
         return ScriptedUi::previewReport(report);
     }
     QList<zkw::report::Document> docs;
+    QList<int> copies; // the preview's default copies for printing
 };
 
 class PrintsFixture : public DataModuleOnTemplate {
