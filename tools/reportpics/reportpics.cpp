@@ -120,6 +120,7 @@ QImage seal()
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     p.drawPolygon(star);
+    p.setPen(Qt::black);
     const QString words = QStringLiteral("业务专用章");
     p.setFont(songFont(30, true));
     for (int i = 0; i < words.size(); ++i) {
@@ -131,7 +132,6 @@ QImage seal()
         p.drawText(QRectF(-20, -100, 40, 36), Qt::AlignCenter, words.mid(i, 1));
         p.restore();
     }
-    p.drawText(QRectF(40, 168, 160, 36), Qt::AlignCenter, QStringLiteral("(1)"));
     return image;
 }
 
