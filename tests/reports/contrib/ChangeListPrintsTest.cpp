@@ -185,7 +185,7 @@ TEST_F(ChangeListPrints, MissingMarkStopsOnlyTheSupplementaryDirectList)
 {
     ASSERT_TRUE(QFile::remove(SysInfo.RptPath + "补.bmp"));
     PreviewUi ui;
-    ui.expectMessage(pictureMessage("补.bmp"), zkw::ui::IDOK, zkw::ui::MsgIcon::Error)
+    ui.expectMessage(PictureMessage("补.bmp"), zkw::ui::IDOK, zkw::ui::MsgIcon::Error)
         .expectReport(kDirect)
         .expectReport(kPaper)
         .expectReport(kPaymentList);

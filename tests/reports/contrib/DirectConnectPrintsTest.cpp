@@ -24,11 +24,6 @@ protected:
     {
         PrintsFixture::SetUp();
         LoadCodeListsFrom(dm->aqDo);
-        for (const char* name : {"seal.bmp", "biaozhi.bmp"}) {
-            QImage picture(20, 20, QImage::Format_RGB32);
-            picture.fill(Qt::black);
-            ASSERT_TRUE(picture.save(SysInfo.RptPath + QString::fromUtf8(name), "BMP"));
-        }
         ZLHBJInfo.sYWLX = "汇缴";
         ZLHBJInfo.sZHLX = "10";
         ZLHBJInfo.sHJDate = "202406";
@@ -131,7 +126,7 @@ TEST_F(DirectConnectPrints, VoucherWithoutSealOrWithABadDate)
     ASSERT_TRUE(QFile::remove(SysInfo.RptPath + "seal.bmp"));
     {
         PreviewUi ui;
-        ui.expectMessage(pictureMessage("seal.bmp"), zkw::ui::IDOK, zkw::ui::MsgIcon::Error).expectReport(kVoucher);
+        ui.expectMessage(PictureMessage("seal.bmp"), zkw::ui::IDOK, zkw::ui::MsgIcon::Error).expectReport(kVoucher);
         PrintPaymentVoucher();
         EXPECT_EQ(ui.reports().size(), 1);
     }
@@ -140,7 +135,7 @@ TEST_F(DirectConnectPrints, VoucherWithoutSealOrWithABadDate)
         ZLHBJInfo.sWorkDate = day;
         RptInfo.RptGrid = &grid_;
         PreviewUi ui;
-        ui.expectMessage(pictureMessage("seal.bmp"));
+        ui.expectMessage(PictureMessage("seal.bmp"));
         EXPECT_THROW(PrintPaymentVoucher(), std::runtime_error);
         EXPECT_TRUE(ui.reports().isEmpty());
         EXPECT_FALSE(RMReport1().isLoaded());
@@ -234,7 +229,7 @@ TEST_F(DirectConnectPrints, SealingReviewListsTheBlocksEntries)
     for (const char* name : {"seal.bmp", "biaozhi.bmp"})
         ASSERT_TRUE(QFile::remove(SysInfo.RptPath + name));
     PreviewUi ui;
-    ui.expectMessage(pictureMessage("seal.bmp")).expectMessage(pictureMessage("biaozhi.bmp")).expectReport(kReview);
+    ui.expectMessage(PictureMessage("seal.bmp")).expectMessage(PictureMessage("biaozhi.bmp")).expectReport(kReview);
     PrintCentralSealingReview(sealing());
     EXPECT_EQ(ui.reports().size(), 1);
 }

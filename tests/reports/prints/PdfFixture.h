@@ -23,11 +23,7 @@ protected:
     void SetUp() override
     {
         PrintsFixture::SetUp();
-        for (const char* name : {"cut.bmp", "补.bmp", "Money.bmp", "hand.bmp", "seal.bmp", "biaozhi.bmp"}) {
-            const QString file = QString::fromUtf8(name);
-            QFile::remove(SysInfo.RptPath + file);
-            ASSERT_TRUE(QFile::copy(appDir() + "/Reports/" + file, SysInfo.RptPath + file)) << name;
-        }
+        UseProgramPictures(SysInfo.RptPath);
     }
 
     // Runs the print, writes its one preview as PDF and its pages as PNG; the text pdftotext gives back.
