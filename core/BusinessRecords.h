@@ -69,6 +69,11 @@ struct TRptInfo {
     QString hjyear;  // remittance year and month as entered
     QString hjmonth;
     QDate czTime;    // print date of the remittance slip
+    // A change list's counts and amounts (fen): new accounts, transfers in and out, unsealings,
+    // sealings, closings.
+    int NumKH = 0, NumZR = 0, NumZC = 0, NumQF = 0, NumFC = 0, NumXH = 0;
+    qint64 TotalKH = 0, TotalZR = 0, TotalZC = 0, TotalQF = 0, TotalFC = 0, TotalXH = 0;
+    qint64 TotalBJ = 0; // sum of a supplementary-payment list, fen
 };
 // The figures of the remittance slip, as texts.
 struct TRptHJS {
@@ -85,6 +90,19 @@ struct TRptHJS {
     QString sThisMonSum;
     QString sThisMonCount;
     QString sBJCount;
+};
+// The header of the base-adjustment list, as texts.
+struct TRptJSTZQC {
+    QString sDWZH;
+    QString sNum;
+    QString sSum;
+    QString sBL;
+    QString sAddr_B;
+    QString sTel_B;
+    QString sZip_B;
+    QString sAddr_U;
+    QString sTel_U;
+    QString sZip_U;
 };
 struct TOut {
     QString FrmCap;
@@ -563,6 +581,7 @@ struct TOldCardPopRead {
     X(UnitInfoModify, TUnitInfoModify)                                                                     \
     X(RptInfo, TRptInfo)                                                                                   \
     X(RptHJS, TRptHJS)                                                                                     \
+    X(RptJSTZQC, TRptJSTZQC)                                                                               \
     X(Out, TOut)                                                                                           \
     X(PrtRpt, TPrtRpt)                                                                                     \
     X(TQ, TTQ)                                                                                             \

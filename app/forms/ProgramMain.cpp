@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "ConnectionWindows.h"
 #include "DbConnection.h"
+#include "DirectConnectPrints.h"
 #include "FormBase.h"
 #include "MenuRules.h"
 #include "Messages.h"
@@ -82,6 +83,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     InstallHomeFrame();
     installDownloadHooks();
     InstallPaymentHooks();
+    InstallDirectConnectReceiptPrint();
 
     int rc = 0;
     {

@@ -1,7 +1,9 @@
 #include "PrintSupport.h"
 
+#include "Amounts.h"
 #include "BusinessRecords.h"
 #include "DataModule.h"
+#include "RptPub.h"
 #include "StringGrid.h"
 
 #include <stdexcept>
@@ -32,4 +34,16 @@ QStringList NumberedNames(const QString& prefix, int last)
     for (int n = 1; n <= last; ++n)
         names.append(prefix + QString::number(n));
     return names;
+}
+
+RowGridRelease::~RowGridRelease()
+{
+    RptInfo.RptGrid = nullptr;
+}
+
+void SetBoxedSum(const QString& amount)
+{
+    const QString money = MoneyText(amount);
+    SetReportText(QStringLiteral("sHJSumInArabic"), QString(money).remove(u'.'));
+    SetReportText(QStringLiteral("sHJSumInChs"), AmountInWords(money));
 }

@@ -23,3 +23,15 @@ void SetIdCharacters(QVariantMap& row, const QString& prefix, const QString& id,
 
 // `prefix`1 … `prefix``last`: the members of a variable or field family, written out for a contract.
 QStringList NumberedNames(const QString& prefix, int last);
+
+// Sets RptInfo.RptGrid to nothing when the routine ends, however it ends; the grid is the caller's.
+struct RowGridRelease {
+    RowGridRelease() = default;
+    RowGridRelease(const RowGridRelease&) = delete;
+    RowGridRelease& operator=(const RowGridRelease&) = delete;
+    ~RowGridRelease();
+};
+
+// The total of a slip whose figures go one digit to a box: sHJSumInArabic the digits of `MoneyText`
+// without the point, sHJSumInChs its Chinese capitals.
+void SetBoxedSum(const QString& amount);

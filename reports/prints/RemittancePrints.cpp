@@ -6,6 +6,7 @@
 #include "CodeLists.h"
 #include "DataModule.h"
 #include "OnlineOperations.h"
+#include "PrintSupport.h"
 #include "Records.h"
 #include "ReportContract.h"
 #include "RptPub.h"
@@ -76,12 +77,6 @@ void setSummary(const QStringList& values)
         SetReportText(kSummary[i], values.value(i));
 }
 
-void clearRowGrid() { RptInfo.RptGrid = nullptr; }
-
-struct GridClearer {
-    ~GridClearer() { clearRowGrid(); }
-};
-
 } // namespace
 
 void PrepareRemittanceSlip()
@@ -147,7 +142,7 @@ void PrintRemittanceSlip(bool edited, const QDate& printDate)
     if (!LoadReportTemplate(kPaperSlip))
         return;
     ReportGuard guard;
-    GridClearer gridClearer;
+    RowGridRelease gridRelease;
     RptInfo.czTime = printDate;
     PrepareRemittanceSlip();
     if (!RptInfo.IsJBZkw) {
@@ -194,7 +189,7 @@ void PrintRemittanceSlipDirect(const QDate& printDate)
     if (!LoadReportTemplate(kDirectSlip))
         return;
     ReportGuard guard;
-    GridClearer gridClearer;
+    RowGridRelease gridRelease;
     if (!RptInfo.IsJBZkw && !LoadReportPicture(u"Picture1"_s, u"补.bmp"_s))
         return;
     const TRptHJS& r = RptHJS;
@@ -207,9 +202,7 @@ void PrintRemittanceSlipDirect(const QDate& printDate)
     SetReportText(u"sChequeNO"_s, HJ.aNumber);
     SetReportText(u"sIsHJ"_s, r.sIsHJ);
     SetReportText(u"sIsBJ"_s, r.sIsBJ);
-    const QString total = MoneyText(r.sThisMonSum);
-    SetReportText(u"sHJSumInArabic"_s, QString(total).remove(u'.'));
-    SetReportText(u"sHJSumInChs"_s, AmountInWords(total));
+    SetBoxedSum(r.sThisMonSum);
     if (HJ.isHJ) {
         SetReportText(u"sYear"_s, RptInfo.hjyear);
         SetReportText(u"sMon"_s, RptInfo.hjmonth);

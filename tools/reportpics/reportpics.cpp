@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <numbers>
+
 namespace {
 
 QImage blank(int w, int h)
@@ -99,6 +102,55 @@ QImage pointingHand()
     return image;
 }
 
+// The unit's seal: a plain round stamp with a star, its words along the rim.
+QImage seal()
+{
+    QImage image = blank(240, 240);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 8));
+    p.drawEllipse(QRectF(8, 8, 224, 224));
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double r = i % 2 == 0 ? 34 : 14;
+        const double a = std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        star << QPointF(120 + r * std::cos(a), 120 - r * std::sin(a));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(star);
+    p.setPen(Qt::black);
+    const QString words = QStringLiteral("业务专用章");
+    p.setFont(songFont(30, true));
+    for (int i = 0; i < words.size(); ++i) {
+        // Along the upper arc, from left to right.
+        const double angle = 150 - i * 30.0;
+        p.save();
+        p.translate(120, 120);
+        p.rotate(90 - angle);
+        p.drawText(QRectF(-20, -100, 40, 36), Qt::AlignCenter, words.mid(i, 1));
+        p.restore();
+    }
+    return image;
+}
+
+// The centre's logo: a roof over a ring, in a square.
+QImage logo()
+{
+    QImage image = blank(200, 200);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 6));
+    p.drawRect(QRectF(6, 6, 188, 188));
+    p.setPen(QPen(Qt::black, 12, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPolyline(QPolygonF({QPointF(34, 96), QPointF(100, 36), QPointF(166, 96)}));
+    p.setPen(QPen(Qt::black, 8));
+    p.drawEllipse(QRectF(64, 90, 72, 72));
+    p.setFont(songFont(44, true));
+    p.drawText(QRectF(64, 90, 72, 72), Qt::AlignCenter, QStringLiteral("金"));
+    return image;
+}
+
 struct Picture {
     const char* file;
     QImage (*draw)();
@@ -110,6 +162,8 @@ const Picture kPictures[] = {
     {"补.bmp", supplementaryMark},
     {"Money.bmp", money},
     {"hand.bmp", pointingHand},
+    {"seal.bmp", seal},
+    {"biaozhi.bmp", logo},
 };
 
 } // namespace

@@ -5,10 +5,8 @@
 #include "CodeLists.h"
 #include "OperationsFixture.h"
 #include "RemittancePrints.h"
+#include "ReportFolder.h"
 #include "RptPub.h"
-
-#include <QDir>
-#include <QImage>
 
 namespace {
 
@@ -17,7 +15,6 @@ using zkw::ui::MsgIcon;
 
 const QString kPaper = QStringLiteral("岷安市公积金汇缴书.xml");
 const QString kDirect = QStringLiteral("岷安市公积金汇缴书_直联.xml");
-const QString kCut = QStringLiteral("打印完毕后请沿剪裁线剪裁。");
 const QString kAssessment = QStringLiteral("/HJHDHxServlet");
 const QDate kDay(2024, 3, 15);
 
@@ -28,13 +25,7 @@ protected:
         OperationsTest::SetUp();
         LoadCodeListsFrom(dm->aqDo);
         SysInfo.RptPath = dir.path() + QStringLiteral("/Reports/");
-        ASSERT_TRUE(QDir().mkpath(SysInfo.RptPath));
-        const QDir source(zkwtest::sourceDir() + QStringLiteral("/resources/Reports"));
-        for (const QString& f : {kPaper, kDirect})
-            ASSERT_TRUE(QFile::copy(source.filePath(f), SysInfo.RptPath + f));
-        QImage mark(20, 10, QImage::Format_RGB32);
-        mark.fill(Qt::black);
-        ASSERT_TRUE(mark.save(SysInfo.RptPath + QStringLiteral("补.bmp"), "BMP"));
+        zkwtest::FillReportFolder(SysInfo.RptPath);
         SysInfo.CompanyName = QStringLiteral("明湖示例有限公司");
         WebConnInfo.sConnType = QStringLiteral("0");
         HJ.isHJ = true;
@@ -63,10 +54,6 @@ protected:
              {zhlx, day, type, yjce, QString::fromUtf8(flag) == QStringLiteral("-") ? QVariant() : QVariant(flag)});
     }
     QString code205(const char* name) { return CodeOfText(CodeList205, QString::fromUtf8(name)); }
-    QString pictureMessage(const QString& file) const
-    {
-        return QStringLiteral("请确认\"%1\"下是否存在图片文件\"%2\"!").arg(SysInfo.RptPath, file);
-    }
 };
 
 } // namespace
@@ -92,7 +79,7 @@ TEST_F(RemittancePrints, RemittanceBookCountsThePeriodsChangesAndTakesTheAssessm
         WebConnInfo.sConnType = QString::fromUtf8(transport);
         centre->script(root(kAssessment), QByteArray("0;12;8600.00;202403;V1"));
         zkwtest::ScriptedUi ui;
-        ui.expectMessage(kCut, IDOK, MsgIcon::Information).expectReport(kPaper);
+        ui.expectMessage(zkwtest::kCutNotice, IDOK, MsgIcon::Information).expectReport(kPaper);
         PrintRemittanceSlip(false, kDay);
         EXPECT_EQ(RptHJS.sCmpAcco, QStringLiteral("887460931205"));
         EXPECT_EQ(ZLHBJInfo.sZHLX, QStringLiteral("10"));
@@ -129,7 +116,7 @@ TEST_F(RemittancePrints, FailedAssessmentPrintsAZeroTotal)
         SCOPED_TRACE(c.reply);
         centre->script(root(kAssessment), QByteArray(c.reply));
         zkwtest::ScriptedUi ui;
-        ui.expectMessage(c.message, IDOK, MsgIcon::Error).expectMessage(kCut).expectReport(kPaper);
+        ui.expectMessage(c.message, IDOK, MsgIcon::Error).expectMessage(zkwtest::kCutNotice).expectReport(kPaper);
         PrintRemittanceSlip(false, kDay);
         ASSERT_EQ(ui.reports().size(), 1);
         const QVariantMap v = ui.reports()[0].variables;
@@ -150,7 +137,7 @@ TEST_F(RemittancePrints, UnitWithoutAccountRowCountsIncreasesOnly)
     change("20", "20240306", "3", "20.5", "-");
     change("20", "20240307", code205("职工销户").toUtf8().constData(), "40", "1");
     zkwtest::ScriptedUi ui;
-    ui.expectMessage(kCut).expectReport(kPaper);
+    ui.expectMessage(zkwtest::kCutNotice).expectReport(kPaper);
     PrintRemittanceSlip(false, kDay);
     EXPECT_TRUE(centre->requests().isEmpty());
     EXPECT_EQ(ZLHBJInfo.sZHLX, QStringLiteral("20"));
@@ -175,7 +162,7 @@ TEST_F(RemittancePrints, SupplementaryPaymentBookPrintsItsEntriesWithoutAMonth)
         if (!withEntries)
             exec("delete from RPT_BJ");
         zkwtest::ScriptedUi ui;
-        ui.expectMessage(kCut).expectReport(kPaper);
+        ui.expectMessage(zkwtest::kCutNotice).expectReport(kPaper);
         PrintRemittanceSlip(false, kDay);
         EXPECT_TRUE(centre->requests().isEmpty());
         ASSERT_EQ(ui.reports().size(), 1);
@@ -198,7 +185,7 @@ TEST_F(RemittancePrints, EditedSlipPrintsTheEditedFigures)
     centre->script(root(kAssessment), QByteArray("0;12;8600.00;202403;V1"));
     updateHJS = {"5000", "300", "100", "1234.5", "10", "3", "1", "12"};
     zkwtest::ScriptedUi ui;
-    ui.expectMessage(kCut).expectReport(kPaper);
+    ui.expectMessage(zkwtest::kCutNotice).expectReport(kPaper);
     TStringGrid* const someGrid = reinterpret_cast<TStringGrid*>(&ui); // never read, only cleared
     RptInfo.RptGrid = someGrid;
     PrintRemittanceSlip(true, kDay);
@@ -234,7 +221,7 @@ TEST_F(RemittancePrints, DirectSlipPrintsTheFormsFiguresDigitsOnly)
         RptHJS.sThisMonCount = QStringLiteral("12");
         RptHJS.sBJCount = QStringLiteral("4");
         zkwtest::ScriptedUi ui;
-        ui.expectMessage(kCut).expectReport(kDirect);
+        ui.expectMessage(zkwtest::kCutNotice).expectReport(kDirect);
         PrintRemittanceSlipDirect(kDay);
         EXPECT_TRUE(centre->requests().isEmpty());
         ASSERT_EQ(ui.reports().size(), 1);
@@ -256,9 +243,9 @@ TEST_F(RemittancePrints, MissingMarkOrTemplateStopsThatSlipOnly)
     ASSERT_TRUE(QFile::remove(SysInfo.RptPath + QStringLiteral("补.bmp")));
     {
         zkwtest::ScriptedUi ui;
-        ui.expectMessage(pictureMessage(QStringLiteral("补.bmp")), IDOK, MsgIcon::Error);
+        ui.expectMessage(zkwtest::PictureMessage(QStringLiteral("补.bmp")), IDOK, MsgIcon::Error);
         PrintRemittanceSlipDirect(kDay);
-        ui.expectMessage(pictureMessage(QStringLiteral("补.bmp")), IDOK, MsgIcon::Error);
+        ui.expectMessage(zkwtest::PictureMessage(QStringLiteral("补.bmp")), IDOK, MsgIcon::Error);
         PrintRemittanceSlip(false, kDay);
         EXPECT_TRUE(ui.reports().isEmpty());
     }
@@ -268,7 +255,7 @@ TEST_F(RemittancePrints, MissingMarkOrTemplateStopsThatSlipOnly)
     zkwtest::ScriptedUi ui;
     ui.expectMessage(QStringLiteral("请确认\"%1\"下是否存在报表模板文件\"%2\"!").arg(SysInfo.RptPath, kDirect), IDOK,
                      MsgIcon::Error)
-        .expectMessage(kCut)
+        .expectMessage(zkwtest::kCutNotice)
         .expectReport(kPaper);
     PrintRemittanceSlipDirect(kDay);
     PrintRemittanceSlip(false, kDay);

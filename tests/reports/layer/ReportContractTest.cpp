@@ -59,6 +59,40 @@ TEST(ReportContract, TemplatesOfTheProgramKeepTheirRoutinesContracts)
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
+// The other way round: what a routine sets and fills is on the pages of its templates (of one of them,
+// where a routine has two), so nothing it prints is silently left off. Fields a routine always leaves
+// empty and the row counter the pending-transfer application resets need no place.
+TEST(ReportContract, EverythingARoutineSetsIsOnItsTemplates)
+{
+    const QStringList noPlace{"fyjce_os", "fyjce_ns", "fAveSalary_s", "id"};
+    QStringList problems;
+    const QDir dir(zkwtest::sourceDir() + "/resources/Reports");
+    for (const ReportContract& c : ReportContracts()) {
+        QStringList variables;
+        QMap<QString, QStringList> shown; // source in lower case -> fields
+        for (const QString& file : c.templates) {
+            QString error;
+            const auto t = zkw::report::ReportTemplate::loadFile(dir.filePath(file), &error);
+            if (!t)
+                continue; // named by the test above
+            variables += QStringList(t->variableNames().begin(), t->variableNames().end());
+            const auto fields = t->fieldNames();
+            for (auto it = fields.begin(); it != fields.end(); ++it)
+                shown[(it.key().isEmpty() ? c.mainSource : it.key()).toLower()] +=
+                    QStringList(it.value().begin(), it.value().end());
+        }
+        const QString where = c.templates.join(", ") + ": " + c.routine;
+        for (const QString& v : c.variables)
+            if (!variables.contains(v, Qt::CaseInsensitive) && !noPlace.contains(v))
+                problems << where + " sets [" + v + "], which no template shows";
+        for (auto f = c.fields.begin(); f != c.fields.end(); ++f)
+            for (const QString& name : f.value())
+                if (!shown.value(f.key().toLower()).contains(name, Qt::CaseInsensitive) && !noPlace.contains(name))
+                    problems << where + " fills [row." + name + "] of " + f.key() + ", which no template shows";
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
 TEST(ReportContract, SampleTemplateKeepsItsContract)
 {
     const QStringList problems = checkFolder(zkwtest::fixture("reports/layer/data"), {sampleContract()});

@@ -6,13 +6,11 @@
 #include "BusinessRecords.h"
 #include "DataModuleFixture.h"
 #include "Records.h"
+#include "ReportFolder.h"
 #include "Report.h"
 #include "RptPub.h"
 #include "ScriptedUi.h"
 #include "StringGrid.h"
-
-#include <QDir>
-#include <QImage>
 
 #include <initializer_list>
 
@@ -24,9 +22,11 @@ public:
     bool previewReport(zkw::ui::ReportPreview& report) override
     {
         docs.append(RMReport1().layout());
+        copies.append(RMReport1().defaultCopies());
         return ScriptedUi::previewReport(report);
     }
     QList<zkw::report::Document> docs;
+    QList<int> copies; // the preview's default copies for printing
 };
 
 class PrintsFixture : public DataModuleOnTemplate {
@@ -34,15 +34,7 @@ protected:
     void SetUp() override
     {
         DataModuleOnTemplate::SetUp();
-        ASSERT_TRUE(QDir().mkpath(SysInfo.RptPath));
-        const QDir source(sourceDir() + QStringLiteral("/resources/Reports"));
-        for (const QString& f : source.entryList({QStringLiteral("*.xml")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(source.filePath(f), SysInfo.RptPath + f));
-        for (const char* name : {"cut.bmp", "补.bmp", "Money.bmp", "hand.bmp"}) {
-            QImage picture(40, 8, QImage::Format_RGB32);
-            picture.fill(Qt::black);
-            ASSERT_TRUE(picture.save(SysInfo.RptPath + QString::fromUtf8(name), "BMP"));
-        }
+        FillReportFolder(SysInfo.RptPath);
         SysInfo.CompanyName = QStringLiteral("岷安市测试有限公司");
         SysInfo.Account = QStringLiteral("123456789205");
     }
@@ -68,16 +60,9 @@ protected:
         RptInfo.TotalRecord = int(rows.size());
     }
 
-    QString pictureMessage(const QString& file) const
-    {
-        return QStringLiteral("请确认\"%1\"下是否存在图片文件\"%2\"!").arg(SysInfo.RptPath, file);
-    }
-
     void exec(const QString& sql, const zkw::db::Params& params = {}) { dm->Conn.exec(sql, params); }
 
     TStringGrid grid_;
 };
-
-inline const QString kCutNotice = QStringLiteral("打印完毕后请沿剪裁线剪裁。");
 
 } // namespace zkwtest

@@ -1,68 +1,29 @@
-// Each print template filled by its routine from a small fixture and written through the PDF painter:
-// the texts come back from pdftotext, the page counts from pdfinfo, and pdftoppm leaves the pages in
-// the build's test-output/report_prints/ for review by eye.
+// Each personal print template filled by its routine from a small fixture and written as PDF.
 
-#include "PrintsFixture.h"
-#include "ReportPainter.h"
+#include "PdfFixture.h"
 #include "StopPaymentPrints.h"
 #include "TransferPrints.h"
 #include "WithdrawalPrints.h"
 
-#include <QRegularExpression>
-
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace zkwtest;
 
 namespace {
 
-class PrintsPdf : public PrintsFixture {
+class PrintsPdf : public PdfFixture {
 protected:
+    PrintsPdf() : PdfFixture("report_prints") {}
+
     void SetUp() override
     {
-        PrintsFixture::SetUp();
-        // The program's own pictures, as the build draws them.
-        for (const char* name : {"cut.bmp", "补.bmp", "Money.bmp", "hand.bmp"}) {
-            const QString file = QString::fromUtf8(name);
-            ASSERT_TRUE(QFile::remove(SysInfo.RptPath + file));
-            ASSERT_TRUE(QFile::copy(appDir() + "/Reports/" + file, SysInfo.RptPath + file)) << name;
-        }
+        PdfFixture::SetUp();
         SysInfo.isConn = SysInfo.isDZCTJZL = SysInfo.isDXHTJZL = true;
         TJJBXX = {"岷安市上级局", "岷安市文一路1号", "310000", "刘经办", "0571-88886666"};
         exec("insert into tb07_unit (zhlx, unit_code, last_pay_month) values ('10', '123456789205', '202312')");
         exec("insert into tb07_unit (zhlx, unit_code, last_pay_month) values ('20', '209123456780', '202312')");
         exec("insert into tb06_unit_basic (unit_code, unit_name, Connector, Telephone) values "
              "('123456789205', '岷安市测试有限公司', '刘经办', '0571-88886666')");
-    }
-
-    // Runs the print, writes its one preview as PDF and pages as PNG; the text pdftotext gives back.
-    QString printToPdf(const QString& name, const std::function<void()>& print, int expectedPages, bool cutNotice = false)
-    {
-        PreviewUi ui;
-        if (cutNotice)
-            ui.expectMessage(kCutNotice);
-        ui.expectReport(QString());
-        print();
-        EXPECT_EQ(ui.docs.size(), 1) << name.toStdString();
-        if (ui.docs.isEmpty())
-            return {};
-        const QString pdf = dir.file(name + ".pdf");
-        QString error;
-        EXPECT_TRUE(zkw::report::writePdf(ui.docs[0], pdf, &error)) << error.toStdString();
-        EXPECT_TRUE(zkwtest::runProgram("pdfinfo", {pdf}).contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(expectedPages))))
-            << name.toStdString();
-        const QString out = buildDir() + "/test-output/report_prints";
-        QDir().mkpath(out);
-        zkwtest::runProgram("pdftoppm", {"-r", "60", "-gray", "-png", pdf, out + "/" + name});
-        return zkwtest::runProgram("pdftotext", {"-layout", pdf, "-"});
-    }
-
-    static void expectTexts(const QString& text, const QStringList& expected)
-    {
-        for (const QString& e : expected)
-            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.toStdString();
     }
 
     static QList<QStringList> persons(int n)
@@ -86,10 +47,10 @@ TEST_F(PrintsPdf, TransferNoticesWithTheirCutLines)
     ZY.CName = "岷安市转入有限公司";
     ZY.CAccount = "987654321205";
     ZY.Num = "3";
-    const QString three = printToPdf("notice3", [] { PrintTransferNotice(QDate(2024, 3, 15)); }, 1, true);
+    const QString three = printToPdf("notice3", [] { PrintTransferNotice(QDate(2024, 3, 15)); }, 1, {kCutNotice});
     expectTexts(three, {"岷安市公积金转移通知书", "岷安市补充住房公积金转移通知书", "张三", "岷安市转入有限公司", "2024年03月15日"});
     ZY.Num = "4";
-    printToPdf("notice4", [] { PrintTransferNotice(QDate(2024, 3, 15)); }, 2, true);
+    printToPdf("notice4", [] { PrintTransferNotice(QDate(2024, 3, 15)); }, 2, {kCutNotice});
 }
 
 TEST_F(PrintsPdf, PersonListsTenToAPage)
@@ -154,7 +115,7 @@ TEST_F(PrintsPdf, WithdrawalApplicationAndCertificate)
     TQ.isZkw = true;
     expectTexts(printToPdf("application", [] { PrintWithdrawalApplication(QDate(2024, 3, 15)); }, 1),
                 {"岷安市公积金提取申请书", "张三", "1500.00", "壹仟伍佰圆整", "√"});
-    const QString certificate = printToPdf("certificate", [] { PrintWithdrawalCertificate(QDate(2024, 3, 15)); }, 1, true);
+    const QString certificate = printToPdf("certificate", [] { PrintWithdrawalCertificate(QDate(2024, 3, 15)); }, 1, {kCutNotice});
     expectTexts(certificate, {"岷安市住房公积金提取证明", "张三", "二、提取原因证明材料", "● 动拆迁安置产权住房",
                               "房屋动拆迁安置协议书、房地产权证、安置住房超安置费用部分的发票或收据、提取人与产权人的关系证明；",
                               "● 购买拍卖产权房", "房屋拍卖确认书、房地产权证、购买拍卖房的发票或收据、提取人与产权人的关系证明；",

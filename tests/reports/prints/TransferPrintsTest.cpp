@@ -127,7 +127,7 @@ TEST_F(TransferPrints, MissingCutPictureStopsTheNoticeAndTheNextPrintWorks)
     ZY.Accounts = ZY.DWZHs = "123456789205";
     ASSERT_TRUE(QFile::remove(SysInfo.RptPath + "cut.bmp"));
     PreviewUi ui;
-    ui.expectMessage(pictureMessage("cut.bmp"), IDOK, MsgIcon::Error);
+    ui.expectMessage(PictureMessage("cut.bmp"), IDOK, MsgIcon::Error);
     PrintTransferNotice(kDay);
     EXPECT_TRUE(ui.reports().isEmpty());
     EXPECT_FALSE(RMReport1().isLoaded());
@@ -181,7 +181,7 @@ TEST_F(TransferPrints, MissingSupplementaryMarkStopsOnlyTheSupplementaryList)
     ASSERT_TRUE(QFile::remove(SysInfo.RptPath + "补.bmp"));
     PreviewUi ui;
     setGrid({"pri_account", "name", "beizhu"}, {{"209100000001", "张三", ""}});
-    ui.expectMessage(pictureMessage("补.bmp"), IDOK, MsgIcon::Error);
+    ui.expectMessage(PictureMessage("补.bmp"), IDOK, MsgIcon::Error);
     PrintPartialTransferList(kDay);
     EXPECT_TRUE(ui.reports().isEmpty());
 

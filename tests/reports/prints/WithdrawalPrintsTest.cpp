@@ -89,7 +89,7 @@ TEST_F(WithdrawalPrints, SupplementaryApplicationHasItsTitleAndMarkAndPrintsWith
     EXPECT_TRUE(ui.docs[0].pages[0].find("Picture2"));
 
     ASSERT_TRUE(QFile::remove(SysInfo.RptPath + "补.bmp"));
-    ui.expectMessage(pictureMessage("补.bmp"), IDOK, MsgIcon::Error).expectReport(kApplication);
+    ui.expectMessage(PictureMessage("补.bmp"), IDOK, MsgIcon::Error).expectReport(kApplication);
     PrintWithdrawalApplication(kDay);
     ASSERT_EQ(ui.reports().size(), 2);
     EXPECT_FALSE(ui.docs[1].pages[0].find("Picture2"));
@@ -105,7 +105,7 @@ TEST_F(WithdrawalPrints, RequiredPicturesStopTheirForm)
         const QString file = QString::fromUtf8(c.picture);
         ASSERT_TRUE(QFile::rename(SysInfo.RptPath + file, SysInfo.RptPath + "away.bmp"));
         PreviewUi ui;
-        ui.expectMessage(pictureMessage(file), IDOK, MsgIcon::Error);
+        ui.expectMessage(PictureMessage(file), IDOK, MsgIcon::Error);
         c.print(kDay);
         EXPECT_TRUE(ui.reports().isEmpty()) << c.picture;
         EXPECT_FALSE(RMReport1().isLoaded());
