@@ -101,6 +101,15 @@ bool ReadOpeningImportRow(const Sheet& sheet, int row, OpeningImportContext& con
                      {[](const QString& v) { return !IsIntegerText(v); }, "第4列的基本公积金账号不是数字！"}},
                     head))
             return false;
+        if (!context.accountsPrefetched) {
+            // Every supplementary row's account at once: one statement instead of one a row.
+            context.accountsPrefetched = true;
+            QStringList accounts;
+            for (int r = 1; r <= sheet.lastRow(); ++r)
+                if (sheet.text(r, 2).trimmed() == QStringLiteral("补充"))
+                    accounts << sheet.text(r, 3);
+            context.accounts.prefetch(accounts);
+        }
         const std::optional<BasicAccountRow> found = context.accounts.find(account);
         if (!found) {
             ShowError(head + QStringLiteral("未查询到公积金账户") + account +

@@ -17,6 +17,7 @@ class Sheet;
 struct OpeningImportContext {
     QStringList allowedRatios = AllowedSupplementaryRatios();
     BasicAccountTable accounts;
+    bool accountsPrefetched = false;
     QHash<QString, QString> lastPayMonths; // by account type
     std::optional<int> basicRatio;
 };

@@ -11,6 +11,8 @@
 #include "TextUtils.h"
 #include "YJCECal.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace {
@@ -71,9 +73,13 @@ CheckResult RefuseWith(void (*show)(const QString&), const QString& text, const 
 
 namespace {
 
+// The account view's rows for these columns, read from its two base tables: the view's other joins only
+// add columns, and compiling the view for every lookup cost more than the lookup.
 const QString kNormalBasicAccounts = QStringLiteral(
-    "select pri_account, name, id_card_num, salary, permanent_residence from v_zhxx_new "
-    "where zhlx = '10' and hj_state = '010'");
+    "select a.pri_account as pri_account, a.name as name, b.id_card_num as id_card_num, b.salary as salary, "
+    "b.permanent_residence as permanent_residence from tb02_private a "
+    "join tb01_private_basic b on b.pri_account = a.pri_account1 "
+    "where a.zhlx = '10' and a.hj_state = '010' and a.pri_account ");
 
 BasicAccountRow basicAccountRow(zkw::db::Query& q, int row)
 {
@@ -91,7 +97,7 @@ BasicAccountRow basicAccountRow(zkw::db::Query& q, int row)
 std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account)
 {
     zkw::db::Query& q = DM->aqTemp1;
-    if (OpenSql(q, kNormalBasicAccounts + QStringLiteral(" and pri_account = ?"), {account.trimmed()}) == 0)
+    if (OpenSql(q, kNormalBasicAccounts + QStringLiteral("= ?"), {account.trimmed()}) == 0)
         return std::nullopt;
     return basicAccountRow(q, 0);
 }
@@ -103,6 +109,32 @@ std::optional<BasicAccountRow> BasicAccountTable::find(const QString& account)
     if (it == rows_.constEnd())
         it = rows_.insert(key, FindNormalBasicAccount(key));
     return *it;
+}
+
+void BasicAccountTable::prefetch(const QStringList& accounts)
+{
+    QStringList wanted;
+    QSet<QString> seen;
+    for (const QString& account : accounts) {
+        const QString key = account.trimmed();
+        if (!key.isEmpty() && !rows_.contains(key) && !seen.contains(key)) {
+            seen.insert(key);
+            wanted << key;
+        }
+    }
+    constexpr qsizetype kPerStatement = 500;
+    zkw::db::Query& q = DM->aqTemp1;
+    for (qsizetype from = 0; from < wanted.size(); from += kPerStatement) {
+        const QStringList part = wanted.mid(from, kPerStatement);
+        const int n = OpenSql(q, kNormalBasicAccounts + QStringLiteral("in (") + InPlaceholders(int(part.size())) + u')',
+                              QVariantList(part.begin(), part.end()));
+        // The first row of an account is the one a lookup of it alone answers.
+        for (int row = n - 1; row >= 0; --row) {
+            const QString key = q.value(row, QStringLiteral("pri_account")).toString();
+            if (seen.contains(key))
+                rows_.insert(key, basicAccountRow(q, row));
+        }
+    }
 }
 
 qint64 MinimumSalaryYuan(const QString& zhlx) { return MinimumSalaryYuanOfMonth(LastPayMonthOf(zhlx)); }

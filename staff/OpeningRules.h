@@ -64,6 +64,9 @@ std::optional<BasicAccountRow> FindNormalBasicAccount(const QString& account);
 class BasicAccountTable {
 public:
     std::optional<BasicAccountRow> find(const QString& account);
+    // Looks these accounts up together, a few hundred to a statement, and keeps the rows found; find()
+    // looks up the others alone as before.
+    void prefetch(const QStringList& accounts);
 
 private:
     QHash<QString, std::optional<BasicAccountRow>> rows_;

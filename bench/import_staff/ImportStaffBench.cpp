@@ -408,7 +408,7 @@ int main(int argc, char** argv)
         const auto x = reporter.ms.find(a), y = reporter.ms.find(b);
         return x != reporter.ms.end() && y != reporter.ms.end() && y->second > 0 ? x->second / y->second : -1.0;
     };
-    std::printf("ratio import stage / bare insert (100,000 persons, 20,000 supplementary): %.2f (budget 2)\n",
+    std::printf("ratio import stage / bare insert (100,000 persons, 20,000 supplementary): %.2f (budget 1.5)\n",
                 ratio("BM_ImportStage", "BM_BareInsert"));
     std::printf("ratio unpacking / bzip2 -d of the same file: %.2f (budget 1.2)\n", ratio("BM_Unpack", "BM_Bzip2Tool"));
     std::printf("peak RSS of one import: %.1f MB (budget 200)\n", rssKb / 1024.0);

@@ -4,12 +4,11 @@
 // indexed select of the same row.
 
 #include "DataImport.h"
+#include "BenchDatabase.h"
 #include "DataModule.h"
 #include "OpeningRules.h"
 #include "PairedRatio.h"
 #include "Records.h"
-#include "Schema.h"
-#include "Upgrades.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,14 +58,8 @@ struct Fixture {
 
     Fixture()
     {
-        SysInfo.AppPath = dir.path() + u'/';
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
+        dm = zkwbench::openTemplateDatabase(dir);
         zkw::db::Connection& conn = dm->Conn;
-        conn.open(dir.filePath(QStringLiteral("Zkw.mdb")));
-        CreateTemplateTables(conn);
-        zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
-        RunUpgradeSteps(aqDo);
         db = conn.handle();
         QStringList lines;
         for (int i = 0; i < kRecords; ++i)

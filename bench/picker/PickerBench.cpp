@@ -6,15 +6,14 @@
 #include "IdCard.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
+#include "BenchDatabase.h"
 #include "DataModule.h"
 #include "PairedRatio.h"
 #include "PickerImport.h"
 #include "Records.h"
-#include "Schema.h"
 #include "ScriptedInteraction.h"
 #include "StaffPicker.h"
 #include "TfTJCX.h"
-#include "Upgrades.h"
 #include "Workbook.h"
 
 #include <QApplication>
@@ -50,16 +49,10 @@ struct Fixture {
 
     Fixture()
     {
-        SysInfo.AppPath = dir.path() + u'/';
         SysInfo.Account = QStringLiteral("887460931205");
         SysInfo.CompanyName = QStringLiteral("示例单位");
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
+        dm = zkwbench::openTemplateDatabase(dir);
         zkw::db::Connection& conn = dm->Conn;
-        conn.open(dir.filePath(QStringLiteral("Zkw.mdb")));
-        CreateTemplateTables(conn);
-        zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
-        RunUpgradeSteps(aqDo);
         generateStaff(conn);
         LoadCodeListsFrom(dm->aqTemp);
         writeImportWorkbook();

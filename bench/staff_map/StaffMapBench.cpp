@@ -5,15 +5,14 @@
 
 #include "Amounts.h"
 #include "DataGrid.h"
+#include "BenchDatabase.h"
 #include "DataModule.h"
 #include "Records.h"
-#include "Schema.h"
 #include "ScriptedInteraction.h"
 #include "StaffDepts.h"
 #include "StaffMap.h"
 #include "TfGHZH.h"
 #include "TfYGBM.h"
-#include "Upgrades.h"
 #include "PairedRatio.h"
 #include "Workbook.h"
 
@@ -41,14 +40,8 @@ struct Fixture {
 
     Fixture()
     {
-        SysInfo.AppPath = dir.path() + u'/';
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
+        dm = zkwbench::openTemplateDatabase(dir);
         zkw::db::Connection& conn = dm->Conn;
-        conn.open(dir.filePath(QStringLiteral("Zkw.mdb")));
-        CreateTemplateTables(conn);
-        zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
-        RunUpgradeSteps(aqDo);
         generateStaff(conn);
         writeImportWorkbook();
         map = std::make_unique<TfGHZH>();

@@ -7,13 +7,12 @@
 #include "BatchUnsealing.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
+#include "BenchDatabase.h"
 #include "DataModule.h"
 #include "Records.h"
-#include "Schema.h"
 #include "ScriptedInteraction.h"
 #include "TfPLQF.h"
 #include "PairedRatio.h"
-#include "Upgrades.h"
 #include "Workbook.h"
 #include "YJCECal.h"
 
@@ -50,16 +49,10 @@ struct Fixture {
 
     Fixture()
     {
-        SysInfo.AppPath = dir.path() + u'/';
         SysInfo.DateTime = QStringLiteral("20240615");
         JCJSRows = {{"202001", "203012", "36549", "2590", "2590", "12|10|8|7|5", "5|3|1", "1", "2024", ""}};
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
+        dm = zkwbench::openTemplateDatabase(dir);
         zkw::db::Connection& conn = dm->Conn;
-        conn.open(dir.filePath(QStringLiteral("Zkw.mdb")));
-        CreateTemplateTables(conn);
-        zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
-        RunUpgradeSteps(aqDo);
         generateStaff(conn);
         LoadCodeListsFrom(dm->aqTemp);
         writeImportWorkbook();
