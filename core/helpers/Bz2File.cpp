@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <bzlib.h>
@@ -85,13 +86,13 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
     };
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot open ") + source);
+        return fail(QStringLiteral("压缩文件%1无法打开").arg(QFileInfo(source).fileName()));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("cannot create ") + target);
+        return fail(QStringLiteral("文件%1无法创建").arg(QFileInfo(target).fileName()));
 
     auto tooLarge = [&] {
-        return QStringLiteral("%1 unpacks to more than %2 MB").arg(source).arg(maxBytes / (1024 * 1024));
+        return QStringLiteral("压缩文件%1解压后超过%2 MB").arg(QFileInfo(source).fileName()).arg(maxBytes / (1024 * 1024));
     };
     Buffer inBuf, outBuf;
     bz_stream strm{};
@@ -103,7 +104,7 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
             if (n < 0) {
                 if (inStream)
                     BZ2_bzDecompressEnd(&strm);
-                return fail(QStringLiteral("cannot read ") + source);
+                return fail(QStringLiteral("压缩文件%1无法读取").arg(QFileInfo(source).fileName()));
             }
             if (n == 0)
                 break;
@@ -117,7 +118,7 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
             strm.next_in = next;
             strm.avail_in = avail;
             if (BZ2_bzDecompressInit(&strm, 0, 0) != BZ_OK)
-                return fail(QStringLiteral("bzip2: out of memory"));
+                return fail(QStringLiteral("解压时内存不足"));
             inStream = true;
         }
         strm.next_out = outBuf.data();
@@ -125,7 +126,7 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
         const int rc = BZ2_bzDecompress(&strm);
         if (rc != BZ_OK && rc != BZ_STREAM_END) {
             BZ2_bzDecompressEnd(&strm);
-            return fail(QStringLiteral("corrupt bzip2 data in ") + source);
+            return fail(QStringLiteral("压缩文件%1已损坏").arg(QFileInfo(source).fileName()));
         }
         const qint64 produced = qint64(outBuf.size()) - strm.avail_out;
         written += produced;
@@ -135,7 +136,7 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
         }
         if (produced > 0 && out.write(outBuf.data(), produced) != produced) {
             BZ2_bzDecompressEnd(&strm);
-            return fail(QStringLiteral("cannot write ") + target);
+            return fail(QStringLiteral("文件%1无法写入").arg(QFileInfo(target).fileName()));
         }
         if (rc == BZ_STREAM_END) {
             BZ2_bzDecompressEnd(&strm);
@@ -161,10 +162,10 @@ bool DecompressBz2(const QString& source, const QString& target, qint64 maxBytes
         }
         BZ2_bzDecompressEnd(&strm);
         if (rc != BZ_STREAM_END)
-            return fail(QStringLiteral("truncated bzip2 data in ") + source);
+            return fail(QStringLiteral("压缩文件%1不完整").arg(QFileInfo(source).fileName()));
     }
     if (!out.commit())
-        return fail(QStringLiteral("cannot write ") + target);
+        return fail(QStringLiteral("文件%1无法写入").arg(QFileInfo(target).fileName()));
     return true;
 }
 

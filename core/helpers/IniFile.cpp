@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -42,17 +43,18 @@ void IniFile::load()
         return;
     // A file that is there but cannot be read must not be replaced by the one key written next.
     unreadable_ = true;
+    const QString name = QFileInfo(fileName_).fileName();
     if (!f.open(QIODevice::ReadOnly)) {
-        error_ = f.errorString();
+        error_ = QStringLiteral("设置文件%1无法打开").arg(name);
         return;
     }
     if (f.size() > kMaxBytes) {
-        error_ = QStringLiteral("the settings file is larger than 4 MB");
+        error_ = QStringLiteral("设置文件%1超过4 MB").arg(name);
         return;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        error_ = f.errorString();
+        error_ = QStringLiteral("设置文件%1无法读取").arg(name);
         return;
     }
     unreadable_ = false;

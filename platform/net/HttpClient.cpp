@@ -248,7 +248,7 @@ Reply HttpClient::perform(const Request& request)
     if (!reply.ok()) {
         reply.message = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
         if (reply.error == NetError::TooLarge)
-            reply.message = QStringLiteral("reply larger than %1 bytes").arg(request.maxBytes);
+            reply.message = QStringLiteral("回复超过%1字节").arg(request.maxBytes);
         reply.body.clear();
         if (file)
             file->cancelWriting();

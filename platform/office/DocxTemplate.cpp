@@ -116,7 +116,7 @@ std::optional<QByteArray> mainPart(const QByteArray& package, QString* why)
     if (!zip) {
         if (source)
             zip_source_free(source);
-        *why = QStringLiteral("not a zip package");
+        *why = QStringLiteral("不是有效的docx压缩包");
         return std::nullopt;
     }
     QByteArray xml;
@@ -128,7 +128,7 @@ std::optional<QByteArray> mainPart(const QByteArray& package, QString* why)
         const zip_int64_t got = zip_fread(f, xml.data() + had, 1 << 16);
         xml.resize(had + std::max<qsizetype>(0, qsizetype(got)));
         if (got < 0 || xml.size() > kMaxPartBytes) {
-            *why = got < 0 ? QStringLiteral("the document part is damaged") : QStringLiteral("the document part is larger than 64 MB");
+            *why = got < 0 ? QStringLiteral("正文部件已损坏") : QStringLiteral("正文部件超过64 MB");
             ok = false;
         } else if (got == 0) {
             break;
@@ -150,14 +150,14 @@ bool wellNested(const QByteArray& xml, QString* why)
     while (!reader.atEnd()) {
         const auto token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > kMaxDepth) {
-            *why = QStringLiteral("elements nested deeper than %1").arg(kMaxDepth);
+            *why = QStringLiteral("元素嵌套超过%1层").arg(kMaxDepth);
             return false;
         }
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
     if (reader.hasError()) {
-        *why = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
+        *why = QStringLiteral("第%1行XML格式错误").arg(reader.lineNumber());
         return false;
     }
     return true;
@@ -169,8 +169,8 @@ std::optional<DocxDocument> DocxDocument::open(const QString& templateFile, QStr
 {
     QFile file(templateFile);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPackageBytes) {
-        setError(error, file.isOpen() ? QStringLiteral("the template is larger than 64 MB")
-                                      : QStringLiteral("cannot open the template"));
+        setError(error, file.isOpen() ? QStringLiteral("模板超过64 MB")
+                                      : QStringLiteral("模板无法打开"));
         return std::nullopt;
     }
     QString why;
@@ -178,8 +178,8 @@ std::optional<DocxDocument> DocxDocument::open(const QString& templateFile, QStr
     DocxDocument doc;
     doc.templateFile_ = templateFile;
     if (!xml || !wellNested(*xml, &why) || !doc.doc_.setContent(*xml)) {
-        setError(error, QStringLiteral("the template has no readable document part") +
-                            (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        setError(error, QStringLiteral("模板中没有可读的正文部件") +
+                            (why.isEmpty() ? QString() : QStringLiteral("：") + why));
         return std::nullopt;
     }
     return doc;
@@ -311,7 +311,7 @@ bool DocxDocument::saveAs(const QString& fileName, QString* error) const
     QFile in(templateFile_);
     QSaveFile out(fileName);
     if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxPackageBytes || !out.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("cannot write the document"));
+        setError(error, QStringLiteral("文档无法写入"));
         return false;
     }
     // The template's package with its main part replaced, built in memory and written in one go.
@@ -350,7 +350,7 @@ bool DocxDocument::saveAs(const QString& fileName, QString* error) const
     }
     zip_error_fini(&ze);
     if (!ok || out.write(written) != written.size() || !out.commit()) {
-        setError(error, QStringLiteral("cannot write the document"));
+        setError(error, QStringLiteral("文档无法写入"));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,7 +47,7 @@ std::optional<CellStyle> styleOf(const QJsonObject& o, QString* why)
     const auto h = hAlignOf(o["h"].toString());
     const auto v = vAlignOf(o["v"].toString());
     if (!h || !v) {
-        *why = QStringLiteral("unknown alignment");
+        *why = QStringLiteral("未知的对齐方式");
         return std::nullopt;
     }
     s.hAlign = *h;
@@ -60,7 +61,7 @@ std::optional<CellStyle> styleOf(const QJsonObject& o, QString* why)
         bool ok = false;
         const quint32 rgb = o["fill"].toString().remove(u'#').toUInt(&ok, 16);
         if (!ok) {
-            *why = QStringLiteral("bad fill colour");
+            *why = QStringLiteral("填充颜色有误");
             return std::nullopt;
         }
         s.fill = rgb;
@@ -83,7 +84,7 @@ bool applyCells(workbook::Sheet& sheet, const QJsonArray& cells, const QHash<QSt
         if (range && !styleName.isEmpty())
             styled += qint64(range->lastRow - range->firstRow + 1) * (range->lastCol - range->firstCol + 1);
         if (!range || (!styleName.isEmpty() && !styles.contains(styleName)) || styled > kMaxStyledCells) {
-            *why = QStringLiteral("bad cell %1").arg(c["ref"].toString());
+            *why = QStringLiteral("单元格%1有误").arg(c["ref"].toString());
             return false;
         }
         if (!styleName.isEmpty())
@@ -108,18 +109,18 @@ std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QStrin
     QString why;
     auto fail = [&]() -> std::optional<workbook::Sheet> {
         if (error)
-            *error = fileName + QStringLiteral(": ") + why;
+            *error = QStringLiteral("模板%1：").arg(QFileInfo(fileName).fileName()) + why;
         return std::nullopt;
     };
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxTemplateBytes) {
-        why = file.isOpen() ? QStringLiteral("larger than 4 MB") : file.errorString();
+        why = file.isOpen() ? QStringLiteral("超过4 MB") : QStringLiteral("无法打开");
         return fail();
     }
     QJsonParseError parseError;
     const QJsonObject root = QJsonDocument::fromJson(file.readAll(), &parseError).object();
     if (parseError.error != QJsonParseError::NoError) {
-        why = parseError.errorString();
+        why = QStringLiteral("JSON格式错误（第%1个字符）").arg(parseError.offset);
         return fail();
     }
     workbook::Sheet sheet;
@@ -139,7 +140,7 @@ std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QStrin
         const int to = c.contains("to") ? workbook::columnIndex(c["to"].toString()) : from;
         const int width = c["width"].toInt(-1);
         if (from < 0 || to < from || to >= workbook::kSheetMaxColumns || width < 0 || width > 65535) {
-            why = QStringLiteral("bad column %1").arg(c["from"].toString());
+            why = QStringLiteral("列%1有误").arg(c["from"].toString());
             return fail();
         }
         sheet.setColumnWidths(from, to, width);
@@ -148,7 +149,7 @@ std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QStrin
         const int row = v.toObject()["row"].toInt();
         const double height = v.toObject()["height"].toDouble(-1);
         if (row < 1 || row > workbook::kSheetMaxRows || !(height >= 0 && height <= 409)) {
-            why = QStringLiteral("bad row %1").arg(row);
+            why = QStringLiteral("第%1行有误").arg(row);
             return fail();
         }
         sheet.setRowHeight(row - 1, height);
@@ -158,7 +159,7 @@ std::optional<workbook::Sheet> loadSheetTemplate(const QString& fileName, QStrin
     for (const QJsonValue& v : root["merges"].toArray()) {
         const auto range = workbook::parseRangeRef(v.toString());
         if (!range) {
-            why = QStringLiteral("bad merge %1").arg(v.toString());
+            why = QStringLiteral("合并区域%1有误").arg(v.toString());
             return fail();
         }
         sheet.addMerge(*range);

@@ -1,6 +1,7 @@
 #include "ReportTemplate.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QXmlStreamReader>
 
@@ -45,7 +46,7 @@ bool parseOne(const QString& body, const QString& format, Segment* out, QString*
     } else if (body.startsWith(QLatin1String("sum(")) && body.endsWith(QLatin1Char(')'))) {
         const QString inner = body.mid(4, body.size() - 5).trimmed();
         if (!inner.startsWith(kRow) || inner.size() == kRow.size()) {
-            *error = QStringLiteral("sum() takes a field, as in sum(row.name): [%1]").arg(body);
+            *error = QStringLiteral("sum()要写字段，如sum(row.name)：[%1]").arg(body);
             return false;
         }
         out->kind = Segment::Sum;
@@ -58,7 +59,7 @@ bool parseOne(const QString& body, const QString& format, Segment* out, QString*
         out->kind = Segment::Variable;
         out->text = body;
     } else {
-        *error = QStringLiteral("unknown placeholder [%1]").arg(body);
+        *error = QStringLiteral("未知的占位符[%1]").arg(body);
         return false;
     }
     return true;
@@ -88,7 +89,7 @@ std::optional<Segments> parseSegments(const QString& text, QString* error)
         }
         const qsizetype end = text.indexOf(QLatin1Char(']'), i + 1);
         if (end < 0) {
-            *error = QStringLiteral("unclosed placeholder in \"%1\"").arg(text);
+            *error = QStringLiteral("“%1”中的占位符缺少]").arg(text);
             return std::nullopt;
         }
         const QString inside = text.mid(i + 1, end - i - 1);
@@ -114,13 +115,13 @@ public:
     std::optional<ReportTemplate> run(QString* error)
     {
         if (!r_.readNextStartElement() || r_.name() != QLatin1String("report"))
-            fail(QStringLiteral("the root element must be <report>"));
+            fail(QStringLiteral("根元素必须是<report>"));
         else
             readReport();
         if (!error_.isEmpty() || r_.hasError()) {
-            *error = QStringLiteral("line %1: %2")
+            *error = QStringLiteral("第%1行：%2")
                          .arg(r_.lineNumber())
-                         .arg(error_.isEmpty() ? r_.errorString() : error_);
+                         .arg(error_.isEmpty() ? QStringLiteral("XML格式错误") : error_);
             return std::nullopt;
         }
         return t_;
@@ -142,7 +143,7 @@ private:
             for (const char* name : allowed)
                 known = known || a.name() == QLatin1String(name);
             if (!known)
-                fail(QStringLiteral("<%1> has no attribute \"%2\"").arg(r_.name().toString(), a.name().toString()));
+                fail(QStringLiteral("<%1>没有属性“%2”").arg(r_.name().toString(), a.name().toString()));
         }
     }
     QString attr(const char* name, const QString& fallback = {}) const
@@ -159,11 +160,11 @@ private:
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok) {
-            fail(QStringLiteral("attribute %1=\"%2\" is not a number").arg(QLatin1String(name), v));
+            fail(QStringLiteral("属性%1=\"%2\"不是数字").arg(QLatin1String(name), v));
             return fallback;
         }
         if (!(d >= low && d <= high)) {
-            fail(QStringLiteral("attribute %1=\"%2\" is outside %3 to %4").arg(QLatin1String(name), v).arg(low).arg(high));
+            fail(QStringLiteral("属性%1=\"%2\"不在%3到%4之间").arg(QLatin1String(name), v).arg(low).arg(high));
             return fallback;
         }
         return d;
@@ -176,7 +177,7 @@ private:
         if (v.isEmpty())
             return fallback;
         if (v != QLatin1String("1") && v != QLatin1String("0"))
-            fail(QStringLiteral("attribute %1=\"%2\" must be 0 or 1").arg(QLatin1String(name), v));
+            fail(QStringLiteral("属性%1=\"%2\"只能是0或1").arg(QLatin1String(name), v));
         return v == QLatin1String("1");
     }
 
@@ -192,31 +193,31 @@ private:
         else if (t_.paperName == QLatin1String("custom"))
             size = {number("width", 0, kMinPaperMm, kMaxMm), number("height", 0, kMinPaperMm, kMaxMm)};
         else
-            fail(QStringLiteral("unknown paper \"%1\"").arg(t_.paperName));
+            fail(QStringLiteral("未知的纸张“%1”").arg(t_.paperName));
         const QString orientation = attr("orientation", QStringLiteral("portrait"));
         if (orientation != QLatin1String("portrait") && orientation != QLatin1String("landscape"))
-            fail(QStringLiteral("unknown orientation \"%1\"").arg(orientation));
+            fail(QStringLiteral("未知的纸张方向“%1”").arg(orientation));
         t_.landscape = orientation == QLatin1String("landscape");
         t_.paperMm = t_.landscape ? size.transposed() : size;
         if (t_.paperMm.width() <= 0 || t_.paperMm.height() <= 0)
-            fail(QStringLiteral("the paper needs a width and a height"));
+            fail(QStringLiteral("纸张需要宽度和高度"));
         const QStringList m = attr("margin", QStringLiteral("10")).split(QLatin1Char(','));
         QList<double> mm;
         for (const QString& part : m) {
             bool ok = false;
             mm.append(part.trimmed().toDouble(&ok));
             if (!ok || !(mm.back() >= 0 && mm.back() <= kMaxMm))
-                fail(QStringLiteral("margin \"%1\" is not a list of numbers from 0 to %2").arg(attr("margin")).arg(kMaxMm));
+                fail(QStringLiteral("页边距“%1”不是0到%2之间的数字").arg(attr("margin")).arg(kMaxMm));
         }
         if (mm.size() == 1)
             t_.marginsMm = {mm[0], mm[0], mm[0], mm[0]};
         else if (mm.size() == 4)
             t_.marginsMm = {mm[0], mm[1], mm[2], mm[3]}; // left, top, right, bottom
         else
-            fail(QStringLiteral("margin takes one or four numbers"));
+            fail(QStringLiteral("页边距要写一个或四个数字"));
         if (t_.marginsMm.left() + t_.marginsMm.right() >= t_.paperMm.width() ||
             t_.marginsMm.top() + t_.marginsMm.bottom() >= t_.paperMm.height())
-            fail(QStringLiteral("the margins leave no room on the paper"));
+            fail(QStringLiteral("页边距过大，纸张上没有可打印的地方"));
         base_.family = familyOf(attr("font"));
         base_.sizePt = number("size", 10.5, kMinFontPt, kMaxFontPt);
 
@@ -234,22 +235,22 @@ private:
         while (ok() && r_.readNextStartElement()) {
             const auto it = kinds.find(r_.name().toString());
             if (it == kinds.end()) {
-                fail(QStringLiteral("unknown band <%1>").arg(r_.name().toString()));
+                fail(QStringLiteral("未知的栏<%1>").arg(r_.name().toString()));
                 break;
             }
             if (t_.band(*it))
-                fail(QStringLiteral("band <%1> given twice").arg(it.key()));
+                fail(QStringLiteral("栏<%1>重复").arg(it.key()));
             readBand(*it);
         }
         if (!ok())
             return;
         const bool master = t_.band(Band::Master), detail = t_.band(Band::Detail);
         if (master != detail)
-            fail(QStringLiteral("<master> and <detail> go together"));
+            fail(QStringLiteral("<master>和<detail>必须同时出现"));
         if (master && t_.band(Band::Data))
-            fail(QStringLiteral("a report has either <data> or <master>/<detail>"));
+            fail(QStringLiteral("报表只能有<data>或<master>/<detail>之一"));
         if (t_.band(Band::DetailFooter) && !master)
-            fail(QStringLiteral("<detail-footer> needs <master>/<detail>"));
+            fail(QStringLiteral("<detail-footer>需要<master>/<detail>"));
     }
 
     void readBand(Band::Kind kind)
@@ -267,7 +268,7 @@ private:
             checkAttributes({"height"});
         b.height = extent("height");
         if (b.height <= 0)
-            fail(QStringLiteral("<%1> needs a height").arg(r_.name().toString()));
+            fail(QStringLiteral("<%1>缺少高度height").arg(r_.name().toString()));
         b.source = attr("source");
         b.rowsPerPage = int(number("rows-per-page", 0, 0, kMaxRowsPerPage));
         b.fill = flag("fill");
@@ -276,13 +277,13 @@ private:
         b.link = attr("link");
         b.masterLink = attr("master-link", b.link);
         if (b.columns < 1 || b.rowsPerPage < 0)
-            fail(QStringLiteral("columns and rows-per-page must be positive"));
+            fail(QStringLiteral("columns和rows-per-page必须大于0"));
         if (b.columns > 1 && b.columnWidth <= 0)
-            fail(QStringLiteral("several columns need a column-width"));
+            fail(QStringLiteral("多栏时需要column-width"));
         if (b.fill && b.rowsPerPage == 0)
-            fail(QStringLiteral("fill needs rows-per-page"));
+            fail(QStringLiteral("fill需要rows-per-page"));
         if (kind == Band::Detail && b.link.isEmpty())
-            fail(QStringLiteral("<detail> needs a link field"));
+            fail(QStringLiteral("<detail>缺少关联字段link"));
         while (ok() && r_.readNextStartElement())
             readItem(&b);
         t_.bands.append(b);
@@ -304,13 +305,13 @@ private:
                                              {QStringLiteral("middle"), Qt::AlignVCenter},
                                              {QStringLiteral("bottom"), Qt::AlignBottom}};
         if (!h.contains(align) || !v.contains(valign))
-            fail(QStringLiteral("unknown alignment \"%1\"/\"%2\"").arg(align, valign));
+            fail(QStringLiteral("未知的对齐方式“%1”/“%2”").arg(align, valign));
         s->align = h.value(align) | v.value(valign);
         const QString fit = attr("fit", QStringLiteral("wrap"));
         static const QMap<QString, Fit> fits = {
             {QStringLiteral("wrap"), Fit::Wrap}, {QStringLiteral("clip"), Fit::Clip}, {QStringLiteral("shrink"), Fit::Shrink}};
         if (!fits.contains(fit))
-            fail(QStringLiteral("unknown fit \"%1\"").arg(fit));
+            fail(QStringLiteral("未知的缩放方式fit“%1”").arg(fit));
         s->fit = fits.value(fit);
         s->frame = frameOf(attr("frame"));
         s->lineWidth = number("line-width", 0.2, 0, kMaxLineMm);
@@ -329,7 +330,7 @@ private:
             case 't': sides |= FrameTop; break;
             case 'r': sides |= FrameRight; break;
             case 'b': sides |= FrameBottom; break;
-            default: fail(QStringLiteral("frame \"%1\": use all, none or letters of ltrb").arg(text));
+            default: fail(QStringLiteral("边框“%1”：只能是all、none或ltrb中的字母").arg(text));
             }
         }
         return sides;
@@ -366,7 +367,7 @@ private:
             readStyle(&it.style);
             it.boxCount = int(number("count", 0, 1, kMaxBoxes));
             if (it.boxCount < 1)
-                fail(QStringLiteral("<boxes> needs a count"));
+                fail(QStringLiteral("<boxes>缺少格数count"));
             it.content = segments(r_.readElementText());
         } else if (tag == QLatin1String("mark")) {
             checkAttributes({"name", "x", "y", "w", "h", "symbol", "font", "size", "bold", "frame", "line-width"});
@@ -386,7 +387,7 @@ private:
                                                             {QStringLiteral("dash"), LineStyle::Dash},
                                                             {QStringLiteral("dot"), LineStyle::Dot}};
             if (!styles.contains(style))
-                fail(QStringLiteral("unknown line style \"%1\"").arg(style));
+                fail(QStringLiteral("未知的线型“%1”").arg(style));
             it.lineStyle = styles.value(style);
             r_.skipCurrentElement();
         } else if (tag == QLatin1String("rect")) {
@@ -404,7 +405,7 @@ private:
             it.keepAspect = flag("keep-aspect", true);
             r_.skipCurrentElement();
         } else {
-            fail(QStringLiteral("unknown object <%1>").arg(tag));
+            fail(QStringLiteral("未知的对象<%1>").arg(tag));
             return;
         }
         band->items.append(it);
@@ -427,7 +428,7 @@ std::optional<ReportTemplate> ReportTemplate::loadFile(const QString& path, QStr
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        *error = f.errorString();
+        *error = QStringLiteral("报表模板%1无法打开").arg(QFileInfo(path).fileName());
         return std::nullopt;
     }
     return parse(f.readAll(), error);

@@ -516,7 +516,7 @@ QByteArray biffWorkbookStream(const Sheet& sheet, QString* error)
 {
     if (sheet.styles().size() > 4000) {
         if (error)
-            *error = QStringLiteral("too many cell formats for the Excel 97 format");
+            *error = QStringLiteral("单元格格式过多，超出Excel 97-2003格式的限制");
         return {};
     }
     GlobalsBuilder globals(sheet);

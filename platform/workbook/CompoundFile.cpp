@@ -129,10 +129,10 @@ CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
 {
     [&] {
         if (file.size() < kSector || !file.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
-            return fail(QStringLiteral("not a compound file"));
+            return fail(QStringLiteral("不是Excel 97-2003格式的文件"));
         const quint16 shift = get16(file, 30);
         if (get16(file, 28) != 0xFFFE || (shift != 9 && shift != 12) || get16(file, 32) != 6)
-            return fail(QStringLiteral("the compound file header is damaged"));
+            return fail(QStringLiteral("文件头已损坏"));
         sectorSize_ = 1 << shift;
         miniCutoff_ = get32(file, 56);
         sectorCount_ = (file.size() - 1) / sectorSize_; // sectors after the header, the last one maybe short
@@ -141,14 +141,14 @@ CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
         // The FAT sectors: 109 in the header, the rest in the DIFAT chain.
         const quint32 fatCount = get32(file, 44);
         if (fatCount > sectorCount_)
-            return fail(QStringLiteral("the compound file names more FAT sectors than it has"));
+            return fail(QStringLiteral("文件头记录的分配表扇区多于文件实有的扇区"));
         std::vector<quint32> fatSectors;
         for (quint32 i = 0; i < std::min<quint32>(fatCount, kHeaderDifat); ++i)
             fatSectors.push_back(get32(file, 76 + i * 4));
         quint32 difat = get32(file, 68);
         for (qint64 n = 0; fatSectors.size() < fatCount; ++n) {
             if (difat >= sectorCount_ || n >= sectorCount_ || sectorOffset(difat) + sectorSize_ > file.size())
-                return fail(QStringLiteral("the DIFAT chain leads outside the file"));
+                return fail(QStringLiteral("分配表索引链指向文件之外"));
             const qsizetype at = sectorOffset(difat);
             for (quint32 i = 0; i + 1 < perSector && fatSectors.size() < fatCount; ++i)
                 fatSectors.push_back(get32(file, at + i * 4));
@@ -158,7 +158,7 @@ CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
         for (size_t i = 0; i < fatSectors.size(); ++i) {
             const quint32 s = fatSectors[i];
             if (s >= sectorCount_ || sectorOffset(s) + sectorSize_ > file.size())
-                return fail(QStringLiteral("a FAT sector lies outside the file"));
+                return fail(QStringLiteral("分配表扇区位于文件之外"));
             qFromLittleEndian<quint32>(file.constData() + sectorOffset(s), perSector, fat_.data() + i * perSector);
         }
 
@@ -166,7 +166,7 @@ CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
         QString why;
         const auto dir = chain(fat_, get32(file, 48), sectorCount_, sectorCount_, &why);
         if (!dir)
-            return fail(QStringLiteral("directory: ") + why);
+            return fail(QStringLiteral("目录：") + why);
         for (const quint32 s : *dir) {
             const qsizetype at = sectorOffset(s);
             for (qsizetype e = at; e + kEntrySize <= at + sectorSize_ && e + kEntrySize <= file.size(); e += kEntrySize) {
@@ -184,7 +184,7 @@ CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
             }
         }
         if (entries_.empty() || entries_[0].type != kRootEntry)
-            return fail(QStringLiteral("the compound file has no root entry"));
+            return fail(QStringLiteral("文件没有根目录"));
         std::vector<bool> seen(entries_.size());
         std::vector<quint32> todo{entries_[0].child};
         while (!todo.empty()) {
@@ -193,7 +193,7 @@ CompoundReader::CompoundReader(const QByteArray& file) : file_(file)
             if (i == kNoStream)
                 continue;
             if (i >= entries_.size() || seen[i])
-                return fail(QStringLiteral("the directory tree is damaged"));
+                return fail(QStringLiteral("目录树已损坏"));
             seen[i] = true;
             rootChildren_.push_back(int(i));
             todo.push_back(entries_[i].left);
@@ -209,11 +209,11 @@ std::optional<std::vector<quint32>> CompoundReader::chain(const std::vector<quin
     std::vector<quint32> links;
     for (quint32 s = start; s != kEndOfChain; s = table[s]) {
         if (s >= table.size() || qint64(s) >= available) {
-            *error = QStringLiteral("a sector chain leads outside the file");
+            *error = QStringLiteral("扇区链指向文件之外");
             return std::nullopt;
         }
         if (qint64(links.size()) >= maxLinks) {
-            *error = QStringLiteral("a sector chain is longer than its stream (or loops)");
+            *error = QStringLiteral("扇区链比数据流长（或成环）");
             return std::nullopt;
         }
         links.push_back(s);
@@ -248,13 +248,13 @@ std::optional<QByteArray> CompoundReader::stream(const QString& name, ReadBudget
         if (!links)
             return false;
         if (qint64(links->size()) < units)
-            return fail(QStringLiteral("a sector chain is shorter than its stream"));
+            return fail(QStringLiteral("扇区链比数据流短"));
         out->resize(qsizetype(bytes));
         for (qint64 i = 0; i < units; ++i) {
             const qsizetype from = base + qsizetype((*links)[size_t(i)]) * unit;
             const qsizetype n = qsizetype(std::min<qint64>(unit, bytes - i * unit));
             if (from + n > data.size())
-                return fail(QStringLiteral("the file is cut short"));
+                return fail(QStringLiteral("文件不完整"));
             std::memcpy(out->data() + i * unit, data.constData() + from, size_t(n));
         }
         return true;
@@ -264,9 +264,9 @@ std::optional<QByteArray> CompoundReader::stream(const QString& name, ReadBudget
     if (!ok())
         fail(error_);
     else if (!entry)
-        fail(QStringLiteral("the compound file has no stream \"%1\"").arg(name));
+        fail(QStringLiteral("文件中没有数据流“%1”").arg(name));
     else if (entry->size > quint64(file_.size()) || entries_[0].size > quint64(file_.size()))
-        fail(QStringLiteral("a stream is larger than the file"));
+        fail(QStringLiteral("数据流大于文件本身"));
     else if (!budget.take(qint64(entry->size)))
         fail(ReadBudget::refusal());
     else {
@@ -282,7 +282,7 @@ std::optional<QByteArray> CompoundReader::stream(const QString& name, ReadBudget
         QByteArray miniFatBytes, miniStream;
         const qint64 miniFatSectors = get32(file_, 64);
         if (miniFatSectors > sectorCount_)
-            fail(QStringLiteral("the mini FAT is larger than the file"));
+            fail(QStringLiteral("小扇区分配表大于文件本身"));
         else if (collect(fat_, get32(file_, 60), miniFatSectors * sectorSize_, sectorSize_, file_, sectorSize_,
                          &miniFatBytes) &&
                  collect(fat_, entries_[0].start, qint64(entries_[0].size), sectorSize_, file_, sectorSize_,

@@ -27,7 +27,7 @@ bool fitsFormat(const Sheet& sheet, Format format, QString* error)
     for (int r = 0; r < sheet.usedRowCount(); ++r)
         cols = std::max(cols, sheet.usedColumnCount(r));
     if (sheet.usedRowCount() > maxRows || cols > maxCols) {
-        setError(error, QStringLiteral("the sheet is larger than the format allows"));
+        setError(error, QStringLiteral("工作表超出该格式允许的行数或列数"));
         return false;
     }
     return true;
@@ -77,14 +77,14 @@ std::optional<Sheet> readWorkbook(const QString& fileName, QString* error)
         return readWorkbook(fileName, Format::Excel97, error);
     if (head.startsWith("PK"))
         return readWorkbook(fileName, Format::Excel2007, error);
-    setError(error, QStringLiteral("not a workbook"));
+    setError(error, QStringLiteral("文件不是Excel工作簿"));
     return std::nullopt;
 }
 
 std::optional<Sheet> readWorkbook(const QString& fileName, Format format, QString* error)
 {
     if (!QFileInfo(fileName).isFile()) {
-        setError(error, QStringLiteral("file not found"));
+        setError(error, QStringLiteral("文件不存在"));
         return std::nullopt;
     }
     return format == Format::Excel97 ? io::readXls(fileName, error) : io::readXlsx(fileName, error);
@@ -127,7 +127,7 @@ bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, Q
         return false;
     }
     if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(fileName).constData()) != 0) {
-        setError(error, QStringLiteral("cannot replace the file"));
+        setError(error, QStringLiteral("无法替换文件"));
         QFile::remove(tempName);
         return false;
     }

@@ -31,7 +31,7 @@ public:
         return left_ >= 0;
     }
     void give(qint64 bytes) { left_ += bytes; }
-    static QString refusal() { return QStringLiteral("the workbook needs more than 200 MB of memory to read"); }
+    static QString refusal() { return QStringLiteral("工作簿过大：读取需要超过200 MB内存"); }
 
 private:
     qint64 left_ = kBytes;

@@ -219,7 +219,7 @@ private:
         const char* p = s_.constData() + at_;
         const quint16 size = u16(p + 2);
         if (at_ + 4 + size > s_.size())
-            return fail(QStringLiteral("a record runs past the end of the workbook stream"));
+            return fail(QStringLiteral("工作簿数据流中的记录超出了数据流末尾"));
         *type = u16(p);
         data_ = p + 4;
         size_ = size;
@@ -228,7 +228,7 @@ private:
         while (at_ + 4 <= s_.size() && u16(s_.constData() + at_) == kContinue) {
             const quint16 more = u16(s_.constData() + at_ + 2);
             if (at_ + 4 + more > s_.size())
-                return fail(QStringLiteral("a record runs past the end of the workbook stream"));
+                return fail(QStringLiteral("工作簿数据流中的记录超出了数据流末尾"));
             rec_.add(s_.constData() + at_ + 4, more);
             at_ += 4 + more;
         }
@@ -239,15 +239,15 @@ private:
     {
         quint16 type;
         if (!next(&type) || type != kBof || size_ < 4)
-            return fail(QStringLiteral("not an Excel workbook stream"));
+            return fail(QStringLiteral("不是Excel工作簿数据流"));
         if (u16(data_) == kBiff5)
-            return fail(QStringLiteral("an Excel 5.0/95 workbook; save it as an Excel 97-2003 or later workbook"));
+            return fail(QStringLiteral("这是Excel 5.0/95格式的工作簿，请另存为Excel 97-2003或更高版本格式"));
         if (u16(data_) != kBiff8 || u16(data_ + 2) != kGlobalsBof)
-            return fail(QStringLiteral("not an Excel 97 workbook stream"));
+            return fail(QStringLiteral("不是Excel 97-2003格式的工作簿数据流"));
         while (next(&type) && type != kEof) {
             switch (type) {
             case kFilePass:
-                return fail(QStringLiteral("the workbook is encrypted (protected by a password)"));
+                return fail(QStringLiteral("工作簿已加密（设有密码），请去掉密码后再导入"));
             case kDateMode:
                 date1904_ = size_ >= 2 && u16(data_) == 1;
                 break;
@@ -259,20 +259,20 @@ private:
                 quint16 id;
                 QString code;
                 if (!rec_.u16(&id) || !rec_.string(2, &code))
-                    return fail(QStringLiteral("a number format record is damaged"));
+                    return fail(QStringLiteral("数字格式记录已损坏"));
                 formats_.insert(id, code);
                 break;
             }
             case kXf:
                 if (size_ < 4)
-                    return fail(QStringLiteral("a cell format record is damaged"));
+                    return fail(QStringLiteral("单元格格式记录已损坏"));
                 xfFormats_.push_back(u16(data_ + 2));
                 break;
             case kBoundSheet:
                 if (sheetAt_ < 0 && size_ >= 8 && quint8(data_[5]) == 0) {
                     QString name;
                     if (!rec_.skip(6) || !rec_.string(1, &name))
-                        return fail(QStringLiteral("a sheet record is damaged"));
+                        return fail(QStringLiteral("工作表记录已损坏"));
                     sheetAt_ = u32(data_);
                     sheet_.setName(name);
                 }
@@ -284,9 +284,9 @@ private:
         if (!error_.isEmpty())
             return false;
         if (type != kEof)
-            return fail(QStringLiteral("the workbook stream is cut short"));
+            return fail(QStringLiteral("工作簿数据流不完整"));
         if (sheetAt_ < 0)
-            return fail(QStringLiteral("the workbook has no worksheet"));
+            return fail(QStringLiteral("工作簿中没有工作表"));
         return true;
     }
 
@@ -294,12 +294,12 @@ private:
     {
         quint32 total, unique;
         if (!rec_.u32(&total) || !rec_.u32(&unique))
-            return fail(QStringLiteral("the shared string table is damaged"));
+            return fail(QStringLiteral("共享字符串表已损坏"));
         strings_.reserve(qsizetype(std::min<quint64>(unique, quint64(s_.size()) / 3)));
         QString text;
         while (quint32(strings_.size()) < unique && !rec_.atEnd()) {
             if (!rec_.string(2, &text))
-                return fail(QStringLiteral("the shared string table is cut short"));
+                return fail(QStringLiteral("共享字符串表不完整"));
             if (!budget_.take(32 + 2 * text.size()))
                 return fail(ReadBudget::refusal());
             strings_.append(text);
@@ -312,7 +312,7 @@ private:
         at_ = sheetAt_;
         quint16 type;
         if (!next(&type) || type != kBof || size_ < 4 || u16(data_ + 2) != kWorksheetBof)
-            return fail(QStringLiteral("the first sheet does not begin where the workbook says"));
+            return fail(QStringLiteral("第一个工作表的位置与工作簿记录不符"));
         // A chart drawn on the sheet is a substream of its own inside the sheet's: skipped whole.
         int nested = 0;
         while (next(&type) && (type != kEof || nested > 0)) {
@@ -324,7 +324,7 @@ private:
         if (!error_.isEmpty())
             return false;
         if (type != kEof)
-            return fail(QStringLiteral("the sheet is cut short"));
+            return fail(QStringLiteral("工作表不完整"));
         return true;
     }
 
@@ -344,7 +344,7 @@ private:
                 return damaged();
             const quint32 index = u32(data_ + 6);
             if (index >= quint32(strings_.size()))
-                return fail(QStringLiteral("a text cell refers to a string the table does not have"));
+                return fail(QStringLiteral("第%1行第%2列：引用的字符串在共享字符串表中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
             return putText(row, col, xf, strings_.at(index));
         }
         case kLabel:
@@ -396,7 +396,7 @@ private:
         }
     }
 
-    bool damaged() { return fail(QStringLiteral("a cell record is damaged")); }
+    bool damaged() { return fail(QStringLiteral("单元格记录已损坏")); }
 
     // The cached result: a number, or (marked by 0xFFFF in its last two bytes) a text in the STRING record
     // that follows, a Boolean, an error or an empty text.
@@ -425,7 +425,7 @@ private:
     {
         QString text;
         if (!rec_.string(2, &text))
-            return fail(QStringLiteral("a formula's text result is damaged"));
+            return fail(QStringLiteral("公式的文字结果已损坏"));
         return pendingRow_ < 0 || putPendingString(text);
     }
 
@@ -458,7 +458,7 @@ private:
     bool putCell(int row, int col, int xf, CellKind kind, double number, const QString& text)
     {
         if (col >= kExcel97MaxColumns)
-            return fail(QStringLiteral("a cell lies beyond the sheet's 256 columns"));
+            return fail(QStringLiteral("第%1行：单元格超出工作表的256列").arg(row + 1));
         if (!budget_.take(ReadBudget::kCellBytes))
             return fail(ReadBudget::refusal());
         Cell c;
@@ -527,11 +527,11 @@ std::optional<Sheet> readXlsData(const QByteArray& file, QString* error)
     if (!container.ok())
         return fail(container.error());
     if (container.hasStream(QStringLiteral("EncryptedPackage")))
-        return fail(QStringLiteral("the workbook is encrypted (protected by a password)"));
+        return fail(QStringLiteral("工作簿已加密（设有密码），请去掉密码后再导入"));
     if (!container.hasStream(QStringLiteral("Workbook")) && container.hasStream(QStringLiteral("Book")))
-        return fail(QStringLiteral("an Excel 5.0/95 workbook; save it as an Excel 97-2003 or later workbook"));
+        return fail(QStringLiteral("这是Excel 5.0/95格式的工作簿，请另存为Excel 97-2003或更高版本格式"));
     if (!container.hasStream(QStringLiteral("Workbook")))
-        return fail(QStringLiteral("not an Excel workbook: the file has no workbook stream"));
+        return fail(QStringLiteral("不是Excel工作簿：文件中没有工作簿数据流"));
     const auto stream = container.stream(QStringLiteral("Workbook"), budget, &why);
     if (!stream)
         return fail(why);

@@ -40,7 +40,7 @@ std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& 
         return std::nullopt;
     zip_file_t* f = zip_fopen_index(zip, zip_uint64_t(index), 0);
     if (!f) {
-        *error = QStringLiteral("the part %1 cannot be unpacked").arg(name);
+        *error = QStringLiteral("文件部件%1无法解压").arg(name);
         return std::nullopt;
     }
     // Sized from the entry's header, one byte more to see the end in the same read; grown only when
@@ -56,7 +56,7 @@ std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& 
     for (;;) {
         if (used == data.size()) {
             if (used >= kMaxPartBytes) {
-                *error = QStringLiteral("the part %1 unpacks to more than 64 MB").arg(name);
+                *error = QStringLiteral("文件部件%1解压后超过64 MB").arg(name);
                 break;
             }
             if (!budget.take(grow)) {
@@ -69,7 +69,7 @@ std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& 
         }
         const zip_int64_t got = zip_fread(f, data.data() + used, zip_uint64_t(data.size() - used));
         if (got < 0) {
-            *error = QStringLiteral("the part %1 is damaged").arg(name);
+            *error = QStringLiteral("文件部件%1已损坏").arg(name);
             break;
         }
         if (got == 0)
@@ -77,7 +77,7 @@ std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& 
         used += qsizetype(got);
     }
     if (error->isEmpty() && used >= kMaxPartBytes)
-        *error = QStringLiteral("the part %1 unpacks to more than 64 MB").arg(name);
+        *error = QStringLiteral("文件部件%1解压后超过64 MB").arg(name);
     budget.give(data.size() - used);
     data.resize(used);
     if (data.capacity() - used > kChunk)
@@ -93,7 +93,7 @@ std::optional<QByteArray> readPart(zip_t* zip, const QString& name, ReadBudget& 
 // The text of an XML error with the part's name.
 QString xmlError(const QString& part, const QXmlStreamReader& xml)
 {
-    return QStringLiteral("the part %1 is damaged: line %2: %3").arg(part).arg(xml.lineNumber()).arg(xml.errorString());
+    return QStringLiteral("文件部件%1第%2行已损坏").arg(part).arg(xml.lineNumber());
 }
 
 QString resolveTarget(const QString& base, const QString& target)
@@ -301,7 +301,7 @@ public:
                 if (a.hasAttribute(QLatin1String("r"))) {
                     const auto r = numberIn(a.value(QLatin1String("r")), 1, kSheetMaxRows);
                     if (!r) {
-                        fail(QStringLiteral("row number \"%1\" is not one of 1 to 1048576").arg(a.value(QLatin1String("r"))));
+                        fail(QStringLiteral("行号“%1”不在1到1048576之间").arg(a.value(QLatin1String("r"))));
                         break;
                     }
                     row_ = *r - 1;
@@ -314,7 +314,7 @@ public:
                 if (custom == u"1" || custom == u"true") {
                     const auto height = decimalIn(a.value(QLatin1String("ht")), 0, 409.5);
                     if (!height)
-                        fail(QStringLiteral("row %1 has no height of 0 to 409.5 points").arg(row_ + 1));
+                        fail(QStringLiteral("第%1行：行高不在0到409.5磅之间").arg(row_ + 1));
                     else
                         sheet_.setRowHeight(row_, *height);
                 }
@@ -323,7 +323,7 @@ public:
             } else if (xml.name() == u"mergeCell") {
                 const auto range = parseRangeRef(a.value(QLatin1String("ref")).toString());
                 if (!range)
-                    fail(QStringLiteral("merged cells \"%1\" are not a range inside the sheet").arg(a.value(QLatin1String("ref"))));
+                    fail(QStringLiteral("合并单元格“%1”不是工作表内的区域").arg(a.value(QLatin1String("ref"))));
                 else
                     sheet_.addMerge(*range);
             }
@@ -351,7 +351,7 @@ private:
         const auto first = numberIn(a.value(QLatin1String("min")), 1, kSheetMaxColumns);
         const auto last = numberIn(a.value(QLatin1String("max")), 1, kSheetMaxColumns);
         if (!first || !last || *last < *first) {
-            fail(QStringLiteral("a column width names columns \"%1\" to \"%2\", not columns of the sheet")
+            fail(QStringLiteral("列宽设置的列“%1”到“%2”不是工作表的列")
                      .arg(a.value(QLatin1String("min")), a.value(QLatin1String("max"))));
             return;
         }
@@ -359,7 +359,7 @@ private:
             return;
         const auto width = decimalIn(a.value(QLatin1String("width")), 0, 255);
         if (!width) {
-            fail(QStringLiteral("column width \"%1\" is not one of 0 to 255").arg(a.value(QLatin1String("width"))));
+            fail(QStringLiteral("列宽“%1”不在0到255之间").arg(a.value(QLatin1String("width"))));
             return;
         }
         sheet_.setColumnWidths(*first - 1, *last - 1, int(std::lround(*width * 256)));
@@ -373,11 +373,11 @@ private:
         if (a.hasAttribute(QLatin1String("r"))) {
             const auto ref = parseCellRefView(a.value(QLatin1String("r")));
             if (!ref)
-                return fail(QStringLiteral("cell reference \"%1\" is not a cell of the sheet").arg(a.value(QLatin1String("r"))));
+                return fail(QStringLiteral("单元格位置“%1”不在工作表内").arg(a.value(QLatin1String("r"))));
             row = ref->first;
             col = ref->second;
         } else if (col >= kSheetMaxColumns) {
-            return fail(QStringLiteral("row %1 has more than 16384 cells").arg(row + 1));
+            return fail(QStringLiteral("第%1行超过16384个单元格").arg(row + 1));
         }
         col_ = col + 1;
         const QStringView type = a.value(QLatin1String("t"));
@@ -385,7 +385,7 @@ private:
         if (a.hasAttribute(QLatin1String("s"))) {
             const auto s = numberIn(a.value(QLatin1String("s")), 0, std::numeric_limits<int>::max());
             if (!s || (*s > 0 && (!formats_ || *s >= formats_->size())))
-                return fail(QStringLiteral("cell %1 refers to a cell format the style part does not have").arg(cellRef(row, col)));
+                return fail(QStringLiteral("第%1行第%2列：单元格格式在样式部件中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
             xf = *s;
         }
         QString& value = value_;
@@ -412,9 +412,9 @@ private:
         if (type == u"s") {
             const auto index = numberIn(value, 0, std::numeric_limits<int>::max());
             if (!strings_)
-                return fail(QStringLiteral("cell %1 refers to a shared string table the file does not have").arg(cellRef(row, col)));
+                return fail(QStringLiteral("第%1行第%2列：引用的共享字符串表在文件中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
             if (!index || *index >= strings_->size())
-                return fail(QStringLiteral("cell %1 refers to a string the shared string table does not have").arg(cellRef(row, col)));
+                return fail(QStringLiteral("第%1行第%2列：引用的字符串在共享字符串表中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
             c.kind = CellKind::Text;
             c.text = strings_->at(*index);
         } else if (type == u"inlineStr" || hasInline) {
@@ -448,7 +448,7 @@ private:
         } else if (type.isEmpty() || type == u"n") {
             readNumber(value, format.isDate, c);
         } else {
-            return fail(QStringLiteral("cell %1 has the unknown type \"%2\"").arg(cellRef(row, col), type.toString()));
+            return fail(QStringLiteral("第%1行第%2列：未知的单元格类型“%3”").arg(row + 1).arg(cellRef(0, col).chopped(1), type.toString()));
         }
         if (c.kind == CellKind::Empty && c.style == 0)
             return;
@@ -538,15 +538,15 @@ std::optional<Sheet> readXlsxData(const QByteArray& file, QString* error)
     if (file.startsWith(QByteArray("\xD0\xCF\x11\xE0", 4))) {
         // Excel keeps a password-protected package inside a compound file.
         if (CompoundReader(file).hasStream(QStringLiteral("EncryptedPackage")))
-            return fail(QStringLiteral("the workbook is encrypted (protected by a password)"));
-        return fail(QStringLiteral("not an Excel 2007 workbook (an Excel 97 one?)"));
+            return fail(QStringLiteral("工作簿已加密（设有密码），请去掉密码后再导入"));
+        return fail(QStringLiteral("不是Excel 2007及以上格式的工作簿（可能是Excel 97-2003格式）"));
     }
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t* source = zip_source_buffer_create(file.constData(), zip_uint64_t(file.size()), 0, &zipError);
     ZipPtr zip(source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr);
     if (!zip) {
-        why = QStringLiteral("not a zip package (%1)").arg(QString::fromUtf8(zip_error_strerror(&zipError)));
+        why = QStringLiteral("文件不是有效的xlsx压缩包");
         zip_error_fini(&zipError);
         if (source)
             zip_source_free(source);
@@ -558,7 +558,7 @@ std::optional<Sheet> readXlsxData(const QByteArray& file, QString* error)
     auto part = [&](const QString& name, bool required) -> std::optional<QByteArray> {
         auto data = readPart(zip.get(), name, budget, &why);
         if (!data && why.isEmpty() && required)
-            why = QStringLiteral("the package has no part %1").arg(name);
+            why = QStringLiteral("文件缺少部件%1").arg(name);
         return data;
     };
     const QString workbookPart = QStringLiteral("xl/workbook.xml");

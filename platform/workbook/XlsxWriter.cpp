@@ -102,7 +102,7 @@ bool markMacroEnabled(const QString& fileName, QString* error)
             zip_source_free(source);
         zip_discard(zip);
         if (error)
-            *error = QStringLiteral("cannot mark the workbook macro-enabled");
+            *error = QStringLiteral("无法将工作簿设为启用宏的格式");
         return false;
     }
     return zip_close(zip) == 0;
@@ -115,7 +115,7 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
     lxw_workbook* wb = workbook_new(QFile::encodeName(fileName).constData());
     if (!wb) {
         if (error)
-            *error = QStringLiteral("cannot create the workbook");
+            *error = QStringLiteral("无法创建工作簿");
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, storedSheetName(sheet).toUtf8().constData());

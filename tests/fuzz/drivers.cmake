@@ -65,3 +65,19 @@ zkw_fuzz_driver(NAME certificate SOURCES CertificateFuzz.cpp LIBS fuzz_online SE
 zkw_fuzz_library(fuzz_personal SOURCES personal/PickerImportRows.cpp INCLUDES personal staff core/helpers/db
   LIBS fuzz_core fuzz_workbook)
 zkw_fuzz_driver(NAME picker_import SOURCES PickerImportFuzz.cpp LIBS fuzz_personal SEEDS picker_import)
+# The imports into the local database: the data module on a database of the current schema.
+zkw_fuzz_library(fuzz_rules
+  SOURCES core/rules/Backup.cpp core/rules/CodeLists.cpp core/rules/DataModule.cpp core/rules/DatasetRules.cpp
+          core/rules/DbConnection.cpp core/rules/Schema.cpp core/rules/SchemaSeeds.cpp core/rules/SqlHelpers.cpp
+          core/rules/Upgrades.cpp core/rules/UpgradesDM.cpp
+  INCLUDES core/rules
+  LIBS fuzz_core)
+zkw_fuzz_library(fuzz_imports
+  SOURCES connection/rules/DataImport.cpp app/rules/DictionaryImports.cpp staff/OpeningImport.cpp
+          staff/OpeningRules.cpp core/helpers/db/AccountData.cpp
+  INCLUDES connection/rules app/rules staff core/helpers/db
+  LIBS fuzz_rules fuzz_online fuzz_workbook)
+zkw_fuzz_driver(NAME data_import SOURCES DataImportFuzz.cpp LIBS fuzz_imports SEEDS data_import)
+zkw_fuzz_driver(NAME dictionary SOURCES DictionaryFuzz.cpp LIBS fuzz_imports SEEDS dictionary)
+zkw_fuzz_driver(NAME year_statement SOURCES YearStatementFuzz.cpp LIBS fuzz_imports SEEDS year_statement)
+zkw_fuzz_driver(NAME opening_import SOURCES OpeningImportFuzz.cpp LIBS fuzz_imports SEEDS opening_import)

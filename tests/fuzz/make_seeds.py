@@ -291,6 +291,108 @@ def picker_import_seeds(out):
     for name, rows in sheets.items():
         sheet_seeds(out, name, rows, {(1, 5): 45458} if name == "supplementary" else None)
 
+
+def data_layouts():
+    """The fixed-width layouts of the centre's files by table name (kUnitBasic, ...), read from the source:
+    lists of (width, type, column)."""
+    import re
+    with open(os.path.join(ROOT, "connection", "rules", "DataFileLayouts.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    return {name: [(int(w), t, c) for w, t, c in re.findall(r'\{(\d+), ([TN]), "(\w+)"\}', body)]
+            for name, body in re.findall(r"constexpr DataField (k\w+)\[\] = \{(.*?)\n\};", text, re.S)}
+
+
+def laid(layout, **values):
+    """One record of a layout: each column's value (a number 0, a text empty by default) padded to its width."""
+    return fixed([(values.get(c, "0" if t == "N" else ""), w) for w, t, c in layout])
+
+
+def data_import_seeds(out):
+    # The driver's first byte picks the kind: 0 unit, 1 unit detail, 2 staff, 3 staff detail, 4 remittance
+    # log, 5 supplementary log, 6 late remittance log, 7 staff log, 8 base-adjustment list.
+    k = data_layouts()
+    unit = laid(k["kUnitBasic"], unit_code="887460931205", unit_name="明湖示例有限公司", mobile="13800000000")
+    unit_acct = [laid(k["kUnitAccount"], unit_code=code, state="0", Total_worker_num="3", last_pay_month="202405",
+                      premon_pay_amount="5824.00", jcbl="12", wt_flag="0") for code in ("887460931205", "209887460931")]
+    detail = laid(k["kUnitDetail"], zhlx="10", unit_code="887460931205", pay_amount="1200.00", pay_date="20240105")
+    persons = [laid(k["kStaffPerson"], pri_account=a, id_card_num=i, name=n, sex="110", salary="6500.00")
+               for a, i, n in (("887461001205", "11010119800101123X", "王小明"), ("887461002205", "110101850203432", "李华"))]
+    accounts = [laid(k["kStaffAccount"], pri_account=a, name="王小明", unit_code="887460931205", month_pay="1560.00",
+                     last_pay_month="202405", hj_state="010") for a in ("887461001205", "887461002205")]
+    supp = laid(k["kStaffAccount"], pri_account="209887461003", name="张晓燕", unit_code="209887460931", month_pay="300")
+    staff_detail = laid(k["kStaffDetail"], zhlx="10", pri_account="887461001205", pay_month="202401", ctime="20240115",
+                        surplus_liv_hp="1560.00")
+    remit = laid(k["kRemitLog"], operid="T002", voucher_num="V002", workdate="20240105", zhlx="1", hjyf="202401",
+                 hjje="5824.00", hjrs="3", result="0000")
+    supp_log = laid(k["kSuppLog"], operid="T003", workdate="20240305", zhlx="1", bjje="1296.00", bjrs="1", result="0000")
+    supp_detail = laid(k["kSuppLogDetail"], operid="T003", pri_account="887461001205", bjyy="01", datefrom1="202312",
+                       dateto1="202401", jcbl1="5", ybje1="648.00", bjhj1="1296.00")
+    staff_log = [laid(k["kStaffLog"], operid=o, workdate="20240201", ywlx="F05", pri_account="887461001205",
+                      name="王小明", id_card_num=i, salary="7000.50", proportion="12", result="0000")
+                 for o, i in (("T001", "11010119800101123x"), ("T004", "110101850203432"))]
+    jstz = laid(k["kJstzList"], zhlx="10", pri_account="887461001205", name="王小明", id_card_num="11010119800101123X",
+                month_pay="1560.00")
+    end, eof = "DATATIME20240630", "EOF"
+    files = {
+        "unit": (0, [unit] + unit_acct + [end]),
+        "unit_detail": (1, ["--", detail, detail, end]),
+        "staff": (2, persons + ["--"] + accounts + ["--", supp, end]),
+        "staff_cut": (2, persons + ["--"] + accounts),
+        "staff_detail": (3, [staff_detail, end]),
+        "remit_log": (4, [remit, eof]),
+        "supp_log": (5, [supp_log, "==", supp_detail, eof]),
+        "late_log": (6, [remit, remit, eof]),
+        "staff_log": (7, staff_log + [eof]),
+        "jstz": (8, [jstz, end]),
+    }
+    for name, (kind, lines) in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bytes([kind]) + "\r\n".join(lines).encode("utf-8") + b"\r\n")
+    with open(os.path.join(out, "staff_gb"), "wb") as f:
+        f.write(b"\x02" + "\r\n".join(persons + ["--"] + accounts + ["--", end]).encode("gb18030"))
+
+
+def dictionary_seeds(out):
+    # The driver's first byte: even the deposit branches, odd the clearing banks.
+    replies = {
+        "branches": (0, '{"list":[{"glb_code":"01","glb_name":"市直管理部","branch_code":"0101","branch_name":"明湖支行"},'
+                        '{"glb_code":2,"glb_name":"新区管理部","branch_code":"0201","branch_name":"新区支行;二部"}]}'),
+        "branches_bad": (0, '{"list":[{"glb_code":"01","glb_name":null}]}'),
+        "banks": (1, '{"list":[{"qsAccount":"105100000017","bankname":"建设银行明湖支行"},{"qsAccount":true,"bankname":"x"}]}'),
+        "empty": (1, '{"list":[]}'),
+        "not_json": (0, "0;busy"),
+    }
+    for name, (kind, text) in replies.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bytes([kind]) + text.encode("utf-8"))
+
+
+def year_statement_seeds(out):
+    k = data_layouts()["kYearStatement"]
+    months = {"M%d" % m: "√" for m in range(1, 7)}
+    lines = [laid(k, NIANDU="2023", PRI_ACCOUNT=a, unit_code="887460931205", SURPLUS2="1200.50", UNIT_AMOUNT="3000",
+                  CUR_YEAR_PAY="6000.00", CUR_YEAR_INTEREST="21.35", THIS_SURPLUS="7221.85", NAME=n,
+                  unit_name="明湖示例有限公司", **months)
+             for a, n in (("123456780205", "张三"), ("209123456781", "张三"), ("223456780205", "欧阳司马诸葛上官东方"))]
+    text = "\r\n".join(lines) + "\r\n"
+    files = {"utf8": text.encode("utf-8"), "bom": b"\xef\xbb\xbf" + text.encode("utf-8"),
+             "utf16": b"\xff\xfe" + text.encode("utf-16-le"), "gb": text.encode("gb18030"),
+             "bad_number": lines[0].replace("1200.50", "12OO.50").encode("utf-8")}
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+def opening_import_seeds(out):
+    """Batch opening lists (name, ID, account type, basic account, supplementary ratio, salary, fill date)."""
+    rows = [["姓名", "身份证号", "账户类型", "基本账号", "补充比例", "工资", "填表日期"],
+            ["赵六", "440305199202291231", "基本", "", "", "6000", "2024-06-15"],
+            ["张三", "110101199003070011", "补充", "123456789012", "5", "", "2024/6/15"],
+            ["李四", "110101198512121230", "补充", "123456789024", "3", "", "45458"],
+            ["王五", "320102198808080883", "补充", "123456789036", "5", "", "2024-06-15"],
+            ["欧阳·娜娜", "11010119800101103x", "基本", "", "", "1000", "六月"]]
+    sheet_seeds(out, "opening", rows, {(1, 5): 6000, (1, 6): 45458})
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -308,6 +410,10 @@ KINDS = {
     "batch_unsealing": batch_unsealing_seeds,
     "certificate": certificate_seeds,
     "picker_import": picker_import_seeds,
+    "data_import": data_import_seeds,
+    "dictionary": dictionary_seeds,
+    "year_statement": year_statement_seeds,
+    "opening_import": opening_import_seeds,
 }
 
 

@@ -95,14 +95,15 @@ TEST(Bz2, CorruptDataIsAnError)
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* reason;
     };
     QByteArray flipped = packed;
     flipped[packed.size() / 2] = char(flipped[packed.size() / 2] ^ 0x55);
     const Case cases[] = {
-        {"not bzip2", QByteArray("plain text, not compressed\r\n")},
-        {"damaged block", flipped},
-        {"cut short", packed.left(packed.size() / 2)},
-        {"trailing rubbish", packed + "rubbish"},
+        {"not bzip2", QByteArray("plain text, not compressed\r\n"), "压缩文件bad.bz2已损坏"},
+        {"damaged block", flipped, "压缩文件bad.bz2已损坏"},
+        {"cut short", packed.left(packed.size() / 2), "压缩文件bad.bz2不完整"},
+        {"trailing rubbish", packed + "rubbish", "压缩文件bad.bz2已损坏"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +111,7 @@ TEST(Bz2, CorruptDataIsAnError)
         QFile::remove(dir.file("bad"));
         QString error;
         EXPECT_FALSE(DecompressBz2(dir.file("bad.bz2"), dir.file("bad"), &error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(error, QString::fromUtf8(c.reason));
         EXPECT_FALSE(QFile::exists(dir.file("bad"))); // no half-written data left behind
     }
     EXPECT_FALSE(DecompressBz2(dir.file("missing.bz2"), dir.file("x")));
@@ -146,7 +147,7 @@ TEST(Bz2, UnpackingStopsAtTheCapAndLeavesNoFile)
     if (measured) {
         EXPECT_LT(zkwtest::peakResidentMb(), 300);
     }
-    EXPECT_TRUE(error.contains("more than 1 MB")) << error.toStdString();
+    EXPECT_TRUE(error == "压缩文件zeros.bz2解压后超过1 MB") << error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.file("out")));
 
     // The cap of the setting MaxUnpackedMB in SvrInf.ini.
@@ -154,7 +155,7 @@ TEST(Bz2, UnpackingStopsAtTheCapAndLeavesNoFile)
     SysInfo.AppPath = dir.path() + u'/';
     writeAll(dir.file("SvrInf.ini"), "[SvrInf]\r\nMaxUnpackedMB=2\r\n");
     EXPECT_FALSE(DecompressBz2(dir.file("zeros.bz2"), dir.file("out"), &error));
-    EXPECT_TRUE(error.contains("more than 2 MB")) << error.toStdString();
+    EXPECT_TRUE(error == "压缩文件zeros.bz2解压后超过2 MB") << error.toStdString();
     EXPECT_FALSE(QFile::exists(dir.file("out")));
     writeAll(dir.file("SvrInf.ini"), "[SvrInf]\r\nMaxUnpackedMB=3\r\n");
     EXPECT_TRUE(DecompressBz2(dir.file("zeros.bz2"), dir.file("out"), &error)) << error.toStdString();

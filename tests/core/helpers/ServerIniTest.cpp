@@ -194,10 +194,14 @@ TEST_F(ServerIniTest, UnreadableOrHugeFilesGiveDefaultsAndAreNotOverwritten)
 {
     writeFile(QByteArray("[SvrInf]\nwllj=1\n") + QByteArray(zkw::IniFile::kMaxBytes, ';'));
     zkw::IniFile ini(dir.file(QStringLiteral("SvrInf.ini")));
-    EXPECT_FALSE(ini.error().isEmpty());
+    EXPECT_EQ(ini.error(), "设置文件SvrInf.ini超过4 MB");
     EXPECT_EQ(ini.readString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("0")), "0");
     EXPECT_FALSE(ini.writeString(QStringLiteral("SvrInf"), QStringLiteral("wllj"), QStringLiteral("1")));
     EXPECT_EQ(fileBytes().size(), zkw::IniFile::kMaxBytes + 16);
+
+    // A folder in the file's place cannot be opened.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Other.ini")));
+    EXPECT_EQ(zkw::IniFile(dir.file(QStringLiteral("Other.ini"))).error(), "设置文件Other.ini无法打开");
 }
 
 // The file stays readable: a write that would take it beyond the reader's limit, or a line break that

@@ -5,6 +5,7 @@
 #include "OfficeTemplates.h"
 #include "PythonTools.h"
 #include "ScriptedUi.h"
+#include "../../core/helpers/QtPrinters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -146,6 +147,49 @@ TEST(DocxTemplate, MissingTemplateAndCells)
     EXPECT_FALSE(doc->setCellText(1, 13, 1, "x"));
     EXPECT_FALSE(doc->setCellText(1, 11, 6, "x"));
     EXPECT_FALSE(doc->saveAs("/nonexistent/out.docx"));
+}
+
+// The template reader's refusals and the reason the user reads.
+TEST(DocxTemplate, UnusableTemplatesAreRefusedWithTheirReason)
+{
+    zkwtest::TempDir dir;
+    // A package of one part, zipped by the zip tool.
+    const auto package = [&dir](const QString& name, const char* part, const QByteArray& text) {
+        const QString src = dir.file(name + ".d");
+        QDir().mkpath(QFileInfo(src + "/" + part).path());
+        QFile f(src + "/" + part);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        f.close();
+        QProcess zip;
+        zip.setWorkingDirectory(src);
+        zip.start("zip", {"-qr", dir.file(name), QString::fromLatin1(part).section(u'/', 0, 0)});
+        EXPECT_TRUE(zip.waitForFinished());
+        return dir.file(name);
+    };
+    QFile text(dir.file("text.docx"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just text");
+    text.close();
+    const QByteArray deep = QByteArray("<w:document xmlns:w=\"w\">") + QByteArray("<a>").repeated(300) +
+                            QByteArray("</a>").repeated(300) + "</w:document>";
+    const struct {
+        const char* what;
+        QString file;
+        const char* reason;
+    } cases[] = {
+        {"missing", dir.file("none.docx"), "模板无法打开"},
+        {"not a package", dir.file("text.docx"), "模板中没有可读的正文部件：不是有效的docx压缩包"},
+        {"no document part", package("empty.docx", "word/other.xml", "<a/>"), "模板中没有可读的正文部件"},
+        {"broken XML", package("broken.docx", "word/document.xml", "<w:document><w:body>"),
+         "模板中没有可读的正文部件：第1行XML格式错误"},
+        {"nested too deep", package("deep.docx", "word/document.xml", deep), "模板中没有可读的正文部件：元素嵌套超过256层"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(DocxDocument::open(c.file, &error)) << c.what;
+        EXPECT_EQ(error, QString::fromUtf8(c.reason)) << c.what;
+    }
 }
 
 // A cell whose run already has properties: the size goes between them in the schema's order.

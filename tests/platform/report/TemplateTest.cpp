@@ -52,19 +52,19 @@ TEST(ReportTemplate, MalformedTemplatesAreRefusedWithAReason)
         QByteArray xml;
         const char* reason;
     } cases[] = {
-        {"not xml", "<report><title height=\"10\">", "line"},
+        {"not xml", "<report><title height=\"10\">", "第1行：XML格式错误"},
         {"wrong root", "<form/>", "<report>"},
-        {"unknown band", wrap("<footer height=\"5\"/>"), "unknown band"},
-        {"unknown object", wrap("<title height=\"5\"><memo/></title>"), "unknown object"},
+        {"unknown band", wrap("<footer height=\"5\"/>"), "未知的栏<footer>"},
+        {"unknown object", wrap("<title height=\"5\"><memo/></title>"), "未知的对象<memo>"},
         {"typo in attribute", wrap("<title height=\"5\"><text x=\"1\" wdth=\"3\"/></title>"), "wdth"},
-        {"number", wrap("<title height=\"5\"><text x=\"1,5\"/></title>"), "not a number"},
-        {"unclosed placeholder", wrap("<title height=\"5\"><text>[sDate</text></title>"), "unclosed"},
-        {"unknown placeholder", wrap("<title height=\"5\"><text>[a.b]</text></title>"), "unknown placeholder"},
-        {"band without height", wrap("<title/>"), "height"},
-        {"detail alone", wrap("<detail height=\"5\" link=\"id\"/>"), "go together"},
-        {"fill without rows", wrap("<data height=\"5\" fill=\"1\"/>"), "rows-per-page"},
-        {"paper", "<report paper=\"B5\"/>", "paper"},
-        {"band twice", wrap("<title height=\"5\"/><title height=\"5\"/>"), "twice"},
+        {"number", wrap("<title height=\"5\"><text x=\"1,5\"/></title>"), "不是数字"},
+        {"unclosed placeholder", wrap("<title height=\"5\"><text>[sDate</text></title>"), "“[sDate”中的占位符缺少]"},
+        {"unknown placeholder", wrap("<title height=\"5\"><text>[a.b]</text></title>"), "未知的占位符[a.b]"},
+        {"band without height", wrap("<title/>"), "<title>缺少高度height"},
+        {"detail alone", wrap("<detail height=\"5\" link=\"id\"/>"), "<master>和<detail>必须同时出现"},
+        {"fill without rows", wrap("<data height=\"5\" fill=\"1\"/>"), "fill需要rows-per-page"},
+        {"paper", "<report paper=\"B5\"/>", "未知的纸张“B5”"},
+        {"band twice", wrap("<title height=\"5\"/><title height=\"5\"/>"), "栏<title>重复"},
     };
     for (const Case& c : cases) {
         QString error;
@@ -92,14 +92,14 @@ TEST(ReportTemplate, NumbersOutOfRangeAreRefusedWithTheirLine)
         {"width", "", "<title height=\"5\"><rect x=\"0\" y=\"0\" w=\"-3\" h=\"5\"/></title>", "w=\"-3\""},
         {"grey", "", "<title height=\"5\"><rect x=\"0\" y=\"0\" w=\"3\" h=\"5\" fill=\"2\"/></title>", "fill=\"2\""},
         {"paper", " paper=\"custom\" width=\"100000\" height=\"100\"", "", "width=\"100000\""},
-        {"margins", " margin=\"150\"", "", "no room"},
+        {"margins", " margin=\"150\"", "", "页边距过大，纸张上没有可打印的地方"},
     };
     for (const auto& c : cases) {
         const QByteArray xml = QByteArray("<report") + c.report + ">\n\n" + c.band + "\n</report>";
         QString error;
         EXPECT_FALSE(ReportTemplate::parse(xml, &error)) << c.name;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.name << ": " << error.toStdString();
-        EXPECT_TRUE(error.startsWith(QStringLiteral("line %1:").arg(*c.band ? 3 : 1))) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("第%1行：").arg(*c.band ? 3 : 1))) << c.name << ": " << error.toStdString();
     }
 }
 

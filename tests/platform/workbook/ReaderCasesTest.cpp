@@ -3,6 +3,7 @@
 // read within a bounded amount of memory.
 
 #include "PythonTools.h"
+#include "../../core/helpers/QtPrinters.h"
 #include "Workbook.h"
 
 #include <QFile>
@@ -28,43 +29,56 @@ QString longText()
 
 } // namespace
 
-TEST_F(ReaderCases, DamagedAndHostileFilesAreRefusedWithTheirReason)
+// Each reader's failure kinds and the reason the user reads (in Chinese, naming the row, column or part).
+struct RefusalCase {
+    const char* file;
+    const char* reason;
+};
+
+void expectRefusals(ReaderCases& t, std::initializer_list<RefusalCase> cases)
 {
-    const struct {
-        const char* file;
-        const char* reason;
-    } cases[] = {
-        {"chain_loop.xls", "longer than its stream (or loops)"},
-        {"chain_self.xls", "longer than its stream (or loops)"},
-        {"entry_start_beyond.xls", "leads outside the file"},
-        {"entry_size_beyond.xls", "larger than the file"},
-        {"truncated.xls", "outside the file"},
-        {"excel95.xls", "Excel 5.0/95"},
-        {"excel95_named_workbook.xls", "Excel 5.0/95"},
-        {"encrypted.xls", "encrypted"},
-        {"encrypted_package.xlsx", "encrypted"},
-        {"word.xls", "no workbook stream"},
-        {"sst_index.xls", "a string the table does not have"},
-        {"row0.xlsx", "row number \"0\""},
-        {"row_negative.xlsx", "row number \"-5\""},
-        {"row_huge.xlsx", "row number \"2147483647\""},
-        {"row_text.xlsx", "row number \"x\""},
-        {"col_min0.xlsx", "column width names columns \"0\""},
-        {"col_nomin.xlsx", "column width names columns \"\""},
-        {"cell_far.xlsx", "cell reference \"ZZZ9999999\""},
-        {"sheet100mb.xlsx", "unpacks to more than 64 MB"},
-        {"sst_missing.xlsx", "shared string table the file does not have"},
-        {"sst_truncated.xlsx", "sharedStrings.xml is damaged"},
-        {"sst_index.xlsx", "string the shared string table does not have"},
-        {"styles_truncated.xlsx", "styles.xml is damaged"},
-        {"style_index.xlsx", "cell format the style part does not have"},
-    };
     for (const auto& c : cases) {
         QString error;
-        const auto sheet = readWorkbook(file(QString::fromUtf8(c.file)), &error);
+        const auto sheet = readWorkbook(t.file(QString::fromUtf8(c.file)), &error);
         EXPECT_FALSE(sheet) << c.file;
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << c.file << ": " << error.toStdString();
+        EXPECT_EQ(error, QString::fromUtf8(c.reason)) << c.file;
     }
+}
+
+TEST_F(ReaderCases, DamagedExcel97FilesAreRefusedWithTheirReason)
+{
+    expectRefusals(*this, {
+        {"chain_loop.xls", "扇区链比数据流长（或成环）"},
+        {"chain_self.xls", "扇区链比数据流长（或成环）"},
+        {"entry_start_beyond.xls", "扇区链指向文件之外"},
+        {"entry_size_beyond.xls", "数据流大于文件本身"},
+        {"truncated.xls", "分配表扇区位于文件之外"},
+        {"excel95.xls", "这是Excel 5.0/95格式的工作簿，请另存为Excel 97-2003或更高版本格式"},
+        {"excel95_named_workbook.xls", "这是Excel 5.0/95格式的工作簿，请另存为Excel 97-2003或更高版本格式"},
+        {"encrypted.xls", "工作簿已加密（设有密码），请去掉密码后再导入"},
+        {"word.xls", "不是Excel工作簿：文件中没有工作簿数据流"},
+        {"sst_index.xls", "第1行第A列：引用的字符串在共享字符串表中不存在"},
+    });
+}
+
+TEST_F(ReaderCases, DamagedExcel2007FilesAreRefusedWithTheirReason)
+{
+    expectRefusals(*this, {
+        {"encrypted_package.xlsx", "工作簿已加密（设有密码），请去掉密码后再导入"},
+        {"row0.xlsx", "行号“0”不在1到1048576之间"},
+        {"row_negative.xlsx", "行号“-5”不在1到1048576之间"},
+        {"row_huge.xlsx", "行号“2147483647”不在1到1048576之间"},
+        {"row_text.xlsx", "行号“x”不在1到1048576之间"},
+        {"col_min0.xlsx", "列宽设置的列“0”到“2”不是工作表的列"},
+        {"col_nomin.xlsx", "列宽设置的列“”到“2”不是工作表的列"},
+        {"cell_far.xlsx", "单元格位置“ZZZ9999999”不在工作表内"},
+        {"sheet100mb.xlsx", "文件部件xl/worksheets/sheet1.xml解压后超过64 MB"},
+        {"sst_missing.xlsx", "第1行第A列：引用的共享字符串表在文件中不存在"},
+        {"sst_truncated.xlsx", "文件部件xl/sharedStrings.xml第2行已损坏"},
+        {"sst_index.xlsx", "第1行第A列：引用的字符串在共享字符串表中不存在"},
+        {"styles_truncated.xlsx", "文件部件xl/styles.xml第2行已损坏"},
+        {"style_index.xlsx", "第1行第A列：单元格格式在样式部件中不存在"},
+    });
 }
 
 TEST_F(ReaderCases, SharedStringsOverContinueRecordsAndCharacterWidthSwitches)
