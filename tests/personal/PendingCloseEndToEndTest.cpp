@@ -67,9 +67,11 @@ protected:
 
 } // namespace
 
-TEST_F(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
+INSTANTIATE_TEST_SUITE_P(Transports, PendingCloseEndToEnd, ::testing::Values("1", "0"), TransportName);
+
+TEST_P(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
 {
-    for (const char* transport : {"1", "0"}) {
+    for (const char* transport : {GetParam()}) {
         SCOPED_TRACE(transport);
         WebConnInfo.sConnType = QString::fromLatin1(transport);
         dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
@@ -112,7 +114,7 @@ TEST_F(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
 
 // Each failure: its message; "0" rows and the result box only for the centre's refusal; never a second
 // request for a file; the list is emptied all the same.
-TEST_F(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
+TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
 {
     CannedReply hang;
     hang.hang = true;
@@ -135,7 +137,7 @@ TEST_F(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
     fWeb2 = web.get();
     TfWeb::client().setOptions(options);
     const PickerRows basicOnly = {kList[0], kList[2]};
-    for (const char* transport : {"1", "0"})
+    for (const char* transport : {GetParam()})
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(transport) + " " + c.label);
         WebConnInfo.sConnType = QString::fromLatin1(transport);

@@ -61,10 +61,11 @@ TEST(ReportContract, TemplatesOfTheProgramKeepTheirRoutinesContracts)
 
 // The other way round: what a routine sets and fills is on the pages of its templates (of one of them,
 // where a routine has two), so nothing it prints is silently left off. Fields a routine always leaves
-// empty and the row counter the pending-transfer application resets need no place.
+// empty, the row counter the pending-transfer application resets and the keys that tie the department
+// statistics' persons to their departments need no place.
 TEST(ReportContract, EverythingARoutineSetsIsOnItsTemplates)
 {
-    const QStringList noPlace{"fyjce_os", "fyjce_ns", "fAveSalary_s", "id"};
+    const QStringList noPlace{"fyjce_os", "fyjce_ns", "fAveSalary_s", "id", "zhlx", "empid", "deptid", "masterid"};
     QStringList problems;
     const QDir dir(zkwtest::sourceDir() + "/resources/Reports");
     for (const ReportContract& c : ReportContracts()) {
