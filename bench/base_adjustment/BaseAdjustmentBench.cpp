@@ -16,15 +16,19 @@
 #include "Upgrades.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
 
-constexpr int kLarge = 20000;
+// The large list's rows (the first argument changes it, to profile at two sizes).
+int kLarge = 20000;
 constexpr int kSmall = 1000;
 const QString kTemplate = QStringLiteral("年度基数调整清册.xml");
 
@@ -127,15 +131,24 @@ struct Fixture {
         DM = small.get();
         PrintBaseAdjustmentList();
     }
-    void engineAlone()
+    // With `times`, the milliseconds of the layout and of the PDF.
+    void engineAlone(qint64 (*times)[2] = nullptr)
     {
+        QElapsedTimer t;
+        t.start();
         zkw::report::LayoutInput in;
         in.tmpl = &tmpl;
         in.variables = variables;
         in.sources = {&ready};
         in.mainSource = ready.name();
+        const zkw::report::Document doc = zkw::report::layoutReport(in);
+        const qint64 laid = t.elapsed();
         QString error;
-        zkw::report::writePdf(zkw::report::layoutReport(in), dir.filePath(QStringLiteral("ready.pdf")), &error);
+        zkw::report::writePdf(doc, dir.filePath(QStringLiteral("ready.pdf")), &error);
+        if (times) {
+            (*times)[0] = laid;
+            (*times)[1] = t.elapsed() - laid;
+        }
     }
     void twentySmall()
     {
@@ -154,13 +167,32 @@ const zkwbench::Measure<Fixture> kMeasures[] = {
 } // namespace
 
 // A 20,000-row list is some two thousand pages: three pairs of each measure, without the Google runs.
+// `base_adjustment_bench [ROWS [engine|routine]]`: the large list of ROWS rows; with "engine", the
+// engine alone on them three times, its layout and PDF timed; with "routine", only the fixture, which
+// runs the routine once without the engine (both for a profiler).
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        kLarge = std::atoi(argv[1]);
     Fixture& f = zkwbench::fixture<Fixture>();
     std::printf("rows handed to the engine: %d; template %s\n", f.ready.rowCount(), qPrintable(kTemplate));
+    if (argc > 2 && std::strcmp(argv[2], "routine") == 0) {
+        // The fixture ran the routine once (its preview only took the rows).
+        zkwbench::fixtureHolder<Fixture>().reset();
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[2], "engine") == 0) {
+        for (int i = 0; i < 3; ++i) {
+            qint64 times[2] = {};
+            f.engineAlone(&times);
+            std::printf("engine alone: layout %lld ms, PDF %lld ms\n", times[0], times[1]);
+        }
+        zkwbench::fixtureHolder<Fixture>().reset();
+        return 0;
+    }
     for (const zkwbench::Measure<Fixture>& m : kMeasures)
         zkwbench::printPairedRatio(f, m, 3);
     std::fflush(stdout);
