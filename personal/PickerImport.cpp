@@ -14,7 +14,9 @@ using namespace picker;
 PickerStaff PickerStaffOf(const zkw::db::Query& staff)
 {
     return {staff.active() ? staff.recordCount() : 0,
-            [&staff](int row, const QString& field) { return staff.value(row, field); }};
+            [&staff](int row, const QString& field) { return staff.value(row, field); },
+            [&staff](const QString& field) { return staff.fieldIndex(field); },
+            [&staff](int row, int column) { return staff.value(row, column); }};
 }
 
 bool ImportIntoPicker(const PickerImportRun& run, const QString& file)

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -25,10 +26,13 @@ enum class PickerImportKind { Sealing, TransferOut, List, Supplementary };
 // The date rules of a direct-connect sealing against the unit's last paid month of the person's fund.
 bool CheckSealingDates(const TFC_One& one, const QString& unitMonth, QString& error);
 
-// The picker's grid as the import reads it.
+// The picker's grid as the import reads it. `column` and `at`, when given, read by position: the field
+// positions are resolved once, which matters for the account index over a grid of 100,000 rows.
 struct PickerStaff {
     int count = 0;
     std::function<QVariant(int row, const QString& field)> value;
+    std::function<int(const QString& field)> column{}; // -1 when unknown
+    std::function<QVariant(int row, int column)> at{};
 };
 PickerStaff PickerStaffOf(const zkw::db::Query& staff);
 
@@ -70,12 +74,19 @@ private:
     int find(const QString& account, const QString& name, const QString& id) const;
     bool listed(int col, const QString& account) const;
 
-    QString text(int row, const char* field) const;
+    // The grid's fields the rows read.
+    enum Field { Account, Name, Id, LastPayMonth, MonthPay, SurplusDef, SurplusLiv, Sex, BirthMonth, FieldCount };
+    static QString fieldName(Field field);
+    QVariant value(int row, Field field) const;
+    QString text(int row, Field field) const;
 
     PickerImportContext c_;
     PickerStaff staff_;
     PickerRows& list_;
-    QHash<QString, QList<int>> byAccount_;
+    int columns_[FieldCount];
+    // The first grid row of each account; next_[r] the following row of r's account, -1 after the last.
+    QHash<QString, int> byAccount_;
+    std::vector<int> next_;
     QSet<int> taken_;
     QList<int> matched_;
     int failed_ = 0;

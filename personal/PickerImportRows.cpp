@@ -130,14 +130,33 @@ PickerRowReader::PickerRowReader(PickerImportContext context, PickerStaff staff,
 {
     if (c_.today.isEmpty())
         c_.today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    for (int r = 0; r < staff_.count; ++r)
-        byAccount_[text(r, "pri_account")].append(r);
+    for (int f = 0; f < FieldCount; ++f)
+        columns_[f] = staff_.column && staff_.at ? staff_.column(fieldName(Field(f))) : -1;
+    // Built from the last row up so that each account's rows chain in grid order.
+    const int count = std::max(staff_.count, 0);
+    next_.assign(size_t(count), -1);
+    byAccount_.reserve(count);
+    for (int r = count - 1; r >= 0; --r) {
+        const QString account = text(r, Account);
+        const auto it = byAccount_.constFind(account);
+        next_[size_t(r)] = it == byAccount_.cend() ? -1 : *it;
+        byAccount_.insert(account, r);
+    }
 }
 
-QString PickerRowReader::text(int row, const char* field) const
+QString PickerRowReader::fieldName(Field field)
 {
-    return staff_.value(row, QString::fromLatin1(field)).toString().trimmed();
+    static const char* const names[FieldCount] = {"pri_account", "name", "id_card_num", "last_pay_month", "month_pay",
+                                                  "surplus_def", "surplus_liv", "sex", "birth_month_cn"};
+    return QString::fromLatin1(names[field]);
 }
+
+QVariant PickerRowReader::value(int row, Field field) const
+{
+    return columns_[field] >= 0 ? staff_.at(row, columns_[field]) : staff_.value(row, fieldName(field));
+}
+
+QString PickerRowReader::text(int row, Field field) const { return value(row, field).toString().trimmed(); }
 
 Row PickerRowReader::refuse(Sheet& sheet, int row, int col, const QString& text)
 {
@@ -148,10 +167,10 @@ Row PickerRowReader::refuse(Sheet& sheet, int row, int col, const QString& text)
 
 int PickerRowReader::find(const QString& account, const QString& name, const QString& id) const
 {
-    for (int r : byAccount_.value(account)) {
-        if (text(r, "name") != name)
+    for (int r = byAccount_.value(account, -1); r >= 0; r = next_[size_t(r)]) {
+        if (text(r, Name) != name)
             continue;
-        const QString stored = text(r, "id_card_num");
+        const QString stored = text(r, Id);
         if (IsSameId(stored.toUpper(), id.toUpper()))
             return r;
     }
@@ -220,13 +239,13 @@ Row PickerRowReader::sealingRow(Sheet& sheet, int row)
     const int r = find(one.sAcct, one.sName, one.sIDNo);
     if (r < 0)
         return no(QStringLiteral("无该职工!"));
-    one.sLastPayMonth = text(r, "last_pay_month");
-    one.sYJCE = fenText(staff_.value(r, QStringLiteral("month_pay")));
+    one.sLastPayMonth = text(r, LastPayMonth);
+    one.sYJCE = fenText(value(r, MonthPay));
     qint64 def = 0, liv = 0;
-    zkw::db::toFen(staff_.value(r, QStringLiteral("surplus_def")), def);
-    zkw::db::toFen(staff_.value(r, QStringLiteral("surplus_liv")), liv);
+    zkw::db::toFen(value(r, SurplusDef), def);
+    zkw::db::toFen(value(r, SurplusLiv), liv);
     one.sSurplus = FenText(def + liv);
-    one.sSex = SexNameOfDigit(text(r, "sex"));
+    one.sSex = SexNameOfDigit(text(r, Sex));
     if (listed(2, one.sAcct))
         return no(QStringLiteral("该职工已存在列表中，请勿重复操作!"));
     QString error;
@@ -265,11 +284,11 @@ Row PickerRowReader::transferRow(Sheet& sheet, int row)
         return no(QStringLiteral("无该职工!"));
     if (listed(kPkAccount, account))
         return no(QStringLiteral("该职工已存在列表中，请勿重复操作！"));
-    const QString sex = text(r, "sex");
+    const QString sex = text(r, Sex);
     list_.append({QString::number(list_.size() + 1), type, zhlx == QLatin1String("10") ? c_.unitAccount : SuppAccountOf(c_.unitAccount),
-                  account, name, id, text(r, "birth_month_cn"),
+                  account, name, id, text(r, BirthMonth),
                   sex == QLatin1String("0") ? QStringLiteral("女") : QStringLiteral("男"),
-                  fenText(staff_.value(r, QStringLiteral("month_pay")))});
+                  fenText(value(r, MonthPay))});
     return Row::Taken;
 }
 
