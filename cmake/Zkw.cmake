@@ -102,3 +102,24 @@ function(zkw_link_forms target property)
   endforeach()
   target_link_libraries(${target} PRIVATE ${_forms})
 endfunction()
+
+# A drawing tool of tools/ and the pictures it draws into a folder of the program at build time: the
+# target `picture_target` stands for those pictures, and each of `dependents` that exists waits for them.
+function(zkw_picture_tool tool folder picture_target comment)
+  add_executable(${tool} ${tool}.cpp)
+  target_link_libraries(${tool} PRIVATE Qt6::Gui)
+  target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tools/support)
+  set_target_properties(${tool} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set(_stamp ${CMAKE_CURRENT_BINARY_DIR}/${tool}.stamp)
+  add_custom_command(OUTPUT ${_stamp}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:${tool}> ${ZKW_APP_DIR}/${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+    DEPENDS ${tool}
+    COMMENT "${comment}")
+  add_custom_target(${picture_target} ALL DEPENDS ${_stamp})
+  foreach(_t ${ARGN})
+    if(TARGET ${_t})
+      add_dependencies(${_t} ${picture_target})
+    endif()
+  endforeach()
+endfunction()
