@@ -39,7 +39,7 @@ public:
     bool previewReport(zkw::ui::ReportPreview&) override
     {
         QString error;
-        if (!zkw::report::writePdf(RMReport1().layout(), path_, &error))
+        if (!zkw::report::writePdf(RMReport1().layoutInput(), path_, &error))
             std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }
@@ -131,24 +131,24 @@ struct Fixture {
         DM = small.get();
         PrintBaseAdjustmentList();
     }
-    // With `times`, the milliseconds of the layout and of the PDF.
+    // With `times`, the milliseconds of the layout alone, then of the layout and PDF.
     void engineAlone(qint64 (*times)[2] = nullptr)
     {
-        QElapsedTimer t;
-        t.start();
         zkw::report::LayoutInput in;
         in.tmpl = &tmpl;
         in.variables = variables;
         in.sources = {&ready};
         in.mainSource = ready.name();
-        const zkw::report::Document doc = zkw::report::layoutReport(in);
-        const qint64 laid = t.elapsed();
-        QString error;
-        zkw::report::writePdf(doc, dir.filePath(QStringLiteral("ready.pdf")), &error);
+        QElapsedTimer t;
         if (times) {
-            (*times)[0] = laid;
-            (*times)[1] = t.elapsed() - laid;
+            t.start();
+            zkw::report::layoutReportPages(in, [](zkw::report::Page&&) {});
+            (*times)[0] = t.restart();
         }
+        QString error;
+        zkw::report::writePdf(in, dir.filePath(QStringLiteral("ready.pdf")), &error);
+        if (times)
+            (*times)[1] = t.elapsed();
     }
     void twentySmall()
     {
@@ -168,7 +168,7 @@ const zkwbench::Measure<Fixture> kMeasures[] = {
 
 // A 20,000-row list is some two thousand pages: three pairs of each measure, without the Google runs.
 // `base_adjustment_bench [ROWS [engine|routine]]`: the large list of ROWS rows; with "engine", the
-// engine alone on them three times, its layout and PDF timed; with "routine", only the fixture, which
+// engine alone on them three times, its layout and its layout with the PDF timed; with "routine", only the fixture, which
 // runs the routine once without the engine (both for a profiler).
 int main(int argc, char** argv)
 {
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 3; ++i) {
             qint64 times[2] = {};
             f.engineAlone(&times);
-            std::printf("engine alone: layout %lld ms, PDF %lld ms\n", times[0], times[1]);
+            std::printf("engine alone: layout %lld ms, layout and PDF %lld ms\n", times[0], times[1]);
         }
         zkwbench::fixtureHolder<Fixture>().reset();
         return 0;

@@ -73,19 +73,22 @@ bool Report::setObjectVisible(const QString& objectName, bool visible)
     return true;
 }
 
-Document Report::layout() const
+LayoutInput Report::layoutInput() const
 {
-    if (!tmpl_)
-        return {};
     LayoutInput in;
-    in.tmpl = &*tmpl_;
+    in.tmpl = tmpl_ ? &*tmpl_ : nullptr;
     in.variables = variables_;
     in.sources = sources_;
     in.mainSource = main_;
     in.pictures = pictures_;
     in.hidden = hidden_;
     in.baseDir = dir_;
-    return layoutReport(in);
+    return in;
+}
+
+Document Report::layout() const
+{
+    return layoutReport(layoutInput());
 }
 
 QMap<QString, QList<QVariantMap>> Report::usedRows() const
@@ -112,16 +115,17 @@ const Document& ReportPreviewer::document() const
 
 bool ReportPreviewer::execPreview(QWidget* parent)
 {
-    const Document& doc = document();
+    // Laid out again, a page at a time, whenever the preview repaints: a long list is never held whole.
+    const LayoutInput input = report_.layoutInput();
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, doc);
+    preparePrinter(printer, paperOf(input));
     printer.setColorMode(report_.colorPrinting() ? QPrinter::Color : QPrinter::GrayScale);
     printer.setCopyCount(report_.defaultCopies());
     printer.setDocName(report_.templateName());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report_.templateName());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&doc](QPrinter* p) { printDocument(*p, doc); });
+                     [&input](QPrinter* p) { printPages(*p, input); });
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -51,6 +51,8 @@ public:
     void setColorPrinting(bool on) { color_ = on; }
     bool colorPrinting() const { return color_; }
 
+    // What the layout reads: valid while this report lives and is not changed.
+    LayoutInput layoutInput() const;
     Document layout() const;
     // The rows of every source the template reads, by source name.
     QMap<QString, QList<QVariantMap>> usedRows() const;

@@ -141,7 +141,10 @@ struct RowContext {
 
 class Layouter {
 public:
-    explicit Layouter(const LayoutInput& in) : in_(in), t_(*in.tmpl)
+    // With a sink, each finished page goes there and nothing is kept; with `counting`, pages are only
+    // paginated (band heights decide the breaks, never the texts), nothing is drawn.
+    Layouter(const LayoutInput& in, const PageSink* sink = nullptr, bool counting = false, int pageCount = -1)
+        : in_(in), t_(*in.tmpl), sink_(sink), counting_(counting), pageCount_(pageCount)
     {
         for (auto it = in.variables.begin(); it != in.variables.end(); ++it)
             vars_.insert(it.key().toLower(), it.value());
@@ -158,6 +161,8 @@ public:
         doc_.landscape = t_.landscape;
         doc_.paperMm = t_.paperMm;
     }
+
+    int pages() const { return pages_; }
 
     Document run()
     {
@@ -178,7 +183,8 @@ public:
             place(*summary, 0, summaryContext_, false);
         }
         finishPage();
-        const QString count = QString::number(doc_.pages.size());
+        handOver();
+        const QString count = QString::number(pages_);
         for (Page& p : doc_.pages)
             for (DrawItem& it : p.items)
                 if (it.kind == DrawItem::Text && it.text.contains(kPageCountMark))
@@ -196,9 +202,12 @@ private:
 
     void newPage()
     {
-        if (!doc_.pages.isEmpty())
+        if (pages_ > 0) {
             finishPage();
-        doc_.pages.append(Page{t_.paperMm, {}, {}});
+            handOver();
+        }
+        page_ = Page{t_.paperMm, {}, {}};
+        ++pages_;
         y_ = top_;
         linesOnPage_ = 0;
         auto header = [this](const Band* b) {
@@ -208,9 +217,20 @@ private:
             }
         };
         header(t_.band(Band::PageHeader));
-        if (doc_.pages.size() == 1)
+        if (pages_ == 1)
             header(t_.band(Band::Title));
         header(t_.band(Band::ColumnHeader));
+    }
+
+    void handOver()
+    {
+        if (counting_)
+            return;
+        if (sink_)
+            (*sink_)(std::move(page_));
+        else
+            doc_.pages.append(std::move(page_));
+        page_ = Page{};
     }
 
     void finishPage()
@@ -305,8 +325,13 @@ private:
                 if (ctx.source && ctx.row >= 0)
                     out += formatValue(ctx.source->value(ctx.row, s.text), s.format);
                 break;
-            case Segment::PageNumber: out += QString::number(doc_.pages.size()); break;
-            case Segment::PageCount: out += kPageCountMark; break;
+            case Segment::PageNumber: out += QString::number(pages_); break;
+            case Segment::PageCount:
+                if (pageCount_ >= 0)
+                    out += QString::number(pageCount_);
+                else
+                    out += kPageCountMark;
+                break;
             case Segment::RowNumber:
                 if (ctx.row >= 0)
                     out += QString::number(ctx.rowNumber);
@@ -343,7 +368,9 @@ private:
 
     void place(const Band& band, double dx, const RowContext& ctx, bool filler)
     {
-        Page& page = doc_.pages.last();
+        if (counting_)
+            return;
+        Page& page = page_;
         const bool rowBand = band.kind == Band::Data || band.kind == Band::Master || band.kind == Band::Detail;
         page.bands.append({band.kind, filler || !rowBand ? -1 : ctx.row, y_});
         const QPointF origin(left_ + dx, y_);
@@ -426,7 +453,12 @@ private:
     QHash<QString, const DataSource*> sources_;
     QSet<QString> hidden_;
     QHash<QString, QImage> images_;
+    const PageSink* sink_ = nullptr;
+    const bool counting_ = false;
+    const int pageCount_ = -1;
     Document doc_;
+    Page page_;
+    int pages_ = 0;
     double left_ = 0, top_ = 0, bottom_ = 0, y_ = 0;
     int linesOnPage_ = 0;
     RowContext pageContext_;
@@ -441,6 +473,46 @@ Document layoutReport(const LayoutInput& input)
     if (!input.tmpl)
         return {};
     return Layouter(input).run();
+}
+
+namespace {
+
+bool printsPageCount(const ReportTemplate& t)
+{
+    for (const Band& b : t.bands)
+        for (const TemplateItem& it : b.items)
+            for (const Segment& s : it.content)
+                if (s.kind == Segment::PageCount)
+                    return true;
+    return false;
+}
+
+} // namespace
+
+Document paperOf(const LayoutInput& input)
+{
+    Document d;
+    if (input.tmpl) {
+        d.paperName = input.tmpl->paperName;
+        d.landscape = input.tmpl->landscape;
+        d.paperMm = input.tmpl->paperMm;
+    }
+    return d;
+}
+
+int layoutReportPages(const LayoutInput& input, const PageSink& sink)
+{
+    if (!input.tmpl)
+        return 0;
+    int count = -1;
+    if (printsPageCount(*input.tmpl)) {
+        Layouter counter(input, nullptr, true);
+        counter.run();
+        count = counter.pages();
+    }
+    Layouter layouter(input, &sink, false, count);
+    layouter.run();
+    return layouter.pages();
 }
 
 } // namespace zkw::report

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace zkw::report {
 
 struct DrawItem {
@@ -67,6 +69,13 @@ struct LayoutInput {
 };
 
 Document layoutReport(const LayoutInput& input);
+
+// The same pages handed to `sink` one at a time as each is finished, so a long list never sits in
+// memory whole. Returns the page count.
+using PageSink = std::function<void(Page&&)>;
+int layoutReportPages(const LayoutInput& input, const PageSink& sink);
+// The paper of the input's template, as a document without pages.
+Document paperOf(const LayoutInput& input);
 
 // Text of a value as a report prints it: dates "yyyy-MM-dd" unless a pattern is given; a number
 // pattern such as "0.00" rounds half up to that many decimals (empty stays empty).

@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <functional>
 
 namespace zkw::report {
 
@@ -156,17 +157,11 @@ void preparePrinter(QPrinter& printer, const Document& doc)
     printer.setColorMode(QPrinter::GrayScale);
 }
 
-void printDocument(QPrinter& printer, const Document& doc)
-{
-    QPainter painter(&printer);
-    for (qsizetype i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0)
-            printer.newPage();
-        paintPage(painter, doc.pages.at(i));
-    }
-}
+namespace {
 
-bool writePdf(const Document& doc, const QString& path, QString* error, const QString& title)
+// Pages come from `feed`, which hands each to the painter it is given; the writer is opened first.
+bool writePdfPages(const Document& paper, const QString& path, QString* error, const QString& title,
+                   const std::function<void(const std::function<void(const Page&)>&)>& feed)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -176,18 +171,49 @@ bool writePdf(const Document& doc, const QString& path, QString* error, const QS
     QPdfWriter writer(&file);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Zkw"));
-    writer.setPageLayout(pageLayoutOf(doc));
+    writer.setPageLayout(pageLayoutOf(paper));
     QPainter painter(&writer);
-    for (qsizetype i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0)
+    bool first = true;
+    feed([&](const Page& page) {
+        if (!first)
             writer.newPage();
-        paintPage(painter, doc.pages.at(i));
-    }
+        first = false;
+        paintPage(painter, page);
+    });
     if (!painter.end()) {
         *error = QStringLiteral("the PDF could not be written");
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writePdf(const Document& doc, const QString& path, QString* error, const QString& title)
+{
+    return writePdfPages(doc, path, error, title, [&doc](const auto& paint) {
+        for (const Page& page : doc.pages)
+            paint(page);
+    });
+}
+
+bool writePdf(const LayoutInput& input, const QString& path, QString* error, const QString& title)
+{
+    return writePdfPages(paperOf(input), path, error, title, [&input](const auto& paint) {
+        layoutReportPages(input, [&paint](Page&& page) { paint(page); });
+    });
+}
+
+void printPages(QPrinter& printer, const LayoutInput& input)
+{
+    QPainter painter(&printer);
+    bool first = true;
+    layoutReportPages(input, [&](Page&& page) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        paintPage(painter, page);
+    });
 }
 
 QImage renderPage(const Page& page, int dpi)

@@ -18,10 +18,12 @@ void paintPage(QPainter& painter, const Page& page);
 
 // Sets the printer's paper and orientation from the document (full page, grayscale).
 void preparePrinter(QPrinter& printer, const Document& doc);
-// Prints every page on an already prepared printer (also the preview's printer).
-void printDocument(QPrinter& printer, const Document& doc);
 
 bool writePdf(const Document& doc, const QString& path, QString* error, const QString& title = {});
+// Lays out and writes a page at a time: memory stays that of one page however long the list.
+bool writePdf(const LayoutInput& input, const QString& path, QString* error, const QString& title = {});
+// Lays out and prints a page at a time on an already prepared printer.
+void printPages(QPrinter& printer, const LayoutInput& input);
 QImage renderPage(const Page& page, int dpi);
 
 } // namespace zkw::report

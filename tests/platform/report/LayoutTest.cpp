@@ -265,3 +265,58 @@ TEST(ReportLayout, ValuesAreFormattedAsThePatternAsks)
     for (const Case& c : cases)
         EXPECT_EQ(formatValue(c.value, c.format), QString::fromUtf8(c.text)) << c.text;
 }
+
+// Page by page (what PDFs and the preview use) must draw exactly what the whole layout draws, the page
+// count included, although it never holds more than one page.
+TEST(ReportLayout, PageByPageDrawsTheSamePagesAsTheWholeLayout)
+{
+    const ReportTemplate list = load("list.xml");
+    const ReportTemplate group = load("group.xml");
+    RowsDataSource rows("RMDBDataSet_TEST", {"fEmpAcco", "fEmpName", "fSum"});
+    for (int i = 1; i <= 23; ++i)
+        rows.append({{"fEmpAcco", QString::number(i)}, {"fEmpName", QString("职工%1").arg(i)}, {"fSum", "1.5"}});
+    RowsDataSource none("RMDBDataSet_TEST");
+    RowsDataSource depts("RMDBDataSet_mast");
+    RowsDataSource people("RMDBDataSet_HJ");
+    for (int d = 1; d <= 12; ++d) {
+        depts.append({{"deptid", QString::number(d)}, {"deptname", QString("部门%1").arg(d)}});
+        for (int p = 0; p < 6; ++p)
+            people.append({{"deptid", QString::number(d)}, {"name", QString("职工%1").arg(p)}, {"je", "2"}});
+    }
+    const struct {
+        const char* what;
+        const ReportTemplate* tmpl;
+        QList<const DataSource*> sources;
+        int pages;
+    } cases[] = {
+        {"three pages with the page count", &list, {&rows}, 3},
+        {"no rows", &list, {&none}, 1},
+        {"groups over several pages", &group, {&depts, &people}, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutInput in;
+        in.tmpl = c.tmpl;
+        in.sources = c.sources;
+        const Document whole = layoutReport(in);
+        EXPECT_EQ(whole.pages.size(), c.pages);
+        QList<Page> streamed;
+        const int count = layoutReportPages(in, [&](Page&& p) { streamed.append(std::move(p)); });
+        ASSERT_EQ(count, whole.pages.size());
+        ASSERT_EQ(streamed.size(), whole.pages.size());
+        for (int p = 0; p < streamed.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            const Page& a = whole.pages[p];
+            const Page& b = streamed[p];
+            EXPECT_EQ(a.texts(), b.texts());
+            ASSERT_EQ(a.items.size(), b.items.size());
+            for (int i = 0; i < a.items.size(); ++i) {
+                EXPECT_EQ(a.items[i].name, b.items[i].name);
+                EXPECT_EQ(a.items[i].rect, b.items[i].rect);
+            }
+            ASSERT_EQ(a.bands.size(), b.bands.size());
+            for (int i = 0; i < a.bands.size(); ++i)
+                EXPECT_EQ(a.bands[i].row, b.bands[i].row);
+        }
+    }
+}
