@@ -238,4 +238,28 @@ TEST_F(SealingForms, TheDiskFormChecksTheContactProposesTheFileAndKeepsTheContac
     EXPECT_EQ(FC.Telephone, "0571-8888");
 }
 
+TEST_F(SealingForms, TheDiskButtonChecksBeforeItOpensTheExport)
+{
+    sealingOf(true);
+    FC.JbCount = 0;
+    TFrm_FCRG f;
+    f.show();
+    QApplication::processEvents();
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("没有记录！"));
+    f.btnDisk->click();
+    FC.JbCount = 1;
+    ui.expectMessage(QStringLiteral("请选择封存原因！"));
+    f.btnDisk->click();
+    EXPECT_EQ(QApplication::focusWidget(), f.ComboBox1);
+    f.ComboBox1->setCurrentIndex(1);
+    ui.expectMessage(QStringLiteral("您此次操作记录尚未保存，是否直接导出盘片？"), IDNO);
+    f.btnDisk->click();
+    ui.expectMessage(QStringLiteral("您此次操作记录尚未保存，是否直接导出盘片？"), IDYES);
+    ui.expectModal([](QDialog* d) { return qobject_cast<TfOutExcel_FCRG*>(d) ? int(QDialog::Accepted) : -1; });
+    f.btnDisk->click();
+    EXPECT_EQ(FC.sReasons, "(2)合并");
+    EXPECT_EQ(rows("select count(*) from RPT_FC"), QStringList{"0"});
+}
+
 } // namespace
