@@ -71,11 +71,12 @@ bool CheckImportLimit(int count)
     return false;
 }
 
-QString ChooseExportFile(bool askOverwrite, bool addXls, const QString& filter)
+QString ChooseExportFile(bool askOverwrite, bool addXls, const QString& filter, const QString& proposedName)
 {
     zkw::ui::FileDialogRequest request;
     request.kind = zkw::ui::FileDialogKind::Save;
     request.filter = filter;
+    request.fileName = proposedName;
     request.confirmOverwrite = false; // asked below in the system's words
     QString file = zkw::ui::interaction().fileDialog(request).value(0);
     if (file.isEmpty())

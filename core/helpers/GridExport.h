@@ -13,8 +13,10 @@ constexpr int kImportRowLimit = 1000;
 inline const QString kExcelSaveFilter = QStringLiteral("Excel文件 (*.xls);;Excel文件 (*.xlsx)");
 
 // The save dialog of an export (our own overwrite question, "是否覆盖该文件？", when `askOverwrite`); a
-// name without an extension gets ".xls" when `addXls`. Empty when the user cancelled.
-QString ChooseExportFile(bool askOverwrite = true, bool addXls = true, const QString& filter = kExcelSaveFilter);
+// name without an extension gets ".xls" when `addXls`; the dialog proposes `proposedName`. Empty when the user
+// cancelled.
+QString ChooseExportFile(bool askOverwrite = true, bool addXls = true, const QString& filter = kExcelSaveFilter,
+                         const QString& proposedName = {});
 // The save dialog of ChooseExportFile and the workbook written: `done` shown after writing, "保存失败!" and
 // the reason on failure. False when cancelled or not written.
 bool SaveSheetAs(const zkw::workbook::Sheet& sheet, const QString& done);

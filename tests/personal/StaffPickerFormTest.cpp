@@ -41,7 +41,7 @@ namespace {
 QStringList g_opened;
 std::function<int(QDialog*)> g_answer;
 [[maybe_unused]] const bool kStandIns = [] {
-    for (const char* name : {"TfZC", "TFrm_FCSQ", "TFrm_FCRG", "TfBJCS", "TfBJQC"}) {
+    for (const char* name : {"TfZC", "TfBJCS", "TfBJQC"}) {
         zkw::ui::FormEntry e{QString::fromLatin1(name), 1000, {}};
         e.make = [name](QWidget* owner) -> std::unique_ptr<QWidget> {
             auto d = std::make_unique<QDialog>(owner);
@@ -348,7 +348,7 @@ TEST_F(PickerForms, SingleBusinessesHandTheCurrentRow)
         ScriptedUi ui;
         ui.expectModal(standIn());
         f.BitBtn2->click();
-        EXPECT_EQ(g_opened.last(), "TFrm_FCSQ");
+        EXPECT_EQ(g_opened.last(), "Frm_FCSQ");
         EXPECT_EQ(FC.sEmpAccos, "100000011205");
     }
     // The pre-processing sealing: the question, the form, the list emptied whatever happened there.
@@ -365,7 +365,7 @@ TEST_F(PickerForms, SingleBusinessesHandTheCurrentRow)
             return int(QDialog::Rejected);
         });
         f.BitBtn5->click();
-        EXPECT_EQ(g_opened.last(), "TFrm_FCRG");
+        EXPECT_EQ(g_opened.last(), "Frm_FCRG");
         EXPECT_EQ(FC.sEmpAccos, "100000011205");
         EXPECT_TRUE(f.listRows().isEmpty());
     }

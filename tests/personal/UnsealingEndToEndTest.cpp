@@ -6,6 +6,8 @@
 #include "DirectConnectEndToEnd.h"
 #include "Edits.h"
 #include "TfModifyYJCE.h"
+#include "TfTJCX.h"
+#include "DataGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -168,3 +170,59 @@ TEST_P(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
     }
     TfWeb::client().setOptions(options);
 }
+
+// From the staff picker: 张三's sealed basic account unsealed, then, asked, its sealed supplementary twin,
+// each as its own QF file of upload type 4 and its own result box.
+TEST_P(UnsealingEndToEnd, FromThePickerThroughTheSupplementaryFollowUp)
+{
+    dm->Conn.exec(QStringLiteral("update tb02_private set hj_state = '9906', last_pay_month = '202405', month_pay = 720 "
+                                 "where pri_account = '123456789012'"));
+    dm->Conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, hj_state, last_pay_month, "
+                                 "month_pay) values ('20', '209123456780', '123456789012', '张三', '9906', '202404', 300)"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_QF_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), answer("0;T20240615001"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("209887460931_QF_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), answer("0;T20240615002"));
+    DBFormInfo.Multi = false;
+    TfTJCX picker;
+    picker.FormShow();
+    zkw::db::Query& staff = *picker.DBGridEh1->query();
+    for (int r = 0; r < staff.recordCount(); ++r)
+        if (staff.value(r, "pri_account").toString() == QLatin1String("123456789012"))
+            staff.setRecNo(r + 1);
+    ScriptedUi ui;
+    QString shown;
+    ui.expectModal([&](QDialog* d) {
+        auto* f = qobject_cast<TfModifyYJCE*>(d);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->FormShow();
+        fill(*f);
+        ui.expectMessage(kMonths, IDOK).expectMessage(kConfirmText, IDYES).expectModal(resultBox("1"));
+        ui.expectMessage(QStringLiteral("是否为该员工进行补充启封直联业务？"), IDYES);
+        f->btnSubmit->click();
+        shown = f->Edit1->text() + u' ' + f->Edit3->text() + u' ' + QString::number(f->CurrencyEdit1->value()) + u' ' +
+                (f->CurrencyEdit1->isEnabled() ? QStringLiteral("open") : QStringLiteral("locked"));
+        ui.expectMessage(QStringLiteral("贵单位基本账户汇缴至2024年04月，该员工启封后将参与05月份汇缴，是否启封？"), IDOK)
+            .expectMessage(kConfirmText, IDYES)
+            .expectModal(resultBox("1"));
+        f->btnSubmit->click();
+        return f->result();
+    });
+    picker.BitBtn2->click();
+    EXPECT_EQ(shown, "209123456780 110101199003070011 600000 locked");
+    ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet"), servlet("UploadNewServlet"),
+                                    servlet("UploadServlet")}));
+    EXPECT_EQ(QString::fromLatin1(upload(2).query), "accountType=2&code=887460931205&num=1&cardid=ENT887460931205&type=4");
+    // Shown as text on a mismatch; the bytes are compared whole.
+    EXPECT_EQ(QString::fromLatin1(bunzip2(upload(2).body)),
+              QString::fromLatin1(QStringEncoder("GB18030").encode(QStringLiteral(
+                  "209887460932<>2<>1<>\r\n"
+                  "1<>2<><>209123456780<><>5<>5<><><>600<>01A<>110101199003070011<><><>300<>300<>6000<>6000<><><><><><>01<>\r\n"))));
+    EXPECT_EQ(keys(3), "accountType=2&num=1&filename=209887460931_QF_1.bz2&type=4");
+    EXPECT_EQ(zlRows(), (QStringList{"T20240615001 1 ", "T20240615002 1 "}));
+    EXPECT_EQ(bgRows(), (QStringList{"10 123456789012 110101199003070011 1440 6000 12 1",
+                                     "20 209123456780 110101199003070011 600 6000 5 1"}));
+}
+
