@@ -176,7 +176,9 @@ DebitSubmit SubmitDebitChange(const DebitUnit& unit, const DebitChangeInput& in,
     WTKKXG.lxr = in.contact.trimmed();
     WTKKXG.dwdz = in.address.trimmed();
     WTKKXG.dwyb = in.postCode.trimmed();
-    if (!WebWTKKXG())
+    // A refusal of the change comes back False like a failed call; only its reason tells it apart, and it
+    // is shown and logged as the refusal it is.
+    if (!WebWTKKXG() && WTKKXG.retMsg.isEmpty())
         return DebitSubmit::Failed;
     const TWTKKXG& w = WTKKXG;
     showVerdict(w.bSucceed, w.retMsg);
