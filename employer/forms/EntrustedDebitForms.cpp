@@ -427,9 +427,9 @@ TfWTCXGL::~TfWTCXGL()
 void TfWTCXGL::FormShow()
 {
     DBGridEh1->setColumns({
-        {.field = u"operid"_s, .title = u"业务流水号"_s, .width = 150, .footer = {FooterKind::Text, u"总记录数："_s}},
-        {.field = u"unit_code"_s, .title = u"单位账号"_s, .width = 100, .footer = {FooterKind::Count, {}}},
-        {.field = u"fkyhzh"_s, .title = u"付款单位建行对公账号"_s, .width = 160},
+        {.field = u"operid"_s, .title = u"业务流水号"_s, .width = 150},
+        {.field = u"unit_code"_s, .title = u"单位账号"_s, .width = 100, .footer = {FooterKind::Text, u"总记录数："_s}},
+        {.field = u"fkyhzh"_s, .title = u"付款单位建行对公账号"_s, .width = 160, .footer = {FooterKind::Count, {}}},
         {.field = u"lxdh"_s, .title = u"移动电话"_s, .width = 100},
         {.field = u"lxr"_s, .title = u"联系人"_s, .width = 70},
         {.field = u"qyrq"_s, .title = u"操作日期"_s, .width = 140},
