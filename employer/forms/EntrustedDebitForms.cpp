@@ -413,7 +413,7 @@ TfWTCXGL::TfWTCXGL(QWidget* owner) : zkw::ui::TForm(owner)
     layout->addLayout(MakeButtonRow({btnDownload, btnExit}));
     connect(btnDownload, &QPushButton::clicked, this, [] { zkw::ui::guarded(DownloadWTKKSHB); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    resize(960, 480);
+    resize(1160, 480);
 }
 
 TfWTCXGL::~TfWTCXGL()
@@ -427,7 +427,7 @@ TfWTCXGL::~TfWTCXGL()
 void TfWTCXGL::FormShow()
 {
     DBGridEh1->setColumns({
-        {.field = u"operid"_s, .title = u"业务流水号"_s, .width = 150},
+        {.field = u"operid"_s, .title = u"业务流水号"_s, .width = 170},
         {.field = u"unit_code"_s, .title = u"单位账号"_s, .width = 100, .footer = {FooterKind::Text, u"总记录数："_s}},
         {.field = u"fkyhzh"_s, .title = u"付款单位建行对公账号"_s, .width = 160, .footer = {FooterKind::Count, {}}},
         {.field = u"lxdh"_s, .title = u"移动电话"_s, .width = 100},

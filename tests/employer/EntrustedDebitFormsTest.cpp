@@ -64,6 +64,13 @@ TEST_F(DebitForms, EveryWindowIsRegisteredAndTheFourBusinessesCheckBeforeTheySho
         ui.expectMessage("请先下载单位信息!", IDOK, MsgIcon::Information);
         OpenForm(name, nullptr);
     }
+    // The list opens without checks, as the real window.
+    ScriptedUi ui;
+    ui.expectModal([](QDialog* d) {
+        EXPECT_NE(qobject_cast<TfWTCXGL*>(d), nullptr);
+        return 0;
+    });
+    OpenForm("TfWTCXGL", nullptr);
 }
 
 TEST_F(DebitForms, TheApplicationShowsTheUnitAndRefusesWithTheFocusOnTheField)
