@@ -158,10 +158,28 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
     }
     // Cancel at the question sends nothing.
     centre->clearRequests();
+    {
+        ScriptedUi ui;
+        ui.expectMessage("是否确认提交？", IDCANCEL);
+        f.btnSubmit->click();
+        EXPECT_TRUE(centre->requests().isEmpty());
+    }
+    // The centre accepted but the log row cannot be written: the user is told, the result still shows,
+    // and nothing is sent again.
+    dm->Conn.exec(QStringLiteral("drop table WTKKCX_SHDCX"));
+    centre->clearRequests();
+    centre->script(servlet("FL_WTKKSQServlet"), CannedReply(reply("0")));
     ScriptedUi ui;
-    ui.expectMessage("是否确认提交？", IDCANCEL);
+    ui.expectMessage("是否确认提交？", IDOK);
+    ui.expectMessage({}, IDOK, MsgIcon::Error);
+    ui.expectModal([](QDialog* d) {
+        EXPECT_NE(qobject_cast<TfWTKKSQ_Msg*>(d), nullptr);
+        return 0;
+    });
     f.btnSubmit->click();
-    EXPECT_TRUE(centre->requests().isEmpty());
+    EXPECT_EQ(centre->requests().size(), 1);
+    ASSERT_EQ(ui.messages().size(), 2);
+    EXPECT_TRUE(ui.messages()[1].text.startsWith("业务已提交中心，但本地记录保存失败：")) << ui.messages()[1].text.toStdString();
 }
 
 TEST_P(EntrustedDebitEndToEnd, TheContactChangeSendsTrimmedValuesAndLogsAnAcceptedChange)
