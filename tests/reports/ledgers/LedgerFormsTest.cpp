@@ -13,6 +13,10 @@
 #include "TfJYMX.h"
 #include "TfLogQuery.h"
 #include "TfMain.h"
+#include "TfZhangCe.h"
+#include "StatementForms.h"
+#include "Catalogue.h"
+#include "Statements.h"
 #include "Workbook.h"
 
 #include <QAction>
@@ -22,6 +26,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -249,18 +255,23 @@ TEST_F(LedgerForms, HiddenMenuRowsReachTheLabelsAndThePostings)
     } restore{DM};
     DM = dm.get();
     SysInfo.isLJ = false;
-    QToolButton* draw = w.mxOutlookBarPro1->button("DrawExecute");
-    ASSERT_NE(draw, nullptr);
-    EXPECT_FALSE(draw->isVisibleTo(&w));
-    {
+    const struct {
+        const char* handler;
+        const char* form;
+    } rows[] = {{"DrawExecute", "TfDraw"}, {"ZhangCeExecute", "TfZhangCe"}, {"JCDExecute", "TfJCD"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.handler);
+        QToolButton* b = w.mxOutlookBarPro1->button(r.handler);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->isVisibleTo(&w));
         ScriptedUi ui;
         QString opened;
         ui.expectModal([&](QDialog* d) {
             opened = QString::fromLatin1(d->metaObject()->className());
             return int(QDialog::Rejected);
         });
-        draw->click();
-        EXPECT_EQ(opened, "TfDraw");
+        b->click();
+        EXPECT_EQ(opened, r.form);
     }
     QToolButton* labels = w.mxOutlookBarPro1->button("BalanceLabelsExecute");
     ASSERT_NE(labels, nullptr);
@@ -289,4 +300,125 @@ TEST_F(LedgerForms, HiddenMenuRowsReachTheLabelsAndThePostings)
         postings->trigger();
         EXPECT_EQ(opened, "TfJYMX");
     }
+}
+
+TEST_F(LedgerForms, TheLedgerBookPrintsFreshRowsWithoutDownloadingAndRefusesWhatItShould)
+{
+    ScopedClock clock(QDateTime::currentDateTime());
+    const QString year = QString::number(Today().year());
+    exec("insert into tb10_day_flow (zhlx, happen_date, summary, dfje, balance, logtime) values ('10', ?, 'F01', 5, 5, ?)",
+         {year + "0105", QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")});
+    int downloads = 0;
+    ConnectionHooks().ftpDownloadFile = [&](const QString&, const QString&, const QString&) {
+        ++downloads;
+        FtpParams.isSuccess = 0;
+    };
+    StatementHooks().importYearStatement = [](const QString&, const QString&) { return true; };
+    SysInfo.isLJ = SysInfo.isConn = true;
+    struct Reset {
+        ~Reset()
+        {
+            ConnectionHooks() = TConnectionHooks{};
+            StatementHooks() = TStatementHooks{};
+        }
+    } reset;
+    auto f = open<TfZhangCe>();
+    EXPECT_EQ(f->windowTitle(), "帐册打印");
+    EXPECT_FALSE(f->rbHZ->isVisible());
+    f->edtStart->setText(year + "01");
+    f->edtEnd->setText(year + "01");
+    {
+        ScriptedUi ui;
+        ui.expectReport("单位公积金帐帐页A4.xml");
+        f->BitBtn1->click();
+        ASSERT_EQ(ui.reports().size(), 1);
+        EXPECT_EQ(ui.reports()[0].dataSources.value("RMDBDataSet3").size(), 1);
+    }
+    EXPECT_EQ(downloads, 0);
+    f->rbA3->setChecked(true);
+    {
+        ScriptedUi ui;
+        ui.expectReport("单位公积金帐帐页.xml");
+        f->BitBtn1->click();
+    }
+    {
+        ScriptedUi ui;
+        ui.expectMessage("截止年月不能小于起始年月！", IDOK, MsgIcon::Error);
+        f->edtEnd->setText(QString::number(Today().year() - 1) + "12");
+        f->BitBtn1->click();
+        EXPECT_EQ(QApplication::focusWidget(), f->edtStart);
+    }
+    f->rbHZ->setChecked(true);
+    {
+        ScriptedUi ui;
+        ui.expectMessage("暂时无此功能！", IDOK, MsgIcon::Information);
+        f->BitBtn1->click();
+    }
+    // A statement year without fresh rows downloads, and a failed download prints nothing.
+    f->rbJCD->setChecked(true);
+    f->edtYear->setText(QString::number(Today().year() - 1));
+    {
+        ScriptedUi ui;
+        f->BitBtn1->click();
+        EXPECT_TRUE(ui.reports().isEmpty());
+    }
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(f->lblStatus->text(), "下载数据失败，请重试。");
+    EXPECT_EQ(f->State, "off");
+    {
+        ScriptedUi ui;
+        ui.expectMessage("所填年度不允许大于当前年度!", IDOK, MsgIcon::Information);
+        f->edtYear->setText(QString::number(Today().year() + 1));
+        f->BitBtn1->click();
+    }
+}
+
+TEST_F(LedgerForms, TheAnnualStatementFormPrintsFreshRowsAndChecksTheAccount)
+{
+    ScopedClock clock(QDate(2024, 3, 1));
+    SysInfo.isLJ = SysInfo.isConn = true;
+    exec("insert into tb07_unit (zhlx, unit_code) values ('10', '123456789205')");
+    exec("insert into TB20_ZKWJCD (empid, name, pri_account, niandu, logtime) values ('E1', '张三', '000000001205', "
+         "'2023', ?)",
+         {QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss")});
+    auto f = open<TfZKW_JCD>();
+    f->Edit1->setText("2023");
+    f->Edit2->setText("00000000");
+    {
+        ScriptedUi ui;
+        ui.expectMessage("如果需要指定职工,请输入9位或12位基本账号", IDOK, MsgIcon::Information);
+        f->BitBtn1->click();
+        EXPECT_EQ(QApplication::focusWidget(), f->Edit2);
+    }
+    f->Edit2->setText("000000001");
+    ScriptedUi ui;
+    ui.expectReport("年度结存单.xml");
+    f->BitBtn1->click();
+    ASSERT_EQ(ui.reports().size(), 1);
+    EXPECT_EQ(ui.reports()[0].dataSources.value("RMDBDataSet1").size(), 1);
+}
+
+TEST_F(LedgerForms, TheStatementChooserOpensPagesAndItsHiddenButtonTheAnnualStatements)
+{
+    QStringList links;
+    StatementHooks().openCentreLink = [&](const QString& url) { links << url; };
+    struct Reset {
+        ~Reset() { StatementHooks() = TStatementHooks{}; }
+    } reset;
+    auto f = open<TfJCD>();
+    EXPECT_FALSE(f->Button2->isVisible());
+    f->Button1->click();
+    f->Button3->click();
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_TRUE(links[0].startsWith("https://"));
+    EXPECT_TRUE(links[0].endsWith("/units/UnitZKWQueryServlet?qolmaction=personbasicdetailquery&jf=cs"));
+    EXPECT_TRUE(links[1].endsWith("/units/unitjcdquery?jf=cs"));
+    ScriptedUi ui;
+    QString opened;
+    ui.expectModal([&](QDialog* d) {
+        opened = QString::fromLatin1(d->metaObject()->className());
+        return int(QDialog::Rejected);
+    });
+    f->Button2->click();
+    EXPECT_EQ(opened, "TfZKW_JCD");
 }
