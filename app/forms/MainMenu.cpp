@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "FormBase.h"
 #include "FormRegistry.h"
+#include "LedgerPrints.h"
 #include "MenuRules.h"
 #include "Messages.h"
 #include "NavigationBar.h"
@@ -408,6 +409,20 @@ const TMenuEntry kEntries[] = {
 
     E("mxHeader_Exit", "退出系统", "SysExitExecute").runs([](TfMain& w) { w.SysExitExecute(); }),
     E(nullptr, "更换用户", "ChangeOpExecute").runs([](TfMain& w) { w.ChangeOpExecute(); }),
+
+    // Ledgers and statements: hidden rows, and the unit postings' action without a button.
+    E("mxHeader_NDCL", "对账、记帐凭证", "ZhangCeExecute").opens("TfZhangCe").hidden(),
+    E("mxHeader_NDCL", "结存单", "JCDExecute").opens("TfJCD").hidden(),
+    E("mxHeader_NDCL", "打印冲还贷标签", "DrawExecute").opens("TfDraw").hidden(),
+    E("mxHeader_NDCL", "打印结存单标签", "BalanceLabelsExecute")
+        .runs([](TfMain&) {
+            if (HasBalanceLabelRows())
+                PrintBalanceLabels();
+            else
+                ShowInfo(QStringLiteral("数据库中没有员工信息，请先下载数据！"));
+        })
+        .hidden(),
+    E(nullptr, "单位账户明细信息", "TJ_DWJYMXExecute").opens("TfJYMX"),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "ConnectionWindows.h"
 #include "DbConnection.h"
+#include "DictionaryImports.h"
 #include "DirectConnectPrints.h"
 #include "FormBase.h"
 #include "MenuRules.h"
@@ -11,6 +12,7 @@
 #include "QtInteraction.h"
 #include "Records.h"
 #include "ServerIni.h"
+#include "Statements.h"
 #include "TfFrmMainBody.h"
 #include "TfMain.h"
 #include "TfWeb2.h"
@@ -31,6 +33,9 @@ void installDownloadHooks()
         if (fWeb2)
             fWeb2->ftpDownloadFile(servlet, params, file);
     };
+    // The statements' pages and the yearly statement import.
+    StatementHooks().openCentreLink = OpenCentreLink;
+    StatementHooks().importYearStatement = ImportYearStatement;
 }
 
 } // namespace

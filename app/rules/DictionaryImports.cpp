@@ -95,18 +95,6 @@ bool importDictionary(const QString& jsonText, const Dictionary& d)
     return true;
 }
 
-// The statement file's text: by its byte-order mark, else UTF-8 when it is valid, else GB18030.
-QString statementText(const QByteArray& bytes)
-{
-    if (const auto bom = QStringConverter::encodingForData(bytes))
-        return QStringDecoder(*bom).decode(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QStringDecoder("GB18030").decode(bytes);
-}
-
 bool readStatementFile(const QString& fileName, QString& text)
 {
     QFile f(fileName);
@@ -115,7 +103,7 @@ bool readStatementFile(const QString& fileName, QString& text)
     const QByteArray bytes = f.read(kMaxStatementFileBytes + 1);
     if (f.error() != QFileDevice::NoError)
         return false;
-    text = statementText(bytes);
+    text = DecodeLocalText(bytes);
     return true;
 }
 

@@ -152,6 +152,18 @@ constexpr DataField kYearStatement[] = {
     {80, T, "unit_name"},
 };
 
+// The ledger file's two sections; columns in the order of the local tables.
+constexpr DataField kDayFlow[] = {
+    {2, T, "zhlx"},        {12, T, "unit_code"},  {13, N, "jfje"},       {13, N, "dfje"},
+    {8, T, "happen_date"}, {8, T, "summary"},     {16, T, "abstract"},   {13, N, "balance"},
+    {6, T, "bgrs"},        {8, T, "credence_no"}, {16, T, "flow_order"},
+};
+constexpr DataField kStaffChange[] = {
+    {2, T, "zhlx"},     {12, T, "PRI_ACCOUNT"}, {6, T, "pay_month"},  {8, T, "happen_date"},
+    {13, N, "cur_surplus_def"}, {13, N, "cur_surplus_liv"}, {13, N, "interest"}, {3, T, "summary"},
+    {12, T, "unit_code"}, {13, N, "month_pay"}, {16, T, "flow_order"},
+};
+
 const DataLayout kLayouts[] = {
     {DataLayoutId::UnitBasic, "单位信息", kUnitBasic},
     {DataLayoutId::UnitAccount, "单位账户", kUnitAccount},
@@ -165,6 +177,8 @@ const DataLayout kLayouts[] = {
     {DataLayoutId::StaffLog, "直联业务日志", kStaffLog},
     {DataLayoutId::JstzList, "基数调整名单", kJstzList},
     {DataLayoutId::YearStatement, "年度对账单", kYearStatement},
+    {DataLayoutId::DayFlow, "单位日流水", kDayFlow},
+    {DataLayoutId::StaffChange, "个人账户变动", kStaffChange},
 };
 
 } // namespace

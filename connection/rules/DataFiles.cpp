@@ -859,3 +859,14 @@ bool WriteDataFile(const QString& path, const QStringList& lines, QString& error
     }
     return true;
 }
+
+QString DecodeLocalText(const QByteArray& bytes)
+{
+    if (const auto bom = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*bom).decode(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QStringDecoder("GB18030").decode(bytes);
+}

@@ -39,6 +39,8 @@ enum class DataLayoutId {
     StaffLog,      // staff business log
     JstzList,      // base-adjustment list
     YearStatement, // yearly balance statement (no end line)
+    DayFlow,       // ledger file: the unit account's postings
+    StaffChange,   // ledger file after the "--" line: personal account changes
 };
 
 struct DataLayout {
@@ -175,3 +177,6 @@ QString FormatDataRecord(const DataLayout& layout, const QStringList& values);
 QString DataTimeLine(const QDate& date);
 // UTF-8 with a byte-order mark, lines ended by CR LF; the file appears only when complete.
 bool WriteDataFile(const QString& path, const QStringList& lines, QString& error);
+
+// A local text file's text: by its byte-order mark, else UTF-8 when it is valid, else GB18030.
+QString DecodeLocalText(const QByteArray& bytes);

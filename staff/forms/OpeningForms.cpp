@@ -7,6 +7,7 @@
 
 #include "CodeLists.h"
 #include "DataModule.h"
+#include "FormshotDatabase.h"
 #include "Records.h"
 #include "Schema.h"
 #include "Upgrades.h"
@@ -40,17 +41,9 @@ std::optional<int> ChosenRatio(const QComboBox* combo)
 
 void OpeningFormshotUnit()
 {
-    static QTemporaryDir dir;
     static std::unique_ptr<TDM> dm;
     if (!dm) {
-        const QString file = dir.filePath(QStringLiteral("Zkw.mdb"));
-        {
-            zkw::db::Connection conn;
-            conn.open(file);
-            CreateTemplateTables(conn);
-            zkw::db::Query aqDo(&conn, QStringLiteral("aqDo"));
-            RunUpgradeSteps(aqDo);
-        }
+        const QString file = MakeFormshotDatabase();
         dm = std::make_unique<TDM>();
         dm->Conn.open(file);
         const char* const seeds[] = {

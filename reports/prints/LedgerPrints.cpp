@@ -1,0 +1,326 @@
+#include "LedgerPrints.h"
+
+#include "Amounts.h"
+#include "DataModule.h"
+#include "Records.h"
+#include "PrintSupport.h"
+#include "ReportContract.h"
+#include "RptPub.h"
+#include "SqlHelpers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDrawLabels = u"冲还贷标签.xml"_s;
+const QString kBalanceLabels = u"结存单标签.xml"_s;
+
+const ReportContractRegistrar drawContract({u"PrintLoanRepaymentLabels"_s, {kDrawLabels}, {}, {},
+                                            {{u"RMDBD_draw"_s, {u"account"_s, u"name"_s, u"deptname"_s, u"alias"_s}}},
+                                            {}, {}});
+const ReportContractRegistrar labelContract({u"PrintBalanceLabels"_s, {kBalanceLabels}, {}, u"RMDBDataSet_label"_s,
+                                             {{u"RMDBDataSet_label"_s,
+                                               {u"sAccount"_s, u"sName"_s, u"sDeptName"_s, u"sAlias"_s}}},
+                                             {}, {}});
+
+// Staff number and department name of an account, where they exist.
+const QString kStaffJoins = u" left join employee e on e.pri_account = %1"
+                            u" left join deptemp de on de.empid = e.empid and ifnull(e.empid, '') <> ''"
+                            u" left join department d on d.deptid = de.deptid"_s;
+
+} // namespace
+
+void PrintLoanRepaymentLabels(const QString& month)
+{
+    if (!LoadReportTemplate(kDrawLabels))
+        return;
+    ReportGuard guard;
+    zkw::db::Query& q = DM->aqTemp;
+    OpenSql(q,
+            u"select t.pri_account as account, ifnull(b.name, '') as name, ifnull(d.deptname, '') as deptname, "
+            u"ifnull(e.alias, '') as alias from tb03_pri_detail t"
+            u" left join tb01_private_basic b on b.pri_account = t.pri_account"_s
+                + kStaffJoins.arg(u"t.pri_account"_s)
+                + u" where t.summary = 'F03' and substr(t.ctime, 1, length(?)) = ? order by t.pri_account"_s,
+            {month, month});
+    zkw::db::MemTable& table = RefillMemTable(u"kbmdraw"_s);
+    for (q.first(); !q.eof(); q.next()) {
+        table.append({{u"account"_s, q.fieldByName(u"account"_s).asString()},
+                      {u"name"_s, q.fieldByName(u"name"_s).asString()},
+                      {u"deptname"_s, q.fieldByName(u"deptname"_s).asString()},
+                      {u"alias"_s, q.fieldByName(u"alias"_s).asString()}});
+    }
+    ShowReportPreview();
+}
+
+QString BalanceLabelSql()
+{
+    return u"select a.pri_account as pri_account, a.name as name, ifnull(d.deptname, '') as deptname, "
+           u"ifnull(e.alias, '') as alias from tb02_private a"_s
+           + kStaffJoins.arg(u"a.pri_account"_s)
+           + u" where a.hj_state in ('021', '010') order by a.pri_account"_s;
+}
+
+bool HasBalanceLabelRows()
+{
+    return DM->Conn.scalar(u"select count(*) from ("_s + BalanceLabelSql() + u")"_s).toInt() > 0;
+}
+
+void PrintBalanceLabels()
+{
+    if (!LoadReportTemplate(kBalanceLabels))
+        return;
+    ReportGuard guard;
+    zkw::db::Query& q = DM->aqTemp;
+    OpenSql(q, BalanceLabelSql());
+    SetReportDataSource(u"RMDBDataSet_label"_s);
+    zkw::db::MemTable& table = RefillMemTable(u"kbmMemTable_label"_s);
+    for (q.first(); !q.eof(); q.next()) {
+        table.append({{u"sAccount"_s, q.fieldByName(u"pri_account"_s).asString()},
+                      {u"sName"_s, q.fieldByName(u"name"_s).asString()},
+                      {u"sDeptName"_s, q.fieldByName(u"deptname"_s).asString()},
+                      {u"sAlias"_s, q.fieldByName(u"alias"_s).asString()}});
+    }
+    ShowReportPreview();
+}
+
+QString LedgerPaper = u"2"_s;
+
+namespace {
+
+const QString kLedgerA3 = u"单位公积金帐帐页.xml"_s;
+const QString kLedgerA4 = u"单位公积金帐帐页A4.xml"_s;
+const QString kBookkeeping = u"记帐_结存单.xml"_s;
+const QString kAnnual = u"年度结存单.xml"_s;
+const QString kAnnualBC = u"年度结存单(补).xml"_s;
+
+const QStringList kLedgerFields = {u"year"_s,    u"month"_s,   u"day"_s,      u"month_pay"_s, u"TurnIn"_s, u"bj"_s,
+                                   u"interest"_s, u"Turnout"_s, u"draw"_s,     u"balance"_s,   u"zhaiyao"_s};
+const QStringList kTotals = {u"month_pay"_s, u"turnin"_s, u"bj"_s, u"turnout"_s, u"draw"_s, u"interest"_s, u"balance"_s};
+const ReportContractRegistrar ledgerContract({u"PrintUnitLedgerPage"_s, {kLedgerA3, kLedgerA4},
+                                              QStringList{u"title"_s} + kTotals, u"RMDBDataSet3"_s,
+                                              {{u"RMDBDataSet3"_s, kLedgerFields}}, {}, {}});
+
+QStringList statementFields(bool withType)
+{
+    QStringList f = {u"pri_account"_s, u"name"_s, u"month_pay"_s, u"last_balance"_s};
+    f += NumberedNames(u"m"_s, 12);
+    f += {u"bj_time"_s, u"bj_amount"_s, u"total_pay"_s, u"total_draw"_s, u"total_interest"_s, u"this_balance"_s};
+    if (withType)
+        f += {u"intype"_s, u"unit_code_jb"_s, u"unit_name"_s};
+    return f;
+}
+const ReportContractRegistrar bookkeepingContract({u"PrintBookkeepingStatement"_s, {kBookkeeping},
+                                                   {u"title"_s, u"unit_code"_s, u"unit_name"_s, u"report_time"_s},
+                                                   u"RMDBDataSet1"_s,
+                                                   {{u"RMDBDataSet1"_s, statementFields(false)}}, {}, {}});
+const ReportContractRegistrar annualContract({u"PrintAnnualStatement"_s, {kAnnual},
+                                              {u"niandu"_s, u"niandu1"_s, u"title"_s}, u"RMDBDataSet1"_s,
+                                              {{u"RMDBDataSet1"_s, statementFields(true)}}, {}, {}});
+const ReportContractRegistrar annualBCContract({u"PrintAnnualStatementBC"_s, {kAnnualBC},
+                                                {u"niandu"_s, u"niandu1"_s, u"title"_s}, u"RMDBDataSet1"_s,
+                                                {{u"RMDBDataSet1"_s, statementFields(true)}}, {}, {}});
+
+// Posting code -> the summary text and the field its amount goes to; the amount column is dfje unless noted.
+struct PostingKind {
+    const char16_t* codes[3];
+    const char16_t* zhaiyao;
+    const char* field;
+    const char* total;
+    bool debit;
+};
+const PostingKind kPostingKinds[] = {
+    {{u"F01"}, u"汇缴", "month_pay", "month_pay", false},
+    {{u"F02"}, u"补缴", "bj", "bj", false},
+    {{u"F03", u"F04"}, u"支取", "draw", "draw", true},
+    {{u"F05", u"F06", u"F07"}, u"转出", "Turnout", "turnout", true},
+    {{u"F09"}, u"结息", "interest", "interest", false},
+    {{u"F55", u"F56", u"F57"}, u"转入", "TurnIn", "turnin", false},
+};
+
+const PostingKind* kindOf(const QString& code)
+{
+    for (const PostingKind& k : kPostingKinds)
+        for (const char16_t* c : k.codes)
+            if (c && code == QStringView(c))
+                return &k;
+    return nullptr;
+}
+
+// An amount as ten-thousandths; an unreadable one counts 0.
+qint64 currencyOf(const QString& text)
+{
+    return CurrencyOfTextOpt(text).value_or(0);
+}
+
+// "yyyyMM" of the month after `month`.
+QString monthAfter(const QString& month)
+{
+    const QDate d = QDate::fromString(month + u"01"_s, u"yyyyMMdd"_s);
+    return d.isValid() ? d.addMonths(1).toString(u"yyyyMM"_s) : month;
+}
+
+QString statementTable(const QString& zhlx)
+{
+    return zhlx == u"10" ? u"TB20_ZKWJCD"_s : u"TB21_ZKWJCD_EXTRA"_s;
+}
+
+// The fields of a statement row both statements fill the same way.
+QVariantMap statementRow(zkw::db::Query& q)
+{
+    auto s = [&q](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asString(); };
+    QVariantMap row{{u"pri_account"_s, s("pri_account")}, {u"name"_s, s("name")},
+                    {u"month_pay"_s, s("unit_amount")},   {u"last_balance"_s, s("surplus2")},
+                    {u"bj_time"_s, s("CUR_YEAR_REPAYNUM")}, {u"bj_amount"_s, s("CUR_YEAR_REPAY")},
+                    {u"total_pay"_s, s("CUR_YEAR_PAY")},  {u"total_draw"_s, s("CUR_YEAR_DRAW")},
+                    {u"total_interest"_s, s("CUR_YEAR_INTEREST")}, {u"this_balance"_s, s("THIS_SURPLUS")}};
+    for (int m = 1; m <= 12; ++m)
+        row[u"m%1"_s.arg(m)] = PaymentDayText(q.fieldByName(u"m%1"_s.arg(m)).asString());
+    return row;
+}
+
+QString fixed13(const QString& stored)
+{
+    return QString::asprintf("%13.2f", stored.trimmed().toDouble());
+}
+
+void printAnnual(const QString& templateName, bool withSupplementary, const QString& year, const QString& deptId,
+                 const QString& account)
+{
+    if (!LoadReportTemplate(templateName))
+        return;
+    ReportGuard guard;
+    SetReportDataSource(u"RMDBDataSet1"_s);
+    const QString next = QString::number(year.toInt() + 1);
+    SetReportText(u"niandu"_s, year);
+    SetReportText(u"niandu1"_s, next);
+    SetReportText(u"title"_s, year + u"年度 - "_s + DeptNameOf(deptId));
+    QString sql = u"select * from TB20_ZKWJCD where niandu = ? and instr(pri_account, ?) > 0"_s;
+    zkw::db::Params params{year, account};
+    if (!deptId.isEmpty()) {
+        sql += u" and empid in (select empid from deptemp where deptid = ?)"_s;
+        params.positional.append(deptId);
+    }
+    zkw::db::Query& q = DM->aqTemp;
+    OpenSql(q, sql + u" order by empid, pri_account"_s, params);
+    zkw::db::Query supp(&DM->Conn);
+    zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
+    for (q.first(); !q.eof(); q.next()) {
+        QVariantMap row = statementRow(q);
+        const QString unitCode = q.fieldByName(u"unit_code"_s).asString();
+        const QString unitName = q.fieldByName(u"unit_name"_s).asString();
+        row[u"intype"_s] = QString();
+        row[u"unit_code_jb"_s] = unitCode;
+        row[u"unit_name"_s] = unitName;
+        if (!withSupplementary) {
+            row[u"total_interest"_s] = fixed13(row.value(u"total_interest"_s).toString());
+            row[u"this_balance"_s] = fixed13(row.value(u"this_balance"_s).toString());
+        }
+        table.append(row);
+        if (!withSupplementary)
+            continue;
+        supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? and pri_account = ? limit 1"_s,
+                  {year, SuppAccountOf(q.fieldByName(u"pri_account"_s).asString())});
+        QVariantMap extra;
+        if (supp.recordCount() > 0) {
+            supp.first();
+            extra = statementRow(supp);
+            extra[u"unit_code_jb"_s] = unitCode;
+            extra[u"unit_name"_s] = unitName;
+        }
+        extra[u"intype"_s] = u"(补充)"_s;
+        table.append(extra);
+    }
+    ShowReportPreview();
+}
+
+} // namespace
+
+QString CurrencyShortText(qint64 value)
+{
+    const bool negative = value < 0;
+    const quint64 v = negative ? quint64(-(value + 1)) + 1 : quint64(value);
+    QString text = QString::number(v / 10000);
+    QString fraction = QStringLiteral("%1").arg(v % 10000, 4, 10, QLatin1Char('0'));
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += u'.' + fraction;
+    return negative && v != 0 ? u'-' + text : text;
+}
+
+QString PaymentDayText(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return {};
+    return stored.mid(0, 2) + u"月"_s + stored.mid(2, 2) + u"日"_s;
+}
+
+void PrintUnitLedgerPage(const QString& zhlx, const QString& beginMonth, const QString& endMonth)
+{
+    if (!LoadReportTemplate(LedgerPaper == u"1" ? kLedgerA3 : kLedgerA4))
+        return;
+    ReportGuard guard;
+    SetReportDataSource(u"RMDBDataSet3"_s);
+    SetReportText(u"title"_s, zhlx == u"10" ? u"住房公积金单位账页"_s : u"补充住房公积金单位账页"_s);
+    zkw::db::Query& q = DM->aqTemp;
+    // Compared as text: "20230701" lies after "202307", "20231001" not before "202310".
+    OpenSql(q,
+            u"select happen_date, summary, jfje, dfje, balance from tb10_day_flow where zhlx = ? and happen_date > ? "
+            u"and happen_date < ? and ifnull(summary, '') not in ('A08', 'A19', 'A20', 'A22') "
+            u"and not (summary = 'F04' and dfje > 0) order by happen_date, flow_order, jfje desc"_s,
+            {zhlx, beginMonth, monthAfter(endMonth)});
+    QMap<QString, qint64> totals;
+    QString lastBalance;
+    bool any = false;
+    zkw::db::MemTable& table = RefillMemTable(u"kbmzy"_s);
+    for (q.first(); !q.eof(); q.next()) {
+        const QString day = q.fieldByName(u"happen_date"_s).asString();
+        const QString balance = q.fieldByName(u"balance"_s).asString();
+        QVariantMap row{{u"year"_s, day.mid(0, 4)}, {u"month"_s, day.mid(4, 2)}, {u"day"_s, day.mid(6, 2)},
+                        {u"balance"_s, balance}, {u"zhaiyao"_s, QString()}};
+        if (const PostingKind* k = kindOf(q.fieldByName(u"summary"_s).asString())) {
+            const QString amount = q.fieldByName(k->debit ? u"jfje"_s : u"dfje"_s).asString();
+            row[u"zhaiyao"_s] = QString::fromUtf16(k->zhaiyao);
+            row[QString::fromLatin1(k->field)] = amount;
+            totals[QString::fromLatin1(k->total)] += currencyOf(amount);
+        }
+        table.append(row);
+        lastBalance = balance;
+        any = true;
+    }
+    for (const QString& t : kTotals.mid(0, 6))
+        SetReportText(t, CurrencyShortText(totals.value(t)));
+    SetReportText(u"balance"_s, any ? CurrencyShortText(currencyOf(lastBalance)) : QString());
+    ShowReportPreview();
+}
+
+void PrintBookkeepingStatement(const QString& zhlx, const QString& year)
+{
+    if (!LoadReportTemplate(kBookkeeping))
+        return;
+    ReportGuard guard;
+    SetReportDataSource(u"RMDBDataSet1"_s);
+    const bool basic = zhlx == u"10";
+    SetReportText(u"title"_s, basic ? u"职工住房公积金结存单"_s : u"职工补充住房公积金结存单"_s);
+    SetReportText(u"unit_code"_s, basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account));
+    SetReportText(u"unit_name"_s, SysInfo.CompanyName);
+    SetReportText(u"report_time"_s,
+                  year + u"年7月1日-"_s + QString::number(year.toInt() + 1) + u"年6月30日"_s);
+    zkw::db::Query& q = DM->aqTemp;
+    OpenSql(q, u"select * from "_s + statementTable(zhlx) + u" where niandu = ? order by pri_account"_s, {year});
+    zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
+    for (q.first(); !q.eof(); q.next())
+        table.append(statementRow(q));
+    ShowReportPreview();
+}
+
+void PrintAnnualStatement(const QString& year, const QString& deptId, const QString& account)
+{
+    printAnnual(kAnnual, false, year, deptId, account);
+}
+
+void PrintAnnualStatementBC(const QString& year, const QString& deptId, const QString& account)
+{
+    printAnnual(kAnnualBC, true, year, deptId, account);
+}
