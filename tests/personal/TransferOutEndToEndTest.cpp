@@ -6,7 +6,13 @@
 #include "Bunzip2.h"
 #include "CodeLists.h"
 #include "DirectConnectEndToEnd.h"
+#include "DataGrid.h"
+#include "ReportFolder.h"
+#include "TfRptZC.h"
+#include "TfTJCX.h"
 #include "TfZC.h"
+#include "TfZLGL.h"
+#include "TfZLresult.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -212,4 +218,78 @@ TEST_P(TransferOutEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
         EXPECT_FALSE(ZY.ZCSucceed);
     }
     TfWeb::client().setOptions(options);
+}
+
+// The whole road: the picker's list handed to the form, the centre, the result box's "回执单", the log's
+// "转移通知书" and the notice printed from the dialog it opens.
+TEST_P(TransferOutEndToEnd, FromThePickerToThePrintedNotice)
+{
+    SysInfo.DateTime = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    if (SysInfo.RptPath.isEmpty())
+        SysInfo.RptPath = SysInfo.AppPath + QStringLiteral("Reports/");
+    FillReportFolder(SysInfo.RptPath);
+    centre->script(servlet("ConfirmServlet"), QByteArray("2"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZC_1.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), answer("0;T20240615001"));
+    DBFormInfo = {};
+    DBFormInfo.FormCaption = QStringLiteral("转出");
+    DBFormInfo.isZL = true;
+    DBFormInfo.Multi = true;
+    ZY.isDZC = false;
+    TfTJCX picker;
+    picker.FormShow();
+    zkw::db::Query& q = DM->aqZGZH;
+    for (int r = 0; r < q.recordCount(); ++r)
+        if (q.value(r, QStringLiteral("pri_account")).toString() == QLatin1String("123456789012"))
+            q.selectRows(r, r);
+    picker.BitBtn4->click();
+    ASSERT_EQ(picker.listRows().size(), 1);
+
+    ScriptedUi ui;
+    ui.expectModal([](QDialog* d) {
+        auto* f = qobject_cast<TfZC*>(d);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->FormShow();
+        EXPECT_EQ(f->windowTitle(), "转出（直联业务）");
+        f->Edit1->setText(QStringLiteral("岷安示例贸易"));
+        f->Edit2->setText(QStringLiteral("887460555205"));
+        f->Edit3->setText(QStringLiteral("202405"));
+        f->btnSubmit->click();
+        return int(QDialog::Accepted);
+    });
+    ui.expectMessage(kConfirmText, IDYES);
+    ui.expectModal([](QDialog* d) {
+        auto* box = qobject_cast<TfZLresult*>(d);
+        EXPECT_NE(box, nullptr);
+        if (box)
+            box->btnReceipt->click();
+        return 0;
+    });
+    ui.expectModal([](QDialog* d) {
+        auto* log = qobject_cast<TfZLGL*>(d);
+        EXPECT_NE(log, nullptr);
+        if (!log)
+            return 0;
+        log->FormActivate();
+        EXPECT_EQ(DM->aqZL.recordCount(), 1);
+        DM->aqZL.setRecNo(1);
+        log->btnZYTZS->click();
+        return 0;
+    });
+    ui.expectModal([](QDialog* d) {
+        auto* dialog = qobject_cast<TfRptZC*>(d);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "转出报表");
+            dialog->btnTZD->click();
+        }
+        return 0;
+    });
+    ui.expectMessage(kCutNotice).expectReport(QStringLiteral("岷安市公积金转移通知书.xml"));
+    picker.BitBtn5->click();
+    EXPECT_EQ(ZY.Names, "张三");
+    EXPECT_EQ(ZY.CAccount, "887460555205");
+    EXPECT_TRUE(picker.listRows().isEmpty());
 }
