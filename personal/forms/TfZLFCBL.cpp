@@ -86,8 +86,9 @@ void TfZLFCBL::FormShow()
     edLastPay->setText(FC_One.sLastPayMonth);
     // Today, but shown only once the user has clicked the picker.
     picked_ = false;
-    DateTimePicker2->setDate(QDate::currentDate());
-    DateTimePicker2->setDisplayFormat(u" "_s);
+    DateTimePicker2->setDisplayFormat(u"yyyy-MM-dd"_s);
+    DateTimePicker2->setSpecialValueText(u" "_s);
+    DateTimePicker2->setDate(DateTimePicker2->minimumDate());
     if (!FC_One.sMobile.isEmpty()) {
         Edit1->setText(u"已有实名认证手机号"_s);
         Edit1->setEnabled(false);
@@ -97,15 +98,21 @@ void TfZLFCBL::FormShow()
 
 bool TfZLFCBL::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress && !picked_)
+    // The first click only shows the date: it must not also step a section of it.
+    if (event->type() == QEvent::MouseButtonPress && !picked_) {
         DateTimePicker2Click();
+        return true;
+    }
     return zkw::ui::TForm::eventFilter(watched, event);
 }
 
 void TfZLFCBL::DateTimePicker2Click()
 {
+    if (picked_)
+        return;
     picked_ = true;
-    DateTimePicker2->setDisplayFormat(u"yyyy-MM-dd"_s);
+    DateTimePicker2->setSpecialValueText(QString());
+    DateTimePicker2->setDate(QDate::currentDate());
 }
 
 void TfZLFCBL::Button1Click()
