@@ -2,6 +2,7 @@
 // that keeps each file and answers as told, and the local rows of each outcome.
 
 #include "../staff/OpeningFixture.h"
+#include "Amounts.h"
 #include "CodeLists.h"
 #include "TransferOut.h"
 
@@ -373,4 +374,16 @@ TEST_F(TransferOut, UpdateOfAPreparedTransfer)
     ui.expectMessage(QStringLiteral("修改失败！"));
     EXPECT_FALSE(UpdatePreparedTransferOut());
     EXPECT_EQ(rows("select workdate from RPT_BG where operid = 'P1'"), QStringList{"20240615"});
+}
+
+// A per-person failure text read from an answer holding a NUL: the text ends there (it used to hang).
+TEST(InTransitTextTest, ANulEndsTheAnswer)
+{
+    FtpParams.ErrorMsgRecordInfo.clear();
+    QString text;
+    const QString answer = QStringLiteral("1|账户冻结123456789012|x") + QChar(0) + QStringLiteral("|有贷款123456789024");
+    InTransitText(answer, QStringLiteral("123456789024"), text);
+    EXPECT_TRUE(text.isEmpty());
+    InTransitText(answer, QStringLiteral("123456789012"), text);
+    EXPECT_EQ(text, "账户冻结123456789012");
 }
