@@ -112,12 +112,14 @@ QString digitWord(QChar c)
 
 // The items of a "|"-separated text read the platform's way: blanks outside double quotes also end an
 // item, double quotes group (a doubled quote inside stands for one), a trailing separator adds an
-// empty item.
+// empty item. A NUL ends the text.
 QStringList DelimitedItems(const QString& text, QChar delimiter)
 {
     QStringList items;
     qsizetype i = 0;
-    const qsizetype n = text.size();
+    // A NUL ends the text, as it does on the platform; read on, it would never be passed over.
+    const qsizetype nul = text.indexOf(QChar(0));
+    const qsizetype n = nul < 0 ? text.size() : nul;
     auto blank = [&](qsizetype at) { return at < n && text[at].unicode() >= 1 && text[at].unicode() <= 32; };
     while (blank(i))
         ++i;

@@ -1,10 +1,14 @@
-// Every reply reader of the catalogue on both transports, and the result box's reading, over any reply text.
+// Every reply reader of the catalogue on both transports, the result box's reading and the per-person failure
+// text of a refused upload, over any reply text.
 
+#include "Amounts.h"
 #include "Catalogue.h"
 #include "FileUpload.h"
 #include "OnlineFuzzSupport.h"
 #include "Records.h"
 #include "ZLResultText.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -33,5 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // The result box's reading of a refused submission's answer.
     ZLResultText(QStringLiteral("0"), reply.text, QStringLiteral("封存"));
+    // A person's failure text is one of the fixed texts or taken from the answer (never longer than it), for
+    // an account the answer names or not.
+    ResetGlobalRecords();
+    FtpParams.ErrorMsgRecordInfo = reply.text;
+    for (const QString& account : {QString(), reply.text.right(12)}) {
+        QString text;
+        InTransitText(reply.text, account, text);
+        if (!text.isEmpty() && text != QStringLiteral("单位有汇缴在途") && text != QStringLiteral("单位有补缴在途") &&
+            text.size() > reply.text.size())
+            abort();
+    }
     return 0;
 }

@@ -37,11 +37,12 @@ using zkw::ui::MsgIcon;
 
 namespace {
 
-// The business forms not built yet record the class and the records they were handed, and close as told.
+// The business forms not built yet record the class and the records they were handed, and close as told;
+// a built one (TfZC) is recorded by its class the same way.
 QStringList g_opened;
 std::function<int(QDialog*)> g_answer;
 [[maybe_unused]] const bool kStandIns = [] {
-    for (const char* name : {"TfZC", "TfBJCS", "TfBJQC"}) {
+    for (const char* name : {"TfBJCS", "TfBJQC"}) {
         zkw::ui::FormEntry e{QString::fromLatin1(name), 1000, {}};
         e.make = [name](QWidget* owner) -> std::unique_ptr<QWidget> {
             auto d = std::make_unique<QDialog>(owner);
@@ -56,7 +57,8 @@ std::function<int(QDialog*)> g_answer;
 std::function<int(QDialog*)> standIn()
 {
     return [](QDialog* d) {
-        QString seen = d->objectName();
+        const QString className = QString::fromLatin1(d->metaObject()->className());
+        QString seen = className == QLatin1String("TfZC") ? className : d->objectName();
         for (const char* list : {"t_ZCList", "t_DZCTJList"})
             if (d->property(list).isValid()) {
                 seen += u' ' + QString::fromLatin1(list) + u':';
