@@ -53,6 +53,13 @@ struct TUnitInfoModify {
     QString principalcetftype;
     QString companyIndustriesCode;
     QString ywlx;
+    QString cust_acct;
+    QString orgacode;
+    QString total_amountday;
+    QString payday;
+    QString unitatrcode3;
+    QString unitatrcode4;
+    QString responcode;
 };
 
 class TStringGrid;

@@ -1,0 +1,312 @@
+// The unit's direct-connect businesses through their windows against the stand-in centre over TLS with
+// the SoftHSM card, on both transports: the register lookup, the submission, the log row, the result
+// window and its audit form; the audit-form download's stops and failures.
+
+#include "AccountBusinessForms.h"
+#include "BusinessRecords.h"
+#include "CodeLists.h"
+#include "FormRegistry.h"
+#include "InfoChangeForms.h"
+#include "OperationsFixture.h"
+#include "ScriptedUi.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace zkwtest;
+using zkw::ui::MsgIcon;
+
+namespace {
+
+const QByteArray kPdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+const QString kTimeout = QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。");
+
+class UnitBusinessEndToEnd : public OperationsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        WebConnInfo.sConnType = QString::fromLatin1(GetParam());
+        SysInfo.isConn = SysInfo.isLJ = true;
+        SysInfo.Account = QStringLiteral("887460931205");
+        CodeList001 = {QStringLiteral("()法人资格"), QStringLiteral("(1)是"), QStringLiteral("(2)否")};
+        dm->Conn.exec(QStringLiteral(
+            "insert into tb06_unit_basic (unit_code, unit_name, Credit_Code, principalname, frzjlx, unit_atr_code1, "
+            "branch_code) values ('887460931205', '示例科技', '91330100MA2B3C4D5X', '张法人', '01', '1', '0101')"));
+        dm->Conn.exec(QStringLiteral("insert into Dic_JCWD (GLB_CODE, GLB_NAME, BRANCH_CODE, BRANCH_NAME, STATUS) values "
+                                     "('01', '西湖区', '0101', '文一网点', '1'), ('02', '拱墅区', '0201', '湖墅网点', '1')"));
+    }
+    // What request i sent: the body on the signed transport, the address on the browser's.
+    QByteArray sent(int i)
+    {
+        const auto log = centre->requests();
+        if (i >= log.size())
+            return "(no request)";
+        return QByteArray(GetParam()) == "1" ? signedKeys(i) : log[i].query;
+    }
+    QStringList logRows(const char* sql) { return column(dm->Conn, QString::fromUtf8(sql)); }
+    QString target() const { return dir.file(QStringLiteral("回执.pdf")); }
+};
+
+} // namespace
+
+// Menu → lookup → form → submit → log row → result window → "回执单" → PDF saved.
+TEST_P(UnitBusinessEndToEnd, BasicInformationChangeMainRoad)
+{
+    centre->script(root(QStringLiteral("/QueryFRK2Servlet")),
+                   QByteArray("0;示例科技股份;地址;310012;李法人;330106198001010011;MA2B3C4D5;88886666;注册地址;I65;{};"
+                              R"({"list":[{"code":"10","name":"企业"},{"code":"20","name":"事业单位"}]};)"
+                              R"({"list":[{"code":"01","name":"居民身份证"}]};)"
+                              "110;1;企业法人;11;10;01"));
+    TfDWJBXXXG form;
+    ASSERT_TRUE(form.initInfo());
+    EXPECT_TRUE(sent(0).contains("creditcode=91330100MA2B3C4D5X")) << sent(0).toStdString();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.edtNewUnitName->text(), QStringLiteral("示例科技股份"));
+    EXPECT_EQ(form.cbbNewCertKind->currentText(), QStringLiteral("居民身份证"));
+    EXPECT_EQ(form.cbbNewQualification->currentText(), QStringLiteral("是"));
+    form.cbbNewNature->setCurrentIndex(2);
+
+    centre->clearRequests();
+    centre->script(root(QStringLiteral("/ModifyUnitInfoServlet")), QByteArray("0;DW20240612000001"));
+    centre->setDownload(QStringLiteral("755"), zkw::fake::CannedReply(kPdf, "application/pdf"));
+    {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("是否确认提交修改？"), IDOK);
+        ui.expectModal([&](QDialog* d) {
+            auto* msg = qobject_cast<TfDWXXXG_Msg*>(d);
+            EXPECT_NE(msg, nullptr);
+            if (!msg)
+                return 0;
+            EXPECT_EQ(msg->lblMsg->text(), QStringLiteral("提交成功：请重新下载单位数据后，核对修改后的单位信息。"));
+            EXPECT_TRUE(msg->btnReceipt->isVisibleTo(msg));
+            msg->btnReceipt->click();
+            return 0;
+        });
+        ui.expectFileDialog({target()});
+        ui.expectMessage(QStringLiteral("下载成功！"), IDOK, MsgIcon::Information);
+        form.btnSubmit->click();
+    }
+    const QByteArray keys = sent(0);
+    EXPECT_TRUE(keys.startsWith("unitname=")) << keys.toStdString();
+    // The key with its tab, as the centre has always received it: raw in the body, escaped in an address.
+    const QByteArray tabKey = QByteArray(GetParam()) == "1" ? "&address\t=" : "&address%09=";
+    EXPECT_TRUE(keys.contains(tabKey + "&teleno=&zipcode=&connector=&islegalpersonality=1&companyeconomiccode=110&"))
+        << keys.toStdString();
+    EXPECT_TRUE(keys.contains("&companypropertyresult=20&")) << keys.toStdString();
+    EXPECT_TRUE(keys.contains("&principalcetftype=01&")) << keys.toStdString();
+    EXPECT_TRUE(keys.contains("&type=1")) << keys.toStdString();
+    EXPECT_EQ(logRows("select OPERID || '|' || ywtype || '|' || RETCODE || '|' || retmsg from ZLOperSerial_DWXXXG"),
+              QStringList{QStringLiteral("DW20240612000001|1|1|")});
+    QFile saved(target());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), kPdf);
+    // The result window's temporary file stays; the query named the trace number.
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("download/DW20240612000001.pdf"))));
+    EXPECT_TRUE(centre->requests().last().query.contains("opcode=755&date=DW20240612000001") ||
+                centre->requests().last().body.contains("opcode=755&date=DW20240612000001"));
+}
+
+// A refused or failed lookup: the link message, no form.
+TEST_P(UnitBusinessEndToEnd, FailedLookupShowsTheLinkAndNoForm)
+{
+    centre->script(root(QStringLiteral("/QueryFRK2Servlet")), QByteArray("1;未找到该单位"));
+    TfDWJBXXXG form;
+    {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("获取信息失败！未找到该单位"), IDOK, MsgIcon::Error);
+        EXPECT_FALSE(form.initInfo());
+    }
+    ASSERT_EQ(links.size(), 1);
+}
+
+// The branch change: accepted, refused, busy and time-out, each with its log row (or none) and window.
+TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
+{
+    TfDWJCWDBG form;
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.edtCurArea->text(), QStringLiteral("西湖区"));
+    auto hang = [] {
+        zkw::fake::CannedReply r("0;;WD9");
+        r.hang = true;
+        return r;
+    };
+    const struct {
+        const char* name;
+        zkw::fake::CannedReply reply;
+        const char* result; // the window's text, or nullptr for none
+        QString error;      // a message instead
+        QStringList rows;
+    } cases[] = {
+        {"accepted", zkw::fake::CannedReply("0;;WD20240612000001"), "单位缴存网点变更成功。", {},
+         {"WD20240612000001|02|0201|1|"}},
+        {"refused", zkw::fake::CannedReply("1;有核定中的业务;WD20240612000002"),
+         "单位缴存网点变更失败。\n失败原因：有核定中的业务", {}, {"WD20240612000002|02|0201|0|有核定中的业务"}},
+        {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
+        {"time-out", hang(), nullptr, kTimeout, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial_DWJCWDBG"));
+        centre->clearRequests();
+        centre->script(root(QStringLiteral("/UnitDepositNetworkChangeServlet")), c.reply);
+        form.cbbNewArea->setCurrentIndex(2);
+        ASSERT_EQ(form.cbbNewBranch->count(), 2);
+        form.cbbNewBranch->setCurrentIndex(1);
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("直联业务，提交正式受理，您是否确认提交？"), IDYES);
+            if (c.result)
+                ui.expectModal([&](QDialog* d) {
+                    auto* msg = qobject_cast<TfDWJCWDBG_Msg*>(d);
+                    EXPECT_NE(msg, nullptr);
+                    if (msg) {
+                        EXPECT_EQ(msg->lblMsg->text(), QString::fromUtf8(c.result));
+                        EXPECT_EQ(msg->btnReceipt->isVisibleTo(msg), QByteArray(c.name) == "accepted");
+                    }
+                    return 0;
+                });
+            if (!c.error.isEmpty())
+                ui.expectMessage(c.error, IDOK, MsgIcon::Error);
+            form.btnSubmit->click();
+        }
+        EXPECT_EQ(centre->requests().size(), 1);
+        EXPECT_TRUE(sent(0).startsWith("new_area=02&new_branch=0201")) << sent(0).toStdString();
+        EXPECT_EQ(logRows("select OPERID || '|' || NEW_GLB_CODE || '|' || NEW_BRANCH_CODE || '|' || RETCODE || '|' || "
+                          "RETMSG from ZLOperSerial_DWJCWDBG"),
+                  c.rows);
+        EXPECT_TRUE(form.btnSubmit->isEnabled());
+    }
+    // "请选择" again empties the branch list wholly; the check then names the district.
+    form.cbbNewArea->setCurrentIndex(0);
+    EXPECT_EQ(form.cbbNewBranch->count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, UnitBusinessEndToEnd, ::testing::Values("1", "0"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(QByteArray(info.param) == "1" ? "Signed" : "Browser");
+                         });
+
+namespace {
+
+class AuditFormDownload : public OperationsTest {
+protected:
+    void SetUp() override
+    {
+        OperationsTest::SetUp();
+        WebConnInfo.sConnType = QStringLiteral("1");
+        SysInfo.isConn = SysInfo.isLJ = true;
+        SysInfo.Account = QStringLiteral("887460931205");
+    }
+    QString target() const { return dir.file(QStringLiteral("回执.pdf")); }
+    void writeTarget(const QByteArray& bytes)
+    {
+        QFile f(target());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray targetBytes()
+    {
+        QFile f(target());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    }
+};
+
+} // namespace
+
+TEST_F(AuditFormDownload, StopsAndFailuresLeaveTheChosenFileAsItWas)
+{
+    centre->setDownload(QStringLiteral("756"), zkw::fake::CannedReply(kPdf, "application/pdf"));
+    // Cancel at the save dialog: nothing sent.
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({});
+        EXPECT_EQ(DownloadAuditForm(ClosingAuditForm(), QStringLiteral("XH1")), AuditDownload::Stopped);
+    }
+    // Cancel at the overwrite question.
+    writeTarget("old");
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({target()});
+        ui.expectMessage(QStringLiteral("是否覆盖该文件？"), IDCANCEL);
+        EXPECT_EQ(DownloadAuditForm(ClosingAuditForm(), QStringLiteral("XH1")), AuditDownload::Stopped);
+    }
+    // A trace number that could name another file: nothing fetched.
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({target()});
+        ui.expectMessage(QStringLiteral("是否覆盖该文件？"), IDOK);
+        ui.expectMessage(QStringLiteral("下载失败！"), IDOK, MsgIcon::Error);
+        EXPECT_EQ(DownloadAuditForm(ClosingAuditForm(), QStringLiteral("../XH1")), AuditDownload::Failed);
+    }
+    EXPECT_TRUE(centre->requests().isEmpty());
+    // A page instead of a PDF.
+    centre->setDownload(QStringLiteral("756"), zkw::fake::CannedReply("<html>错误</html>", "text/html"));
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({target()});
+        ui.expectMessage(QStringLiteral("是否覆盖该文件？"), IDOK);
+        ui.expectMessage(QStringLiteral("下载失败！"), IDOK, MsgIcon::Error);
+        EXPECT_EQ(DownloadAuditForm(ClosingAuditForm(), QStringLiteral("XH1")), AuditDownload::Failed);
+    }
+    EXPECT_EQ(targetBytes(), "old");
+    // The closing's form: the temporary file is deleted after the copy.
+    centre->setDownload(QStringLiteral("756"), zkw::fake::CannedReply(kPdf, "application/pdf"));
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({target()});
+        ui.expectMessage(QStringLiteral("是否覆盖该文件？"), IDOK);
+        ui.expectMessage(QStringLiteral("下载成功！"), IDOK, MsgIcon::Information);
+        EXPECT_EQ(DownloadAuditForm(ClosingAuditForm(), QStringLiteral("XH1")), AuditDownload::Saved);
+    }
+    EXPECT_EQ(targetBytes(), kPdf);
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("download/0756.pdf"))));
+}
+
+TEST_F(AuditFormDownload, ListsNeedARowAndTheSupplementaryFormComesFromTheBzdsServlet)
+{
+    zkw::db::Query q(&dm->Conn);
+    OpenBusinessLog(q, BusinessLog::Supplementary);
+    {
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("数据表中没有记录！"), IDOK, MsgIcon::Error);
+        EXPECT_EQ(DownloadAuditForm(SupplementaryAuditForm(true), q), AuditDownload::Stopped);
+    }
+    EXPECT_FALSE(EnableButton1(q));
+    dm->Conn.exec(QStringLiteral("insert into ZLOperSerial_DWBCZHKH (OPERID, workdatetime, RETCODE) values "
+                                 "('BC0001', '2024-06-12 09:00:00', ' 1 ')"));
+    OpenBusinessLog(q, BusinessLog::Supplementary);
+    EXPECT_TRUE(EnableButton1(q));
+    centre->script(root(QStringLiteral("/DownloadBzdsServlet")), zkw::fake::CannedReply(kPdf, "application/pdf"));
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({target()});
+        ui.expectMessage(QStringLiteral("下载成功！"), IDOK, MsgIcon::Information);
+        EXPECT_EQ(DownloadAuditForm(SupplementaryAuditForm(true), q), AuditDownload::Saved);
+    }
+    const auto r = centre->requests();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE((r[0].query + r[0].body).contains("urlbzdstype=bzds5&trace_no=BC0001&code=887460931205"));
+    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("download/BC0001.pdf"))));
+}
+
+// Every window the menu names is registered under its class name.
+TEST(UnitBusinessWindows, TheMenusClassNamesMakeTheWindows)
+{
+    for (const char* name : {"TfDWJBXXXG", "TfDWLXXXXG", "TfDWXXXGGL", "TfDWJCWDBG", "TfZLWDBGGL", "TfDWXH",
+                             "TfZLDWZHXHGL", "TfDWBCZHKH", "TfZLDWBCKHGL"}) {
+        SCOPED_TRACE(name);
+        const auto entry = zkw::ui::findForm(QString::fromLatin1(name));
+        ASSERT_TRUE(entry && entry->make);
+    }
+    EXPECT_TRUE(zkw::ui::findForm(QStringLiteral("TfDWJBXXXG"))->initInfo);
+    EXPECT_TRUE(zkw::ui::findForm(QStringLiteral("TfDWLXXXXG"))->initInfo);
+}
