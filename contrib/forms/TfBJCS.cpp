@@ -9,6 +9,7 @@
 #include "BusinessRecords.h"
 #include "Records.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -277,7 +278,9 @@ ZKW_REGISTER_FORM(TfBJCS, 700, []() -> std::unique_ptr<QWidget> {
     BJ.Currency = u"600"_s;
     BJ.ZHLX = u"10"_s;
     auto f = std::make_unique<TfBJCS>();
-    f->FormActivate();
+    // Shown once first, so that the activation runs before the two periods are entered.
+    f->show();
+    QApplication::processEvents();
     f->cbTwoPeriods->setChecked(true);
     f->EnablePeriod2();
     f->dtpFrom1->setMonth(u"202401"_s);

@@ -240,13 +240,15 @@ ZKW_REGISTER_FORM(TfBJGL, 702, []() -> std::unique_ptr<QWidget> {
     if (!seeded) {
         seeded = true;
         const char* const rows[] = {
-            "insert into RPT_BJ values ('20240301101500000001', '20240301', '10', '123456789012', '1', '202401', "
-            "'202402', 12, 300, 600, '', '', 0, 0, 0, 600)",
-            "insert into RPT_BJ values ('20240312090000000002', '20240312', '20', '209123456780', '3', '202307', "
-            "'202312', 5, 200, 1200, '202401', '202402', 5, 220, 440, 1640)",
+            "('20240301101500000001', '20240301', '10', '123456789012', '1', '202401', '202402', 12, 300, 600, "
+            "'', '', 0, 0, 0, 600)",
+            "('20240312090000000002', '20240312', '20', '209123456780', '3', '202307', '202312', 5, 200, 1200, "
+            "'202401', '202402', 5, 220, 440, 1640)",
         };
-        for (const char* sql : rows)
-            DM->Conn.exec(QString::fromUtf8(sql));
+        for (const char* values : rows)
+            DM->Conn.exec(u"insert into RPT_BJ (operid, workdate, zhlx, pri_account, bjyy, datefrom1, dateto1, jcbl1, "
+                          u"ybje1, bjhj1, datefrom2, dateto2, jcbl2, ybje2, bjhj2, bjhe) values "_s +
+                          QString::fromUtf8(values));
     }
     return std::make_unique<TfBJGL>();
 });

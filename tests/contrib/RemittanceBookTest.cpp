@@ -6,6 +6,8 @@
 #include "OfficeTemplates.h"
 #include "YJCECal.h"
 #include "RemittanceBook.h"
+#include "ReportFolder.h"
+#include "RptPub.h"
 #include "ScriptedUi.h"
 #include "StringGrid.h"
 #include "TFmodihjs.h"
@@ -400,6 +402,79 @@ TEST_F(RemittanceBook, SupplementaryListThroughThePicker)
     EXPECT_EQ(RptBJQC.Num, 1);
     EXPECT_EQ(RptBJQC.Total, 600);
     EXPECT_TRUE(QFile::exists(out));
+}
+
+} // namespace
+
+namespace {
+
+// The prints reach the seam with the records as the forms filled them.
+class RemittanceBookPrints : public RemittanceBook {
+protected:
+    void SetUp() override
+    {
+        RemittanceBook::SetUp();
+        FillReportFolder(SysInfo.RptPath);
+        SysInfo.CompanyName = u"示例单位"_s;
+        SysInfo.Account = u"887460931205"_s;
+        unit("10", "202402");
+        dm->Conn.exec(u"insert into RPT_BJ (operid, workdate, zhlx, pri_account, bjhe) values "
+                      u"('1', '20240305', '10', '123456789012', 600)"_s);
+    }
+    void TearDown() override
+    {
+        ClearReport();
+        RptInfo.RptGrid = nullptr;
+        RemittanceBook::TearDown();
+    }
+};
+
+TEST_F(RemittanceBookPrints, BookChangeListAndEditedBook)
+{
+    ScriptedUi ui;
+    TfHJS f;
+    f.FormShow();
+    f.dtpPayDate->setDate(QDate(2024, 3, 20));
+    f.rbBJ->click(); // the supplementary variant asks the centre nothing
+    f.edBank->setText(u" 工行文一支行 "_s);
+    f.edCheque->setText(u"12345"_s);
+    ui.expectMessage(kCutNotice).expectReport(u"岷安市公积金汇缴书.xml"_s);
+    f.btnHJS->click();
+    EXPECT_FALSE(HJ.isHJ);
+    EXPECT_EQ(HJ.Bank, "工行文一支行");
+    EXPECT_EQ(HJ.aNumber, "12345");
+    EXPECT_EQ(HJ.Date, "2024-03-20");
+    EXPECT_EQ(RptInfo.Date, "202403");
+    ASSERT_EQ(ui.reports().size(), 1);
+
+    // The change list of the basic account.
+    f.rbHJ->click();
+    change("c1", "20240310", "1", "123456780205", "1");
+    ui.expectReport({});
+    f.btnBG->click();
+    ASSERT_EQ(ui.reports().size(), 2);
+    EXPECT_EQ(RptInfo.TotalRecord, 1);
+
+    // The edited book: the figures before, the edited ones printed, the figures again after the print.
+    f.rbBJ->click();
+    RptInfo.hjyear = u"2024"_s;
+    RptInfo.hjmonth = u"03"_s;
+    HJ.isHJ = false;
+    TFmodihjs edit(&f);
+    edit.FormActivate();
+    EXPECT_EQ(edit.edThisSumOld->text(), "￥600.00");
+    edit.edLastSum->setValue(2520000);
+    edit.edThisSum->setValue(2580000);
+    edit.edLastNum->setText(u"35"_s);
+    edit.edThisNum->setText(u"36"_s);
+    dm->Conn.exec(u"insert into RPT_BJ (operid, workdate, zhlx, pri_account, bjhe) values "
+                  u"('2', '20240306', '10', '123456789024', 400)"_s);
+    ui.expectMessage(kCutNotice).expectReport(u"岷安市公积金汇缴书.xml"_s);
+    edit.btnPrint->click();
+    ASSERT_EQ(ui.reports().size(), 3);
+    EXPECT_EQ(updateHJS.lasthj, "25200");
+    EXPECT_EQ(updateHJS.thishjnum, "36");
+    EXPECT_EQ(edit.edThisSumOld->text(), "￥1000.00");
 }
 
 } // namespace
