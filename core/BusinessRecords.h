@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct TUnitInfo {
     QString address;
@@ -239,6 +240,8 @@ struct THJ {
     QString Account;
     QString AccountName;
     QString aNumber;   // cheque number
+    // The paper remittance book's payment date, "yyyy-mm-dd".
+    QString Date;
 };
 struct TBJ {
     QString Account;
@@ -263,7 +266,18 @@ struct TBJ {
     QString ZRDate;
     bool isKHzBJ = false;
 };
-struct TRptBJQC {};
+struct TRptBJQC {
+    // The supplementary-payment list document: the unit, the list date, the persons and their sum.
+    QString unit_name;
+    QString unit_code;
+    QString year;
+    QString month;
+    QString day;
+    int Num = 0;        // persons listed
+    qint64 Total = 0;   // sum of the persons' totals, whole yuan
+    QString fileName;   // the document to save
+    QList<QStringList> RptGrid; // one person a row, cells 1..16 as the picker's list, cell 5 the reason mark
+};
 struct TQrySalary {
     QString priAccount;
     QString idcardnum;

@@ -1,0 +1,11 @@
+# The supplementary-payment entry, its list document and management, the paper remittance book.
+zkw_add_gtest(NAME test_contrib_bj_forms LABEL contrib GUI TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SupplementaryEntryTest.cpp ${CMAKE_CURRENT_LIST_DIR}/SupplementaryManagerTest.cpp ${CMAKE_CURRENT_LIST_DIR}/RemittanceBookTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/rules/RulesFixture.cpp
+  LIBS zkw_contrib_forms Qt6::Test)
+target_include_directories(test_contrib_bj_forms PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/rules
+  ${CMAKE_SOURCE_DIR}/tests/reports/prints)
+zkw_add_gtest(NAME test_contrib_bj_list LABEL contrib TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SupplementaryListTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/rules/RulesFixture.cpp
+  LIBS zkw_contrib zkw_ui_seam)
+target_include_directories(test_contrib_bj_list PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/rules ${CMAKE_SOURCE_DIR}/tests/platform/workbook)
+add_dependencies(test_contrib_bj_list zkw_office_templates)
