@@ -166,13 +166,4 @@ void WriteSupplementaryEntry(const SupplementaryEntry& e)
     BJ.BJhj = FenShortText(SupplementaryTotal(e));
 }
 
-void OpenYearlyLimitsPage()
-{
-    const QString url = ReadServerIniValue(u"YearlyLimitsPage"_s);
-    const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.scheme() != QLatin1String("https") || u.host().isEmpty()) {
-        ShowError(u"网址不是https安全地址，不能打开："_s + url);
-        return;
-    }
-    OpenLink(u);
-}
+void OpenYearlyLimitsPage() { OpenCentreLink(ReadServerIniValue(u"YearlyLimitsPage"_s)); }

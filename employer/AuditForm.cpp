@@ -78,6 +78,20 @@ const AuditFormKind& SupplementaryAuditForm(bool list)
     return list ? fromList : result;
 }
 
+const AuditFormKind& EntrustedDebitAuditForm()
+{
+    static const AuditFormKind k = [] {
+        AuditFormKind d;
+        d.prefix = u"委托扣款业务审核单_"_s;
+        d.servlet = u"/DownloadServlet"_s;
+        d.query = [](const QString& account) { return u"?opcode=760&code="_s + account; };
+        d.tempFile = [](const QString& account) { return u"download/760&code="_s + account + u".pdf"_s; };
+        d.networkFirst = true;
+        return d;
+    }();
+    return k;
+}
+
 AuditDownload DownloadAuditForm(const AuditFormKind& kind, const QString& traceNo)
 {
     zkw::ui::FileDialogRequest request;

@@ -27,6 +27,8 @@ const AuditFormKind& InfoChangeAuditForm(bool list);
 const AuditFormKind& BranchChangeAuditForm();
 const AuditFormKind& ClosingAuditForm();
 const AuditFormKind& SupplementaryAuditForm(bool list);
+// The entrusted-debit agreement's form, asked for by the unit account rather than a trace number.
+const AuditFormKind& EntrustedDebitAuditForm();
 
 enum class AuditDownload {
     Stopped, // the save dialog, the overwrite question or the network check stopped it; nothing was sent

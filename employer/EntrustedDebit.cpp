@@ -1,16 +1,17 @@
 #include "EntrustedDebit.h"
 
+#include "AuditForm.h"
 #include "BusinessRecords.h"
 #include "Clock.h"
 #include "CodeLists.h"
 #include "DataModule.h"
 #include "Messages.h"
 #include "OnlineOperations.h"
+#include "Records.h"
 #include "ServerIni.h"
 #include "SqlHelpers.h"
 #include "WebUtils.h"
 
-#include <QUrl>
 
 #include <exception>
 
@@ -104,16 +105,7 @@ bool LookUpDebitAgreement(const QString& refusedPrefix)
     return true;
 }
 
-void OpenDebitGuidePage()
-{
-    const QString page = ReadServerIniValue(u"WTKKGuidePage"_s);
-    const QUrl url(page, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != "https"_L1 || url.host().isEmpty()) {
-        ShowError(u"网址不是https安全地址，不能打开："_s + page);
-        return;
-    }
-    OpenLink(url);
-}
+void OpenDebitGuidePage() { OpenCentreLink(ReadServerIniValue(u"WTKKGuidePage"_s)); }
 
 QStringList DebitOptionItems() { return {u"请选择！"_s, u"签上月"_s, u"签本月"_s}; }
 
@@ -221,9 +213,11 @@ QHash<QString, QString> DebitLogTypeTexts()
 
 QHash<QString, QString> DebitLogResultTexts() { return {{u"True"_s, u"成功"_s}, {u"False"_s, u"失败"_s}}; }
 
+void DownloadDebitAuditForm() { DownloadAuditForm(EntrustedDebitAuditForm(), SysInfo.Account); }
+
 std::function<void()>& DebitAuditFormDownload()
 {
-    static std::function<void()> download;
+    static std::function<void()> download = DownloadDebitAuditForm;
     return download;
 }
 

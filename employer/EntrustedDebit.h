@@ -77,8 +77,9 @@ QHash<QString, QString> DebitLogTypeTexts();
 QHash<QString, QString> DebitLogResultTexts();
 
 // The unit's current audit form of the agreement ("审核单下载", "回执单"): the shared audit-form download
-// with this business's row (prefix "委托扣款业务审核单_", "/DownloadServlet" "?opcode=760&code=" + the unit
-// account, temporary file download/760&code=<unit account>.pdf deleted after the copy, the network check
-// before the overwrite question), once the program has installed it; until then "该功能尚未开放。".
+// with this business's row (`EntrustedDebitAuditForm`, by the unit account).
+void DownloadDebitAuditForm();
+// Runs `DebitAuditFormDownload()`, which is `DownloadDebitAuditForm` unless a test replaced it; an
+// emptied one says "该功能尚未开放。".
 void DownloadWTKKSHB();
 std::function<void()>& DebitAuditFormDownload();

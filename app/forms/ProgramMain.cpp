@@ -33,8 +33,7 @@ void installDownloadHooks()
         if (fWeb2)
             fWeb2->ftpDownloadFile(servlet, params, file);
     };
-    // The statements' pages and the yearly statement import.
-    StatementHooks().openCentreLink = OpenCentreLink;
+    // The yearly statement import.
     StatementHooks().importYearStatement = ImportYearStatement;
 }
 

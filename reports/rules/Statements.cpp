@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "Records.h"
 #include "ServerIni.h"
+#include "WebUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,8 +32,7 @@ QString MemberPageUrl(const QString& path)
 
 void OpenMemberPage(const QString& path)
 {
-    if (StatementHooks().openCentreLink)
-        StatementHooks().openCentreLink(MemberPageUrl(path));
+    OpenCentreLink(MemberPageUrl(path));
 }
 
 bool UnitStatementYears(QStringList& years)

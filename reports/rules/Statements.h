@@ -12,8 +12,6 @@
 
 // What the program lends the statements: installed at start, recorded by tests.
 struct TStatementHooks {
-    // Opens an https address of the centre in the browser.
-    std::function<void(const QString& url)> openCentreLink;
     // The yearly statement file into the statement tables; deletes the file.
     std::function<bool(const QString& fileName, const QString& year)> importYearStatement;
 };

@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        DebitAuditFormDownload() = nullptr;
+        DebitAuditFormDownload() = DownloadDebitAuditForm;
         DataModuleOnTemplate::TearDown();
     }
     void addUnit()

@@ -1,6 +1,7 @@
 // The entrusted debit's checks, the unit it reads, the log list's texts and the guide page, on a fresh
 // database without windows. The submissions run against the stand-in centre (EntrustedDebitEndToEndTest).
 
+#include "AuditForm.h"
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataModuleFixture.h"
@@ -181,5 +182,20 @@ TEST_F(EntrustedDebit, TheAuditFormGoesThroughTheInstalledDownload)
     DebitAuditFormDownload() = [&calls] { ++calls; };
     DownloadWTKKSHB();
     EXPECT_EQ(calls, 1);
-    DebitAuditFormDownload() = nullptr;
+    DebitAuditFormDownload() = DownloadDebitAuditForm;
+}
+
+TEST_F(EntrustedDebit, TheAuditFormIsAskedForByTheUnitAccount)
+{
+    const AuditFormKind& kind = EntrustedDebitAuditForm();
+    EXPECT_EQ(kind.prefix, "委托扣款业务审核单_");
+    EXPECT_EQ(kind.servlet, "/DownloadServlet");
+    EXPECT_EQ(kind.query("887460931205"), "?opcode=760&code=887460931205");
+    EXPECT_EQ(kind.tempFile("887460931205"), "download/760&code=887460931205.pdf");
+    EXPECT_TRUE(kind.deleteTemp);
+    EXPECT_TRUE(kind.networkFirst);
+    // The program's own download is installed: cancelling its save dialog asks and sends nothing.
+    ScriptedUi ui;
+    ui.expectFileDialog({});
+    DownloadWTKKSHB();
 }

@@ -400,20 +400,16 @@ TEST_F(LedgerForms, TheAnnualStatementFormPrintsFreshRowsAndChecksTheAccount)
 
 TEST_F(LedgerForms, TheStatementChooserOpensPagesAndItsHiddenButtonTheAnnualStatements)
 {
-    QStringList links;
-    StatementHooks().openCentreLink = [&](const QString& url) { links << url; };
-    struct Reset {
-        ~Reset() { StatementHooks() = TStatementHooks{}; }
-    } reset;
+    ScriptedUi ui;
     auto f = open<TfJCD>();
     EXPECT_FALSE(f->Button2->isVisible());
     f->Button1->click();
     f->Button3->click();
+    const QList<QUrl>& links = ui.openedUrls();
     ASSERT_EQ(links.size(), 2);
-    EXPECT_TRUE(links[0].startsWith("https://"));
-    EXPECT_TRUE(links[0].endsWith("/units/UnitZKWQueryServlet?qolmaction=personbasicdetailquery&jf=cs"));
-    EXPECT_TRUE(links[1].endsWith("/units/unitjcdquery?jf=cs"));
-    ScriptedUi ui;
+    EXPECT_EQ(links[0].scheme(), "https");
+    EXPECT_TRUE(links[0].toString().endsWith("/units/UnitZKWQueryServlet?qolmaction=personbasicdetailquery&jf=cs"));
+    EXPECT_TRUE(links[1].toString().endsWith("/units/unitjcdquery?jf=cs"));
     QString opened;
     ui.expectModal([&](QDialog* d) {
         opened = QString::fromLatin1(d->metaObject()->className());
