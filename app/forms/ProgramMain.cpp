@@ -5,6 +5,7 @@
 #include "DbConnection.h"
 #include "DirectConnectPrints.h"
 #include "FormBase.h"
+#include "Jstz.h"
 #include "MenuRules.h"
 #include "Messages.h"
 #include "PaymentHooks.h"
@@ -31,6 +32,7 @@ void installDownloadHooks()
         if (fWeb2)
             fWeb2->ftpDownloadFile(servlet, params, file);
     };
+    MenuHooks().iniJSTZList = Ini_JSTZ_List;
 }
 
 } // namespace
