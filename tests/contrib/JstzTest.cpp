@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringEncoder>
+#include <QTableView>
 
 using namespace zkwtest;
 using zkw::fake::CannedReply;
@@ -627,5 +628,25 @@ TEST_F(JstzTest, SearchAndBulkEdit)
     EXPECT_EQ(DM->aqJSTZ.recordCount(), 2);
     EXPECT_EQ(form.DBGridEh1->footerText(0, 7), QStringLiteral("2590.00"));
     EXPECT_TRUE(ui.failures().isEmpty()) << ui.failures().join('\n').toStdString();
+    form.btnExit->click();
+}
+
+// A typed exponent is refused by the grid ("输入出错！", 0 entered); the row rules then raise 0 to the minimum.
+TEST_F(JstzTest, TypedExponentInTheSalaryColumn)
+{
+    addRow(dm->Conn, "10", "123456789012", QStringLiteral("张三"), 5000, {}, 7);
+    dm->Conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, hj_state) values "
+                                 "('10', '123456789012', '123456789012', '010')"));
+    TFrm_JSTZ form;
+    form.FormShow();
+    SysInfo.IsFirst = true;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("输入出错！"));
+    ui.expectMessage(QStringLiteral("工资不得小于2590元，若职工实际收入确实低于下限，请至柜面办理。"));
+    auto* model = form.DBGridEh1->view()->model();
+    model->setData(model->index(0, form.DBGridEh1->columnOf(QStringLiteral("gz"))), QStringLiteral("1e3"), Qt::EditRole);
+    EXPECT_EQ(column(dm->Conn, "select gz from tb02_private_tmp"), QStringList{"2590"});
+    EXPECT_TRUE(ui.failures().isEmpty()) << ui.failures().join('\n').toStdString();
+    SysInfo.IsFirst = false;
     form.btnExit->click();
 }
