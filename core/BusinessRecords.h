@@ -15,6 +15,7 @@ struct TUnitInfo {
     QString connector;
     QString mobile;
     QString manager;
+    QString baijia;
 };
 struct TLegalUnitInfo {
     QString creditCode;
@@ -359,6 +360,8 @@ struct TJSTZ {
     QString traceNo_BC; // of the supplementary fund's upload
     QString retMsg;
     bool JBSucceed = false;
+    int BL = 0; // the chosen ratio, 0 while none
+    QString ExcelFile;
 };
 struct TRC_JSTZ {
     int BL = 0;
@@ -594,6 +597,17 @@ struct TOldCardPopRead {
     QString retcode;
     QString msg;
 };
+// The workbook import's choice: confirmed, the matching key and what is imported.
+struct TExcel {
+    bool isDR = false;
+    bool GNo = false;
+    bool Account = false;
+    bool CardId = false;
+    bool JCJS = false;
+    bool JCBL_WT = false;
+    bool SheBao = false;
+    bool YJCE_WT = false;
+};
 
 // The instances, each named as its type without the leading T.
 #define ZKW_BUSINESS_RECORDS(X)                                                                            \
@@ -642,7 +656,8 @@ struct TOldCardPopRead {
     X(WTFK, TWTFK)                                                                                         \
     X(SalaryJSTZInfo, TSalaryJSTZInfo)                                                                     \
     X(ZGFCQuery, TZGFCQuery)                                                                               \
-    X(OldCardPopRead, TOldCardPopRead)
+    X(OldCardPopRead, TOldCardPopRead)                                                                     \
+    X(Excel, TExcel)
 
 #define ZKW_DECLARE_RECORD(name, type) extern type name;
 ZKW_BUSINESS_RECORDS(ZKW_DECLARE_RECORD)

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 namespace zkw::db {
 class Query;
@@ -98,6 +99,7 @@ struct TSysInfo {
     QString newUnitInfo;
     bool isNeedUpdateUnitFifteen = false;
     QString fifthUnitInfo;
+    QVariantList SortParams; // the bound values of SortSql
 };
 
 struct TKeyInfo {

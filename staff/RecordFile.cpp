@@ -118,10 +118,15 @@ QString WriteRecordFile(const TRecordFile& file, const QString& path)
     const std::optional<QByteArray> bytes = RecordFileBytes(file, &error);
     if (!bytes)
         return error;
+    return WriteUploadBytes(*bytes, path);
+}
+
+QString WriteUploadBytes(const QByteArray& bytes, const QString& path)
+{
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("无法建立文件夹：") + QFileInfo(path).absolutePath();
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
         const QString reason = out.errorString();
         out.cancelWriting();
         return reason;

@@ -38,6 +38,8 @@ std::optional<QByteArray> RecordFileBytes(const TRecordFile& file, QString* erro
 // Writes the file at `path` (its folder made when missing) through a temporary file renamed over any
 // old one. Empty when written, else the reason: the business stops before the upload, an old file stays.
 QString WriteRecordFile(const TRecordFile& file, const QString& path);
+// Writes an upload file's bytes the same way: a temporary file renamed over any old one.
+QString WriteUploadBytes(const QByteArray& bytes, const QString& path);
 
 // Writes today's file of its kind and readies the upload of business `op` (SysInfo.Op): FtpParams names
 // the file, its account type and its count, compressed, with the previous upload's trace number, server

@@ -6,6 +6,7 @@
 #include "DictionaryImports.h"
 #include "DirectConnectPrints.h"
 #include "FormBase.h"
+#include "Jstz.h"
 #include "MenuRules.h"
 #include "Messages.h"
 #include "PaymentHooks.h"
@@ -35,6 +36,7 @@ void installDownloadHooks()
     };
     // The yearly statement import.
     StatementHooks().importYearStatement = ImportYearStatement;
+    MenuHooks().iniJSTZList = Ini_JSTZ_List;
 }
 
 } // namespace

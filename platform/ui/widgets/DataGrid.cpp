@@ -1,8 +1,10 @@
 #include "DataGrid.h"
 
 #include "FormBase.h"
+#include "Interaction.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCollator>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -279,9 +281,14 @@ bool DataGrid::setCell(int row, int column, const QVariant& value)
         if (numeric) {
             bool ok = false;
             const double d = text.toDouble(&ok);
-            if (text.isEmpty())
+            if (text.isEmpty()) {
                 typed = QVariant();
-            else if (ok && !text.contains(u'e', Qt::CaseInsensitive))
+            } else if (text.contains(u'e', Qt::CaseInsensitive)) {
+                // An exponent is no amount the user meant: said so, and 0 entered instead.
+                zkw::ui::interaction().message({QApplication::applicationDisplayName(), QStringLiteral("输入出错！"),
+                                                zkw::ui::MsgIcon::Error, zkw::ui::MsgButtons::Ok});
+                typed = qint64(0);
+            } else if (ok)
                 typed = d == std::floor(d) && std::fabs(d) < 1e15 ? QVariant(qint64(d)) : QVariant(d);
         }
         query_->edit();
