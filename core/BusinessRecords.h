@@ -232,6 +232,7 @@ struct THJ {
     QString Account;
     QString AccountName;
     QString aNumber;   // cheque number
+    QString Date;      // online payment date "yyyy-mm-dd"
 };
 struct TBJ {
     QString Account;

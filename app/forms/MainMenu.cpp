@@ -408,6 +408,8 @@ const TMenuEntry kEntries[] = {
 
     E("mxHeader_Exit", "退出系统", "SysExitExecute").runs([](TfMain& w) { w.SysExitExecute(); }),
     E(nullptr, "更换用户", "ChangeOpExecute").runs([](TfMain& w) { w.ChangeOpExecute(); }),
+
+    E("mxHeader_WSYWCX", "缓缴企业汇缴补缴查询", "ZLHJGL_BG_YQExecute").opens("TfZLHJGL_BG_YQ").hidden(),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

@@ -71,16 +71,6 @@ bool CanOpenDeptStats()
            AskOkCancel(QStringLiteral("部门人员信息没有全部关联，这样可能计算不准确，是否继续？")) == IDOK;
 }
 
-void OpenCentreLink(const QString& url)
-{
-    const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.scheme() != QLatin1String("https") || u.host().isEmpty()) {
-        ShowError(QStringLiteral("网址不是https安全地址，不能打开：") + url);
-        return;
-    }
-    OpenLink(u);
-}
-
 QString CardRightsPageUrl()
 {
     return QStringLiteral("https://") + SysInfo.IP + u':' + SysInfo.Port + QStringLiteral("/qolm_px/unitCardInfo");

@@ -3,6 +3,8 @@
 // What the main menu's entries check and compute before they open a form: the annual base adjustment's
 // entry checks, the department statistics' checks, and the addresses its links open.
 
+#include "WebUtils.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,9 +41,7 @@ bool HasJstzUnitInfo();
 // confirmed by the user. Tells the user why not and gives False.
 bool CanOpenDeptStats();
 
-// Opens an address of the centre in the default browser; only https addresses are opened, anything
-// else is refused with a message.
-void OpenCentreLink(const QString& url);
+// OpenCentreLink lives with the other web helpers.
 // The unit's card permissions page on the data host.
 QString CardRightsPageUrl();
 // The single sign-on page with type 2 and this business's return address (settings SsoLoginPage and

@@ -124,3 +124,13 @@ void OpenLink(const QUrl& url)
     if (!zkw::ui::interaction().openUrl(url))
         ShowInfo(QStringLiteral("无法打开浏览器，请复制下面的网址到浏览器中打开：\n") + url.toString());
 }
+
+void OpenCentreLink(const QString& url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    if (!u.isValid() || u.scheme() != QLatin1String("https") || u.host().isEmpty()) {
+        ShowError(QStringLiteral("网址不是https安全地址，不能打开：") + url);
+        return;
+    }
+    OpenLink(u);
+}

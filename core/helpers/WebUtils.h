@@ -29,3 +29,6 @@ void DownloadAndOpen(const QString& url, const QString& extension);
 // Opens a web address in the desktop's browser; when the desktop cannot, the address is shown in a
 // message the user can copy from.
 void OpenLink(const QUrl& url);
+// Opens an address of the centre in the default browser; only https addresses are opened, anything
+// else is refused with a message.
+void OpenCentreLink(const QString& url);
