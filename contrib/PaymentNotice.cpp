@@ -8,6 +8,8 @@ namespace {
 // `table` is one of the two fixed names below.
 bool noPendingTimeout(const QString& table)
 {
+    if (!DM) // formshots renders the pledge without a database
+        return true;
     zkw::db::Query& q = DM->aqTemp;
     if (OpenSql(q, QStringLiteral("select result, zfflag from ") + table +
                        QStringLiteral(" order by workdatetime desc, rowid desc limit 1")) == 0)
