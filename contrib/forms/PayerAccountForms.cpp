@@ -148,7 +148,8 @@ TfDeleteHBJInfo::TfDeleteHBJInfo(QWidget* owner) : TForm(owner)
     layout->addLayout(MakeButtonRow({BitBtn1, BitBtn2}));
     on(BitBtn1, &QPushButton::clicked, this, &TfDeleteHBJInfo::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    FormShow();
+    if (DM)
+        FormShow();
 }
 
 void TfDeleteHBJInfo::FormShow()

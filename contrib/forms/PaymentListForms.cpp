@@ -236,8 +236,10 @@ PaymentListForm::PaymentListForm(PaymentList list, QWidget* owner) : TForm(owner
         connect(chkFreeze, &QCheckBox::toggled, this, [this](bool on) { DBGridEh1->setFrozenColumns(on ? 5 : 0); });
     connect(DBGridEh1, &GridBase::sortMarksChanged, this,
             [this] { zkw::ui::guarded([this] { SortByMarkedColumns(*DBGridEh1, query(), baseSql_); }); });
-    query().addListener(this);
-    Enable_Btn();
+    if (DM) {
+        query().addListener(this);
+        Enable_Btn();
+    }
 }
 
 PaymentListForm::~PaymentListForm()

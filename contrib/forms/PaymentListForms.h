@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataModule.h"
 #include "FormBase.h"
 #include "PaymentRecords.h"
 
@@ -48,7 +49,11 @@ public:
     void queryEvent(zkw::db::Query& query, zkw::db::QueryEvent event, int row) override;
 
 protected:
-    void shown() override { FormActivate(); }
+    void shown() override
+    {
+        if (DM)
+            FormActivate();
+    }
     void childClosed(zkw::ui::TForm& child, int result) override;
     void done(int result) override;
 
@@ -107,7 +112,11 @@ public:
     zkw::db::Query& query() const;
 
 protected:
-    void shown() override { FormActivate(); }
+    void shown() override
+    {
+        if (DM)
+            FormActivate();
+    }
     void done(int result) override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataModule.h"
 #include "FormBase.h"
 #include "RemittancePay.h"
 
@@ -66,5 +67,9 @@ signals:
     void formShown();
 
 protected:
-    void shown() override { FormShow(); }
+    void shown() override
+    {
+        if (DM)
+            FormShow();
+    }
 };

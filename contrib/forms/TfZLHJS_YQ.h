@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataModule.h"
 #include "FormBase.h"
 
 class PayerRowWidgets;
@@ -31,5 +32,9 @@ public:
     void Pay(const QString& yqbjType);
 
 protected:
-    void shown() override { FormShow(); }
+    void shown() override
+    {
+        if (DM)
+            FormShow();
+    }
 };
