@@ -241,8 +241,7 @@ struct THJ {
     QString Account;
     QString AccountName;
     QString aNumber;   // cheque number
-    // The paper remittance book's payment date, "yyyy-mm-dd".
-    QString Date;
+    QString Date;      // payment date "yyyy-mm-dd": the paper book's, or the online payment's
 };
 struct TBJ {
     QString Account;

@@ -423,6 +423,7 @@ const TMenuEntry kEntries[] = {
         })
         .hidden(),
     E(nullptr, "单位账户明细信息", "TJ_DWJYMXExecute").opens("TfJYMX"),
+    E("mxHeader_WSYWCX", "缓缴企业汇缴补缴查询", "ZLHJGL_BG_YQExecute").opens("TfZLHJGL_BG_YQ").hidden(),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

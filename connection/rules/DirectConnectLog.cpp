@@ -223,12 +223,19 @@ bool RefreshZLLog()
     zkw::db::Query q(&DM->Conn);
     OpenSql(q, u"select max(operid)as operid  from ZLOperSerial "_s);
     SysInfo.Params = q.fieldByName(u"operid"_s).asString();
-    download(u"?opcode=758&date="_s + SysInfo.Params, SysInfo.AppPath + u"download/0758.bz2"_s);
+    return RefreshDownloadedLog(u"?opcode=758&date="_s + SysInfo.Params, u"download/0758.bz2"_s, u"ZLLogs"_s,
+                                kRefreshFailed);
+}
+
+bool RefreshDownloadedLog(const QString& params, const QString& localFile, const QString& loadOp,
+                          const QString& failedText)
+{
+    download(params, SysInfo.AppPath + localFile);
     if (FtpParams.isSuccess != 1) {
-        ShowError(kRefreshFailed);
+        ShowError(failedText);
         return false;
     }
-    SysInfo.LoadOp = u"ZLLogs"_s;
+    SysInfo.LoadOp = loadOp;
     bool imported = false;
     {
         zkw::db::Transaction t(DM->Conn);
@@ -238,7 +245,7 @@ bool RefreshZLLog()
     }
     QFile::remove(FtpParams.LocalFile);
     if (!imported) {
-        ShowError(kRefreshFailed);
+        ShowError(failedText);
         return false;
     }
     ShowInfo(u"更新成功！"_s);
@@ -348,6 +355,8 @@ void SaveBusinessFormPdf(const QString& formType, const QString& operid, const Q
     if (download && download(formType, TrimBlanks(operid), TrimBlanks(zhlx)))
         offerCopy(FtpParams.LocalFile);
 }
+
+void OfferPdfCopy(const QString& file) { offerCopy(file); }
 
 void SaveBaseAdjustmentTable(const QString& operid, const QString& zhlx)
 {

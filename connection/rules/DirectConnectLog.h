@@ -67,6 +67,11 @@ TZLDocuments ZLDocumentsFor(const QString& ywlx, const QString& result);
 // inside a transaction. True after "更新成功！" (the window runs its query again); every failure has been
 // told and leaves ZLOperSerial as it was.
 bool RefreshZLLog();
+// The steps after the guard, for any list the centre's download replaces: the file (`localFile` under the
+// program folder) downloaded with `params`, imported as `loadOp` in one transaction and deleted.
+// `failedText` is shown when the download or the import fails (the table then stays as it was).
+bool RefreshDownloadedLog(const QString& params, const QString& localFile, const QString& loadOp,
+                          const QString& failedText);
 
 // 导出: the list with all its rows to a workbook the user chooses, with the messages of each outcome.
 void ExportZLLog(const zkw::workbook::GridSource& grid, int rowCount);
@@ -80,6 +85,8 @@ QString FillStopReport(const QString& operid, const QString& ywlx);
 // "bzds8"), then a copy where the user wants it.
 QString BusinessListFormType(const QString& ywlx);
 void SaveBusinessFormPdf(const QString& formType, const QString& operid, const QString& zhlx);
+// A downloaded PDF copied where the user chooses (replacing a file there); cancelling keeps only the download.
+void OfferPdfCopy(const QString& file);
 // 基数调整表: the table of the last base adjustment, then a copy.
 void SaveBaseAdjustmentTable(const QString& operid, const QString& zhlx);
 // 个别员工工资变更: the salary-change PDF of the trace number (opcode 761) saved where the user chose.
