@@ -60,6 +60,8 @@ QStringList PayerBankNames()
 
 QString ClearingNumberOfBank(const QString& bankName)
 {
+    if (!DM) // the every-form check presses its default button without a database
+        return {};
     zkw::db::Query& q = query();
     return OpenSql(q, QStringLiteral("select qs_account from Dic_QingSuan where bankname = ? order by rowid limit 1"),
                    {bankName}) > 0
