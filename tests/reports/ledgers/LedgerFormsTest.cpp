@@ -9,6 +9,7 @@
 #include "NavigationBar.h"
 #include "PostingChoosers.h"
 #include "PrintsFixture.h"
+#include "ServerIni.h"
 #include "TfDraw.h"
 #include "TfJYMX.h"
 #include "TfLogQuery.h"
@@ -400,16 +401,18 @@ TEST_F(LedgerForms, TheAnnualStatementFormPrintsFreshRowsAndChecksTheAccount)
 
 TEST_F(LedgerForms, TheStatementChooserOpensPagesAndItsHiddenButtonTheAnnualStatements)
 {
+    ASSERT_TRUE(WriteServerIniValue("MemberSystemHost", "hy.example.cn"));
     ScriptedUi ui;
     auto f = open<TfJCD>();
     EXPECT_FALSE(f->Button2->isVisible());
+    ui.expectOpenUrl();
     f->Button1->click();
+    ui.expectOpenUrl();
     f->Button3->click();
     const QList<QUrl>& links = ui.openedUrls();
     ASSERT_EQ(links.size(), 2);
-    EXPECT_EQ(links[0].scheme(), "https");
-    EXPECT_TRUE(links[0].toString().endsWith("/units/UnitZKWQueryServlet?qolmaction=personbasicdetailquery&jf=cs"));
-    EXPECT_TRUE(links[1].toString().endsWith("/units/unitjcdquery?jf=cs"));
+    EXPECT_EQ(links[0].toString(), "https://hy.example.cn/units/UnitZKWQueryServlet?qolmaction=personbasicdetailquery&jf=cs");
+    EXPECT_EQ(links[1].toString(), "https://hy.example.cn/units/unitjcdquery?jf=cs");
     QString opened;
     ui.expectModal([&](QDialog* d) {
         opened = QString::fromLatin1(d->metaObject()->className());
