@@ -190,6 +190,141 @@ TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
     EXPECT_EQ(form.cbbNewBranch->count(), 0);
 }
 
+// The closing: accepted and refused show their window with the log row; busy and time-out log nothing.
+TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
+{
+    CodeList213 = {QStringLiteral("()注销原因"), QStringLiteral("(0110)单位撤销"), QStringLiteral("(0120)单位合并")};
+    auto hang = [] {
+        zkw::fake::CannedReply r("0;;XH9");
+        r.hang = true;
+        return r;
+    };
+    const struct {
+        const char* name;
+        zkw::fake::CannedReply reply;
+        const char* result;
+        QString error;
+        QStringList rows;
+    } cases[] = {
+        {"accepted", zkw::fake::CannedReply("0;;XH20240612000001"), "单位公积金账户注销成功。", {},
+         {"XH20240612000001|887460931205|0120|1|"}},
+        {"refused", zkw::fake::CannedReply("1;尚有未转出职工;XH20240612000002"),
+         "单位公积金账户注销失败。\n失败原因：尚有未转出职工", {},
+         {"XH20240612000002|887460931205|0120|0|尚有未转出职工"}},
+        {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
+        {"time-out", hang(), nullptr, kTimeout, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial_DWZHXH"));
+        centre->clearRequests();
+        centre->script(root(QStringLiteral("/UnitCancelServlet")), c.reply);
+        TfDWXH form;
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.edtUnitCode->text(), QStringLiteral("887460931205"));
+        EXPECT_EQ(form.edtCreditCode->text(), QStringLiteral("91330100MA2B3C4D5X"));
+        form.cbbReason->setCurrentIndex(2);
+        {
+            ScriptedUi ui;
+            ui.expectMessage(
+                QStringLiteral("直联业务，提交正式受理。单位住房公积金账户注销后，该账户将无法恢复，您是否确认提交？"), IDYES);
+            if (c.result)
+                ui.expectModal([&](QDialog* d) {
+                    auto* msg = qobject_cast<TfDWZHXH_Msg*>(d);
+                    EXPECT_NE(msg, nullptr);
+                    if (msg) {
+                        EXPECT_EQ(msg->lblMsg->text(), QString::fromUtf8(c.result));
+                        EXPECT_EQ(msg->btnReceipt->isVisibleTo(msg), QByteArray(c.name) == "accepted");
+                    }
+                    return 0;
+                });
+            if (!c.error.isEmpty())
+                ui.expectMessage(c.error, IDOK, MsgIcon::Error);
+            form.btnSubmit->click();
+        }
+        EXPECT_EQ(centre->requests().size(), 1);
+        EXPECT_TRUE(sent(0).startsWith("reason=0120")) << sent(0).toStdString();
+        EXPECT_EQ(logRows("select OPERID || '|' || unit_code || '|' || reason || '|' || RETCODE || '|' || RETMSG "
+                          "from ZLOperSerial_DWZHXH"),
+                  c.rows);
+        EXPECT_TRUE(form.btnSubmit->isEnabled());
+    }
+}
+
+// The supplementary account: accepted shows the new account and writes the log and audit rows together;
+// refused shows the centre's reason and logs it; busy and time-out log nothing; the form closes after an answer.
+TEST_P(UnitBusinessEndToEnd, SupplementaryOpeningOutcomes)
+{
+    dm->Conn.exec(QStringLiteral("update tb06_unit_basic set Connector = '刘经办', Telephone = '13900001111', "
+                                 "Address = '文一路1号', post_code = '310012', unit_atr_code2 = '110', "
+                                 "unit_atr_code3 = '20', unit_atr_code4 = '30'"));
+    dm->Conn.exec(QStringLiteral("insert into tb07_unit (zhlx, unit_code, lastpaytime, open_date, premon_pay_amount) "
+                                 "values ('10', '887460931205', '20240615 00:00:00', '20100305', '25200')"));
+    CodeList002 = {QStringLiteral("()经济类型"), QStringLiteral("(110)国有")};
+    CodeList003 = {QStringLiteral("()隶属关系"), QStringLiteral("(20)省")};
+    CodeList004 = {QStringLiteral("()单位性质"), QStringLiteral("(30)企业")};
+    auto hang = [] {
+        zkw::fake::CannedReply r("0;BC9;209460931299");
+        r.hang = true;
+        return r;
+    };
+    const QString auditRows = QStringLiteral(
+        "select OPERID || '|' || ifnull(unit_code, '') || '|' || RETCODE || '|' || ifnull(retmsg, '') || '|' || "
+        "unitgrade from ZLOperSerial_DWBCZHKH union all select opertype || '|' || opermemo from OperSerial "
+        "where opertype = '57'");
+    const struct {
+        const char* name;
+        zkw::fake::CannedReply reply;
+        const char* result; // the notice's text
+        QString error;
+        QStringList rows;
+    } cases[] = {
+        {"accepted", zkw::fake::CannedReply("0;BC20240612000001;209460931205"),
+         "单位补充住房公积金账户设立处理成功！\n单位账号：209460931205\n请妥善保管，并及时打印回执单！", {},
+         {"BC20240612000001|209460931205|1|209460931205|3", "57|公积金账号:209460931205单位补充账户设立"}},
+        {"refused", zkw::fake::CannedReply("1;BC20240612000002;已有补充账户"), nullptr,
+         QStringLiteral("已有补充账户"), {"BC20240612000002||0|已有补充账户|3"}},
+        {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
+        {"time-out", hang(), nullptr, kTimeout, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial_DWBCZHKH"));
+        dm->Conn.exec(QStringLiteral("delete from OperSerial"));
+        centre->clearRequests();
+        centre->script(root(QStringLiteral("/UnitKHServlet")), c.reply);
+        TfDWBCZHKH form;
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.edtBranch->text(), QStringLiteral("文一网点"));
+        form.cbbUnitRatio->setCurrentIndex(3);
+        EXPECT_EQ(form.cbbPersonRatio->currentText(), QStringLiteral("3"));
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("直联业务，提交正式受理。单位补充住房公积金账户设立，您是否确认提交？"), IDYES);
+            if (c.result)
+                ui.expectModal([&](QDialog* d) {
+                    auto* notice = qobject_cast<TDWBCZHKHCG*>(d);
+                    EXPECT_NE(notice, nullptr);
+                    if (notice)
+                        EXPECT_EQ(notice->lblMsg->text(), QString::fromUtf8(c.result));
+                    return 0;
+                });
+            if (!c.error.isEmpty())
+                ui.expectMessage(c.error, IDOK, MsgIcon::Error);
+            form.btnSubmit->click();
+        }
+        const auto r = centre->requests();
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_TRUE(sent(0).startsWith("acct_type=2&")) << sent(0).toStdString();
+        EXPECT_TRUE(sent(0).contains("&unitgrade=3&prigrade=3&jb_acct=887460931205&")) << sent(0).toStdString();
+        EXPECT_EQ(logRows(auditRows.toUtf8().constData()).join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
+        // An answer ends the form; without one the user may try again.
+        EXPECT_EQ(form.isVisible(), c.rows.isEmpty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, UnitBusinessEndToEnd, ::testing::Values("1", "0"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(QByteArray(info.param) == "1" ? "Signed" : "Browser");
