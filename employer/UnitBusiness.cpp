@@ -10,10 +10,6 @@
 #include "ServerIni.h"
 #include "SqlHelpers.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -55,24 +51,6 @@ QString UnitAccountGuidePage()
 QString BranchListPage()
 {
     return ReadServerIniValue(u"BranchListPage"_s, WebSitePage(u"/html/dwhyn/bzwd/jcwd/61370.html"_s));
-}
-
-QStringList JsonListToCodeList(const QString& jsonText)
-{
-    QStringList items;
-    if (jsonText.trimmed().isEmpty())
-        return items;
-    const QJsonDocument doc = QJsonDocument::fromJson(jsonText.toUtf8());
-    if (!doc.isObject() || !doc.object().value(u"list"_s).isArray())
-        return items;
-    for (const QJsonValue& v : doc.object().value(u"list"_s).toArray()) {
-        if (!v.isObject())
-            break;
-        const QJsonObject o = v.toObject();
-        items << u"("_s + o.value(u"code"_s).toVariant().toString().trimmed() + u")"_s +
-                     o.value(u"name"_s).toVariant().toString().trimmed();
-    }
-    return items;
 }
 
 CheckResult CheckBasicInfo(const BasicInfoInput& in)

@@ -26,10 +26,6 @@ QString BranchListPage();
 
 // ---- The information changes ----
 
-// "(code)name" items of a register code list {"list":[{"code":…,"name":…}, …]}, trimmed; what was added
-// before a fault (not JSON, no "list", not an array, an element that is no object) is kept.
-QStringList JsonListToCodeList(const QString& jsonText);
-
 // Object names of the basic information form's fields, as a refused check names them.
 namespace basic_info_field {
 inline const QString UnitName = QStringLiteral("edtNewUnitName");

@@ -6,6 +6,10 @@
 #include "TextUtils.h"
 #include "TransportReply.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -374,4 +378,22 @@ bool ParseJson_WLCS(const QString& json, TInfo_WLCS& info)
         }
     }
     return true;
+}
+
+QStringList JsonListToCodeList(const QString& jsonText)
+{
+    QStringList items;
+    if (jsonText.trimmed().isEmpty())
+        return items;
+    const QJsonDocument doc = QJsonDocument::fromJson(jsonText.toUtf8());
+    if (!doc.isObject() || !doc.object().value(QStringLiteral("list")).isArray())
+        return items;
+    for (const QJsonValue& v : doc.object().value(QStringLiteral("list")).toArray()) {
+        if (!v.isObject())
+            break;
+        const QJsonObject o = v.toObject();
+        items << QStringLiteral("(") + o.value(QStringLiteral("code")).toVariant().toString().trimmed() + QStringLiteral(")") +
+                     o.value(QStringLiteral("name")).toVariant().toString().trimmed();
+    }
+    return items;
 }

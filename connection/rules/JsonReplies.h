@@ -71,3 +71,7 @@ extern TJsonParser JsonParser;
 
 // The network test's data; fields read before a missing key stay filled.
 bool ParseJson_WLCS(const QString& json, TInfo_WLCS& info);
+
+// "(code)name" items of a register code list {"list":[{"code":…,"name":…}, …]}, trimmed; what was added
+// before a fault (not JSON, no "list", not an array, an element that is no object) is kept.
+QStringList JsonListToCodeList(const QString& jsonText);

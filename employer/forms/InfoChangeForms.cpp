@@ -6,6 +6,7 @@
 #include "EmployerFormsFixture.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
+#include "JsonReplies.h"
 #include "Messages.h"
 #include "Records.h"
 #include "WebUtils.h"

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "CodeLists.h"
 #include "DataModuleFixture.h"
+#include "JsonReplies.h"
 #include "ScriptedUi.h"
 #include "UnitBusiness.h"
 

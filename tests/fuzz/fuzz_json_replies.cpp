@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JsonParser.ParseJson_JcdYearList(text, years);
     JsonParser.ParseJson_JCJS(text, rows);
     ParseJson_WLCS(text, wlcs);
+    (void)JsonListToCodeList(text);
     // The notices' link addresses, as a click on their picture reads them.
     (void)CentreLinkUrl(text);
     for (const TADVTInfo& item : pictures)

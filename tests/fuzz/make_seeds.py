@@ -192,6 +192,7 @@ def json_replies_seeds(out):
         '[{"msg":"公告","img":"https://x/a.png","url":"https:\\/\\/x\\/p?id=1"},'
         '{"msg":"","img":"","url":"file:///etc/passwd"},{"msg":"m","img":"i","url":{"a":1}}]',
         '[1,2,3]', '{"result":0}', '{"result":"0","data":null}', '{', '',
+        '{"list":[{"code":"10","name":"企业"},{"code":20,"name":null},"x"]}',
     ]
     for i, text in enumerate(replies):
         with open(os.path.join(out, "j%d" % i), "wb") as f:
