@@ -5,10 +5,12 @@
 #include "CodeLists.h"
 #include "DirectConnectEndToEnd.h"
 #include "EntrustedDebitForms.h"
+#include "FileDownload.h"
 #include "FormOpening.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
@@ -22,10 +24,13 @@ using zkw::ui::MsgIcon;
 namespace {
 
 const QString kBusy = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
-const QString kAgreement =
-    QStringLiteral("0;;;887460931205;35001880000052500123;示例科技有限公司;0591-1;张三;2;鼓楼区;350001;短信;2024-01-01");
+const QString kAgreement = QStringLiteral(
+    "0;;;887460931205;35001880000052500123;示例科技有限公司;0591-1;张三;2;鼓楼区;350001;短信;2024-01-01");
 
-QByteArray enc(const char* text) { return QUrl::toPercentEncoding(QString::fromUtf8(text)); }
+QByteArray enc(const char* text)
+{
+    return QUrl::toPercentEncoding(QString::fromUtf8(text));
+}
 
 class EntrustedDebitEndToEnd : public DirectConnectEndToEnd {
 protected:
@@ -46,9 +51,10 @@ protected:
     QStringList logRows()
     {
         QStringList out;
-        for (const QString& row : column(dm->Conn, "select operid || '|' || qyrq || '|' || unit_code || '|' || fkyhzh || '|' || "
-                                                   "lxdh || '|' || lxr || '|' || type || '|' || result || '|' || bz "
-                                                   "from WTKKCX_SHDCX order by rowid")) {
+        for (const QString& row :
+             column(dm->Conn, "select operid || '|' || qyrq || '|' || unit_code || '|' || fkyhzh || '|' || "
+                              "lxdh || '|' || lxr || '|' || type || '|' || result || '|' || bz "
+                              "from WTKKCX_SHDCX order by rowid")) {
             QStringList f = row.split(u'|');
             EXPECT_EQ(f[0].size(), 20) << row.toStdString();
             EXPECT_TRUE(QDateTime::fromString(f[1], "yyyy-MM-dd hh:mm:ss").isValid()) << row.toStdString();
@@ -74,8 +80,7 @@ protected:
         TfWeb::client().setOptions(options);
     }
     // The agreement looked up, as TfWTKKXG and TFWTKKJY open.
-    template <typename Form>
-    std::unique_ptr<Form> openWithAgreement()
+    template <typename Form> std::unique_ptr<Form> openWithAgreement()
     {
         centre->script(servlet("FL_WTKKCXServlet"), CannedReply(reply(kAgreement)));
         auto f = std::make_unique<Form>();
@@ -107,6 +112,10 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
         {"busy", "busy", kBusy},
         {"time-out", {}, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。")},
     };
+    ASSERT_TRUE(centre->loadDownloads(zkwtest::sourceDir() + QStringLiteral("/fakecentre/downloads")));
+    SysInfo.isLJ = true;    // signed in: the form's download skips the network check
+    DownloadWindows() = {}; // and runs without its progress window
+    const QString receipt = dir.file(QStringLiteral("委托扣款审核表.pdf"));
     TfSSWTKK f;
     {
         ScriptedUi ui;
@@ -139,14 +148,22 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
                 m->show(); // as the modal run shows it
                 QApplication::processEvents();
                 const bool ok = QByteArray(c.label) == "accepted";
-                EXPECT_EQ(m->lblMsg->text(), ok ? QString("办理成功。") : QString("提交失败！失败原因：户名不符"));
+                EXPECT_EQ(m->lblMsg->text(),
+                          ok ? QString("办理成功。") : QString("提交失败！失败原因：户名不符"));
                 EXPECT_EQ(m->btnReceipt->isVisibleTo(m), ok);
+                if (ok)
+                    m->btnReceipt
+                        ->click(); // the agreement form by the unit account, as the demo centre serves it
                 m->btnExit->click();
                 return 0;
             });
+        if (answered && QByteArray(c.label) == "accepted") {
+            ui.expectFileDialog({receipt});
+            ui.expectMessage("下载成功！", IDOK, MsgIcon::Information);
+        }
         f.btnSubmit->click();
         EXPECT_TRUE(f.btnSubmit->isEnabled());
-        ASSERT_EQ(centre->requests().size(), 1);
+        ASSERT_EQ(centre->requests().size(), QByteArray(c.label) == "accepted" ? 2 : 1);
         EXPECT_EQ(keys(0), "fkyhzh=35001880000052500123&fkyhzhmc=" + enc("示例科技有限公司") +
                                "&lxdh=13800138000&lxr=" + enc("刘经办") + "&qxxx=2&code=887460931205");
         QStringList expected;
@@ -155,6 +172,15 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
         else if (QByteArray(c.label) == "refused")
             expected << "887460931205|35001880000052500123|13800138000|刘经办|010|False|户名不符";
         EXPECT_EQ(logRows(), expected);
+        if (QByteArray(c.label) == "accepted") {
+            const auto r = centre->requests()[1];
+            EXPECT_TRUE((r.query + r.body).contains("opcode=760&code=887460931205"))
+                << (r.query + r.body).data();
+            QFile saved(receipt),
+                served(zkwtest::sourceDir() + QStringLiteral("/fakecentre/downloads/760.pdf"));
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && served.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), served.readAll());
+        }
     }
     // Cancel at the question sends nothing.
     centre->clearRequests();
@@ -179,7 +205,8 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
     f.btnSubmit->click();
     EXPECT_EQ(centre->requests().size(), 1);
     ASSERT_EQ(ui.messages().size(), 2);
-    EXPECT_TRUE(ui.messages()[1].text.startsWith("业务已提交中心，但本地记录保存失败：")) << ui.messages()[1].text.toStdString();
+    EXPECT_TRUE(ui.messages()[1].text.startsWith("业务已提交中心，但本地记录保存失败："))
+        << ui.messages()[1].text.toStdString();
 }
 
 TEST_P(EntrustedDebitEndToEnd, TheContactChangeSendsTrimmedValuesAndLogsAnAcceptedChange)
@@ -210,7 +237,8 @@ TEST_P(EntrustedDebitEndToEnd, TheContactChangeSendsTrimmedValuesAndLogsAnAccept
         ui.expectMessage(c.message);
         f->btnSubmit->click();
         ASSERT_EQ(centre->requests().size(), 1);
-        EXPECT_EQ(keys(0), "&code=887460931205&bgdh=13900139000&bglxr=" + enc("李四") + "&lxdz=" + enc("台江区") + "&yzbm=");
+        EXPECT_EQ(keys(0), "&code=887460931205&bgdh=13900139000&bglxr=" + enc("李四") +
+                               "&lxdz=" + enc("台江区") + "&yzbm=");
         QStringList expected;
         if (QByteArray(c.label) == "accepted")
             expected << "887460931205|35001880000052500123|13900139000|李四|020|True|";
