@@ -24,13 +24,10 @@ using zkw::ui::MsgIcon;
 namespace {
 
 const QString kBusy = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
-const QString kAgreement = QStringLiteral(
-    "0;;;887460931205;35001880000052500123;示例科技有限公司;0591-1;张三;2;鼓楼区;350001;短信;2024-01-01");
+const QString kAgreement =
+    QStringLiteral("0;;;887460931205;35001880000052500123;示例科技有限公司;0591-1;张三;2;鼓楼区;350001;短信;2024-01-01");
 
-QByteArray enc(const char* text)
-{
-    return QUrl::toPercentEncoding(QString::fromUtf8(text));
-}
+QByteArray enc(const char* text) { return QUrl::toPercentEncoding(QString::fromUtf8(text)); }
 
 class EntrustedDebitEndToEnd : public DirectConnectEndToEnd {
 protected:
@@ -51,10 +48,9 @@ protected:
     QStringList logRows()
     {
         QStringList out;
-        for (const QString& row :
-             column(dm->Conn, "select operid || '|' || qyrq || '|' || unit_code || '|' || fkyhzh || '|' || "
-                              "lxdh || '|' || lxr || '|' || type || '|' || result || '|' || bz "
-                              "from WTKKCX_SHDCX order by rowid")) {
+        for (const QString& row : column(dm->Conn, "select operid || '|' || qyrq || '|' || unit_code || '|' || fkyhzh || '|' || "
+                                                   "lxdh || '|' || lxr || '|' || type || '|' || result || '|' || bz "
+                                                   "from WTKKCX_SHDCX order by rowid")) {
             QStringList f = row.split(u'|');
             EXPECT_EQ(f[0].size(), 20) << row.toStdString();
             EXPECT_TRUE(QDateTime::fromString(f[1], "yyyy-MM-dd hh:mm:ss").isValid()) << row.toStdString();
@@ -80,7 +76,8 @@ protected:
         TfWeb::client().setOptions(options);
     }
     // The agreement looked up, as TfWTKKXG and TFWTKKJY open.
-    template <typename Form> std::unique_ptr<Form> openWithAgreement()
+    template <typename Form>
+    std::unique_ptr<Form> openWithAgreement()
     {
         centre->script(servlet("FL_WTKKCXServlet"), CannedReply(reply(kAgreement)));
         auto f = std::make_unique<Form>();
@@ -148,12 +145,10 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
                 m->show(); // as the modal run shows it
                 QApplication::processEvents();
                 const bool ok = QByteArray(c.label) == "accepted";
-                EXPECT_EQ(m->lblMsg->text(),
-                          ok ? QString("办理成功。") : QString("提交失败！失败原因：户名不符"));
+                EXPECT_EQ(m->lblMsg->text(), ok ? QString("办理成功。") : QString("提交失败！失败原因：户名不符"));
                 EXPECT_EQ(m->btnReceipt->isVisibleTo(m), ok);
                 if (ok)
-                    m->btnReceipt
-                        ->click(); // the agreement form by the unit account, as the demo centre serves it
+                    m->btnReceipt->click(); // the agreement form by the unit account, as the demo centre serves it
                 m->btnExit->click();
                 return 0;
             });
@@ -174,10 +169,8 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
         EXPECT_EQ(logRows(), expected);
         if (QByteArray(c.label) == "accepted") {
             const auto r = centre->requests()[1];
-            EXPECT_TRUE((r.query + r.body).contains("opcode=760&code=887460931205"))
-                << (r.query + r.body).data();
-            QFile saved(receipt),
-                served(zkwtest::sourceDir() + QStringLiteral("/fakecentre/downloads/760.pdf"));
+            EXPECT_TRUE((r.query + r.body).contains("opcode=760&code=887460931205")) << (r.query + r.body).data();
+            QFile saved(receipt), served(zkwtest::sourceDir() + QStringLiteral("/fakecentre/downloads/760.pdf"));
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && served.open(QIODevice::ReadOnly));
             EXPECT_EQ(saved.readAll(), served.readAll());
         }
@@ -205,8 +198,7 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
     f.btnSubmit->click();
     EXPECT_EQ(centre->requests().size(), 1);
     ASSERT_EQ(ui.messages().size(), 2);
-    EXPECT_TRUE(ui.messages()[1].text.startsWith("业务已提交中心，但本地记录保存失败："))
-        << ui.messages()[1].text.toStdString();
+    EXPECT_TRUE(ui.messages()[1].text.startsWith("业务已提交中心，但本地记录保存失败：")) << ui.messages()[1].text.toStdString();
 }
 
 TEST_P(EntrustedDebitEndToEnd, TheContactChangeSendsTrimmedValuesAndLogsAnAcceptedChange)
@@ -237,8 +229,7 @@ TEST_P(EntrustedDebitEndToEnd, TheContactChangeSendsTrimmedValuesAndLogsAnAccept
         ui.expectMessage(c.message);
         f->btnSubmit->click();
         ASSERT_EQ(centre->requests().size(), 1);
-        EXPECT_EQ(keys(0), "&code=887460931205&bgdh=13900139000&bglxr=" + enc("李四") +
-                               "&lxdz=" + enc("台江区") + "&yzbm=");
+        EXPECT_EQ(keys(0), "&code=887460931205&bgdh=13900139000&bglxr=" + enc("李四") + "&lxdz=" + enc("台江区") + "&yzbm=");
         QStringList expected;
         if (QByteArray(c.label) == "accepted")
             expected << "887460931205|35001880000052500123|13900139000|李四|020|True|";
