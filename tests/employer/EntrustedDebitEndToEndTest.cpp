@@ -23,7 +23,6 @@ using zkw::ui::MsgIcon;
 
 namespace {
 
-const QString kBusy = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
 const QString kAgreement =
     QStringLiteral("0;;;887460931205;35001880000052500123;示例科技有限公司;0591-1;张三;2;鼓楼区;350001;短信;2024-01-01");
 
@@ -68,13 +67,6 @@ protected:
         hang.hang = true;
         return hang;
     }
-    void stallAtOnce()
-    {
-        options.lowSpeedLimitBytes = 1 << 20;
-        web = std::make_unique<TfWeb2>(options);
-        fWeb2 = web.get();
-        TfWeb::client().setOptions(options);
-    }
     // The agreement looked up, as TfWTKKXG and TFWTKKJY open.
     template <typename Form>
     std::unique_ptr<Form> openWithAgreement()
@@ -106,8 +98,8 @@ TEST_P(EntrustedDebitEndToEnd, TheApplicationShowsItsResultAndLogsEveryAnsweredS
     const Outcome cases[] = {
         {"accepted", "0", {}},
         {"refused", "1;;户名不符", {}},
-        {"busy", "busy", kBusy},
-        {"time-out", {}, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。")},
+        {"busy", "busy", kBusyText},
+        {"time-out", {}, kTimeoutText},
     };
     ASSERT_TRUE(centre->loadDownloads(zkwtest::sourceDir() + QStringLiteral("/fakecentre/downloads")));
     SysInfo.isLJ = true;    // signed in: the form's download skips the network check
@@ -212,8 +204,8 @@ TEST_P(EntrustedDebitEndToEnd, TheContactChangeSendsTrimmedValuesAndLogsAnAccept
     const Outcome cases[] = {
         {"accepted", "0", QStringLiteral("办理成功！")},
         {"refused", "1;;联系人有误", QStringLiteral("办理失败！失败原因：联系人有误")},
-        {"busy", "busy", kBusy},
-        {"time-out", {}, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。")},
+        {"busy", "busy", kBusyText},
+        {"time-out", {}, kTimeoutText},
     };
     for (const Outcome& c : cases) {
         SCOPED_TRACE(c.label);
@@ -250,8 +242,8 @@ TEST_P(EntrustedDebitEndToEnd, TheTerminationLogsTheAgreementShown)
     const Outcome cases[] = {
         {"accepted", "0", QStringLiteral("办理成功！")},
         {"refused", "1;;本月已发起扣款", QStringLiteral("办理失败！失败原因：本月已发起扣款")},
-        {"busy", "busy", kBusy},
-        {"time-out", {}, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。")},
+        {"busy", "busy", kBusyText},
+        {"time-out", {}, kTimeoutText},
     };
     for (const Outcome& c : cases) {
         SCOPED_TRACE(c.label);

@@ -27,6 +27,14 @@ namespace {
 const QByteArray kPdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
 const QString kTimeout = QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。");
 
+// A reply the centre never finishes: the call times out.
+zkw::fake::CannedReply hanging(const char* body)
+{
+    zkw::fake::CannedReply r(body);
+    r.hang = true;
+    return r;
+}
+
 class UnitBusinessEndToEnd : public OperationsTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
@@ -51,6 +59,28 @@ protected:
         return QByteArray(GetParam()) == "1" ? signedKeys(i) : log[i].query;
     }
     QStringList logRows(const char* sql) { return column(dm->Conn, QString::fromUtf8(sql)); }
+    // Presses `submit` and answers `question`: then the result window `Msg` shows `result`, its "回执单" only
+    // for an acceptance, or `error` shows; with neither, nothing shows.
+    template <typename Msg>
+    void submitExpecting(QPushButton* submit, const QString& question, const char* result, const QString& error,
+                         bool accepted)
+    {
+        ScriptedUi ui;
+        ui.expectMessage(question, IDYES);
+        if (result)
+            ui.expectModal([&](QDialog* d) {
+                auto* msg = qobject_cast<Msg*>(d);
+                EXPECT_NE(msg, nullptr);
+                if (msg) {
+                    EXPECT_EQ(msg->lblMsg->text(), QString::fromUtf8(result));
+                    EXPECT_EQ(msg->btnReceipt->isVisibleTo(msg), accepted);
+                }
+                return 0;
+            });
+        if (!error.isEmpty())
+            ui.expectMessage(error, IDOK, MsgIcon::Error);
+        submit->click();
+    }
     QString target() const { return dir.file(QStringLiteral("回执.pdf")); }
 };
 
@@ -134,11 +164,6 @@ TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
     form.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(form.edtCurArea->text(), QStringLiteral("西湖区"));
-    auto hang = [] {
-        zkw::fake::CannedReply r("0;;WD9");
-        r.hang = true;
-        return r;
-    };
     const struct {
         const char* name;
         zkw::fake::CannedReply reply;
@@ -151,7 +176,7 @@ TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
         {"refused", zkw::fake::CannedReply("1;有核定中的业务;WD20240612000002"),
          "单位缴存网点变更失败。\n失败原因：有核定中的业务", {}, {"WD20240612000002|02|0201|0|有核定中的业务"}},
         {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
-        {"time-out", hang(), nullptr, kTimeout, {}},
+        {"time-out", hanging("0;;WD9"), nullptr, kTimeout, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,23 +186,8 @@ TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
         form.cbbNewArea->setCurrentIndex(2);
         ASSERT_EQ(form.cbbNewBranch->count(), 2);
         form.cbbNewBranch->setCurrentIndex(1);
-        {
-            ScriptedUi ui;
-            ui.expectMessage(QStringLiteral("直联业务，提交正式受理，您是否确认提交？"), IDYES);
-            if (c.result)
-                ui.expectModal([&](QDialog* d) {
-                    auto* msg = qobject_cast<TfDWJCWDBG_Msg*>(d);
-                    EXPECT_NE(msg, nullptr);
-                    if (msg) {
-                        EXPECT_EQ(msg->lblMsg->text(), QString::fromUtf8(c.result));
-                        EXPECT_EQ(msg->btnReceipt->isVisibleTo(msg), QByteArray(c.name) == "accepted");
-                    }
-                    return 0;
-                });
-            if (!c.error.isEmpty())
-                ui.expectMessage(c.error, IDOK, MsgIcon::Error);
-            form.btnSubmit->click();
-        }
+        submitExpecting<TfDWJCWDBG_Msg>(form.btnSubmit, QStringLiteral("直联业务，提交正式受理，您是否确认提交？"), c.result,
+                                        c.error, QByteArray(c.name) == "accepted");
         EXPECT_EQ(centre->requests().size(), 1);
         EXPECT_TRUE(sent(0).startsWith("new_area=02&new_branch=0201")) << sent(0).toStdString();
         EXPECT_EQ(logRows("select OPERID || '|' || NEW_GLB_CODE || '|' || NEW_BRANCH_CODE || '|' || RETCODE || '|' || "
@@ -194,11 +204,6 @@ TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
 TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
 {
     CodeList213 = {QStringLiteral("()注销原因"), QStringLiteral("(0110)单位撤销"), QStringLiteral("(0120)单位合并")};
-    auto hang = [] {
-        zkw::fake::CannedReply r("0;;XH9");
-        r.hang = true;
-        return r;
-    };
     const struct {
         const char* name;
         zkw::fake::CannedReply reply;
@@ -212,7 +217,7 @@ TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
          "单位公积金账户注销失败。\n失败原因：尚有未转出职工", {},
          {"XH20240612000002|887460931205|0120|0|尚有未转出职工"}},
         {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
-        {"time-out", hang(), nullptr, kTimeout, {}},
+        {"time-out", hanging("0;;XH9"), nullptr, kTimeout, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,24 +230,9 @@ TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
         EXPECT_EQ(form.edtUnitCode->text(), QStringLiteral("887460931205"));
         EXPECT_EQ(form.edtCreditCode->text(), QStringLiteral("91330100MA2B3C4D5X"));
         form.cbbReason->setCurrentIndex(2);
-        {
-            ScriptedUi ui;
-            ui.expectMessage(
-                QStringLiteral("直联业务，提交正式受理。单位住房公积金账户注销后，该账户将无法恢复，您是否确认提交？"), IDYES);
-            if (c.result)
-                ui.expectModal([&](QDialog* d) {
-                    auto* msg = qobject_cast<TfDWZHXH_Msg*>(d);
-                    EXPECT_NE(msg, nullptr);
-                    if (msg) {
-                        EXPECT_EQ(msg->lblMsg->text(), QString::fromUtf8(c.result));
-                        EXPECT_EQ(msg->btnReceipt->isVisibleTo(msg), QByteArray(c.name) == "accepted");
-                    }
-                    return 0;
-                });
-            if (!c.error.isEmpty())
-                ui.expectMessage(c.error, IDOK, MsgIcon::Error);
-            form.btnSubmit->click();
-        }
+        submitExpecting<TfDWZHXH_Msg>(
+            form.btnSubmit, QStringLiteral("直联业务，提交正式受理。单位住房公积金账户注销后，该账户将无法恢复，您是否确认提交？"),
+            c.result, c.error, QByteArray(c.name) == "accepted");
         EXPECT_EQ(centre->requests().size(), 1);
         EXPECT_TRUE(sent(0).startsWith("reason=0120")) << sent(0).toStdString();
         EXPECT_EQ(logRows("select OPERID || '|' || unit_code || '|' || reason || '|' || RETCODE || '|' || RETMSG "
@@ -264,11 +254,6 @@ TEST_P(UnitBusinessEndToEnd, SupplementaryOpeningOutcomes)
     CodeList002 = {QStringLiteral("()经济类型"), QStringLiteral("(110)国有")};
     CodeList003 = {QStringLiteral("()隶属关系"), QStringLiteral("(20)省")};
     CodeList004 = {QStringLiteral("()单位性质"), QStringLiteral("(30)企业")};
-    auto hang = [] {
-        zkw::fake::CannedReply r("0;BC9;209460931299");
-        r.hang = true;
-        return r;
-    };
     const QString auditRows = QStringLiteral(
         "select OPERID || '|' || ifnull(unit_code, '') || '|' || RETCODE || '|' || ifnull(retmsg, '') || '|' || "
         "unitgrade from ZLOperSerial_DWBCZHKH union all select opertype || '|' || opermemo from OperSerial "
@@ -286,7 +271,7 @@ TEST_P(UnitBusinessEndToEnd, SupplementaryOpeningOutcomes)
         {"refused", zkw::fake::CannedReply("1;BC20240612000002;已有补充账户"), nullptr,
          QStringLiteral("已有补充账户"), {"BC20240612000002||0|已有补充账户|3"}},
         {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
-        {"time-out", hang(), nullptr, kTimeout, {}},
+        {"time-out", hanging("0;BC9;209460931299"), nullptr, kTimeout, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

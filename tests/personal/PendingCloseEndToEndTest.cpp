@@ -116,26 +116,10 @@ TEST_P(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
 // request for a file; the list is emptied all the same.
 TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
 {
-    CannedReply hang;
-    hang.hang = true;
-    const struct {
-        const char* label;
-        CannedReply post;
-        std::optional<CannedReply> stop; // none: the post failed, "待销户停缴" is never sent
-        QString message;
-        QStringList rows;
-    } cases[] = {
-        {"refused", CannedReply("f.bz2"), CannedReply("1;T9;停缴失败;|账户已封存100200300205|余额不足100200302205"), QString(),
-         {"T9 0 账户已封存100200300205", "T9 0 余额不足100200302205"}},
-        {"busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"), {}},
-        {"garbage", CannedReply("f.bz2"), CannedReply("<html>oops</html>"), QString(), {}},
-        {"time-out", CannedReply("f.bz2"), hang, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), {}},
-        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), {}},
-    };
-    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
-    web = std::make_unique<TfWeb2>(options);
-    fWeb2 = web.get();
-    TfWeb::client().setOptions(options);
+    // The answers are worded for the transport below.
+    const auto cases = UploadFailures("1;T9;停缴失败;|账户已封存100200300205|余额不足100200302205",
+                                      {"T9 0 账户已封存100200300205", "T9 0 余额不足100200302205"});
+    stallAtOnce();
     const PickerRows basicOnly = {kList[0], kList[2]};
     for (const char* transport : {GetParam()})
     for (const auto& c : cases) {
@@ -144,8 +128,8 @@ TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
         dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
         centre->clearRequests();
         centre->script(servlet("UploadNewServlet"), c.post);
-        if (c.stop) {
-            CannedReply stop = *c.stop;
+        if (c.operation) {
+            CannedReply stop = *c.operation;
             if (!stop.hang)
                 stop = CannedReply(reply(stop.body.constData()));
             centre->script(servlet("UploadServlet"), stop);
@@ -159,9 +143,8 @@ TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
         if (!c.rows.isEmpty())
             ui.expectModal(resultBox("0", "A23"));
         EXPECT_TRUE(ProcessPendingClose(basicOnly, true, params()));
-        EXPECT_EQ(centre->requests().size(), c.stop ? 2 : 1);
+        EXPECT_EQ(centre->requests().size(), c.operation ? 2 : 1);
         EXPECT_EQ(zlRows(), c.rows);
         EXPECT_TRUE(bgRows().isEmpty());
     }
-    TfWeb::client().setOptions(options);
 }

@@ -144,47 +144,28 @@ TEST_P(SealingEndToEnd, DeferredUnit)
 // result box; the list kept; never a second request.
 TEST_P(SealingEndToEnd, FailuresOfTheUploadAndOfTheSealing)
 {
-    CannedReply hang;
-    hang.hang = true;
-    const struct {
-        const char* label;
-        CannedReply post;
-        std::optional<CannedReply> seal; // none: the post failed, "封存" is never sent
-        QString message;
-        const char* row;
-    } cases[] = {
-        {"refused", CannedReply("f.bz2"), CannedReply(answer("1;T9;封存失败;|账户冻结123456789012")), QString(),
-         "T9 0 账户冻结123456789012"},
-        {"busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"), " 0 "},
-        {"garbage", CannedReply("f.bz2"), CannedReply("<html>oops</html>"), QString(), " 0 "},
-        {"time-out", CannedReply("f.bz2"), hang, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), " 0 "},
-        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), " 0 "},
-    };
-    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
-    web = std::make_unique<TfWeb2>(options);
-    fWeb2 = web.get();
-    TfWeb::client().setOptions(options);
+    const auto cases = UploadFailures(answer("1;T9;封存失败;|账户冻结123456789012"), {"T9 0 账户冻结123456789012"}, {" 0 "});
+    stallAtOnce();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
         centre->clearRequests();
         centre->script(servlet("CheckVerifyServlet"), answer("1;"));
         centre->script(servlet("UploadNewServlet"), c.post);
-        if (c.seal)
-            centre->script(servlet("FCServlet"), *c.seal);
+        if (c.operation)
+            centre->script(servlet("FCServlet"), *c.operation);
         enter();
         ScriptedUi ui;
         ui.expectMessage(kQuestion, IDOK);
         if (!c.message.isEmpty())
             ui.expectMessage(c.message);
-        else if (QByteArray(c.label) == "garbage")
+        else if (QByteArray(c.label) == "page")
             ui.expectMessage({});
         ui.expectModal(resultBox("0", "A0T"));
         picker->BitBtn5->click();
-        EXPECT_EQ(centre->requests().size(), c.seal ? 3 : 2);
-        EXPECT_EQ(zlRows(), QStringList{QString::fromUtf8(c.row)});
+        EXPECT_EQ(centre->requests().size(), c.operation ? 3 : 2);
+        EXPECT_EQ(zlRows(), c.rows);
         EXPECT_EQ(column(dm->Conn, "select count(*) from RPT_FC"), QStringList{"0"});
         EXPECT_EQ(picker->listRows().size(), 1);
     }
-    TfWeb::client().setOptions(options);
 }

@@ -173,34 +173,17 @@ TEST_P(TransferOutEndToEnd, PendingTransferStopGoesAsTypeThree)
 // refusal; never a second request; the accounts stay.
 TEST_P(TransferOutEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
 {
-    CannedReply hang;
-    hang.hang = true;
-    const struct {
-        const char* label;
-        CannedReply post;
-        std::optional<CannedReply> transfer; // none: the post failed, "转移" is never sent
-        QString message;
-        QStringList rows;
-    } cases[] = {
-        {"refused", CannedReply("f.bz2"), CannedReply(answer("1;T9;转移失败;|账户冻结123456789012|单位有欠缴123456789024")),
-         QString(), {"T9 0 账户冻结123456789012", "T9 0 单位有欠缴123456789024"}},
-        {"busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"), {}},
-        {"garbage", CannedReply("f.bz2"), CannedReply("<html>oops</html>"), QString(), {}},
-        {"time-out", CannedReply("f.bz2"), hang, QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), {}},
-        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), {}},
-    };
-    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
-    web = std::make_unique<TfWeb2>(options);
-    fWeb2 = web.get();
-    TfWeb::client().setOptions(options);
+    const auto cases = UploadFailures(answer("1;T9;转移失败;|账户冻结123456789012|单位有欠缴123456789024"),
+                                      {"T9 0 账户冻结123456789012", "T9 0 单位有欠缴123456789024"});
+    stallAtOnce();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
         centre->clearRequests();
         centre->script(servlet("ConfirmServlet"), QByteArray("2"));
         centre->script(servlet("UploadNewServlet"), c.post);
-        if (c.transfer)
-            centre->script(servlet("ZHYNewServlet"), *c.transfer);
+        if (c.operation)
+            centre->script(servlet("ZHYNewServlet"), *c.operation);
         auto f = open(false, {kList[1], kList[2]});
         ScriptedUi ui;
         ui.expectMessage(kConfirmText, IDYES);
@@ -211,13 +194,12 @@ TEST_P(TransferOutEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
         if (!c.rows.isEmpty())
             ui.expectModal(resultBox("0", "F05"));
         f->btnSubmit->click();
-        EXPECT_EQ(centre->requests().size(), c.transfer ? 3 : 2);
+        EXPECT_EQ(centre->requests().size(), c.operation ? 3 : 2);
         EXPECT_EQ(zlRows(), c.rows);
         EXPECT_EQ(column(dm->Conn, "select count(*) from RPT_BG"), QStringList{"0"});
         EXPECT_EQ(staff().size(), 3);
         EXPECT_FALSE(ZY.ZCSucceed);
     }
-    TfWeb::client().setOptions(options);
 }
 
 // The whole road: the picker's list handed to the form, the centre, the result box's "回执单", the log's

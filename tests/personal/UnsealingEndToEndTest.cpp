@@ -123,35 +123,17 @@ TEST_P(UnsealingEndToEnd, SalaryQueryOfTheHiddenButton)
 // Every failure of the upload or of "启封": the message; rows and result box only for the centre's refusal.
 TEST_P(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
 {
-    CannedReply hang;
-    hang.hang = true;
-    const struct {
-        const char* label;
-        CannedReply post;
-        std::optional<CannedReply> unseal; // none: the post failed, "启封" is never sent
-        QString message;
-        QStringList rows;
-    } cases[] = {
-        {"unsealing refused", CannedReply("f.bz2"), CannedReply(answer("1;T9;启封失败;|账户状态不符123456789012")), QString(),
-         {"T9 0 启封失败;账户状态不符123456789012"}},
-        {"unsealing busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"),
-         {}},
-        {"unsealing time-out", CannedReply("f.bz2"), hang,
-         QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), {}},
-        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), {}},
-    };
-    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
-    web = std::make_unique<TfWeb2>(options);
-    fWeb2 = web.get();
-    TfWeb::client().setOptions(options);
+    const auto cases = UploadFailures(answer("1;T9;启封失败;|账户状态不符123456789012"),
+                                      {"T9 0 启封失败;账户状态不符123456789012"}, {}, false);
+    stallAtOnce();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
         centre->clearRequests();
         FtpParams.operid = QStringLiteral("OLD");
         centre->script(servlet("UploadNewServlet"), c.post);
-        if (c.unseal)
-            centre->script(servlet("UploadServlet"), *c.unseal);
+        if (c.operation)
+            centre->script(servlet("UploadServlet"), *c.operation);
         auto f = open();
         fill(*f);
         ScriptedUi ui;
@@ -162,13 +144,12 @@ TEST_P(UnsealingEndToEnd, FailuresOfTheUploadAndOfTheUnsealing)
         if (!c.rows.isEmpty())
             ui.expectModal(resultBox("0"));
         f->btnSubmit->click();
-        EXPECT_EQ(centre->requests().size(), c.unseal ? 2 : 1);
+        EXPECT_EQ(centre->requests().size(), c.operation ? 2 : 1);
         EXPECT_EQ(zlRows(), c.rows);
         EXPECT_TRUE(bgRows().isEmpty());
         EXPECT_TRUE(f->isVisible()); // the person stays for another try
         EXPECT_FALSE(f->QFSubmitDone);
     }
-    TfWeb::client().setOptions(options);
 }
 
 // From the staff picker: 张三's sealed basic account unsealed, then, asked, its sealed supplementary twin,

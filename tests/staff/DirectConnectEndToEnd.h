@@ -15,7 +15,9 @@
 
 #include <QPushButton>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zkwtest {
 
@@ -99,7 +101,48 @@ protected:
         };
     }
     static QString servlet(const char* name) { return root(QStringLiteral("/") + QLatin1String(name)); }
+    // A silent centre counts as stalled at once, so a time-out case ends quickly.
+    void stallAtOnce()
+    {
+        options.lowSpeedLimitBytes = 1 << 20;
+        web = std::make_unique<TfWeb2>(options);
+        fWeb2 = web.get();
+        TfWeb::client().setOptions(options);
+    }
 };
+
+inline const QString kBusyText = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
+inline const QString kTimeoutText = QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。");
+
+// One way an upload and the operation after it can fail.
+struct UploadFailure {
+    const char* label;
+    zkw::fake::CannedReply post;
+    std::optional<zkw::fake::CannedReply> operation; // none: the post failed and the operation is never sent
+    QString message;                                 // the message the user sees, empty for none
+    QStringList rows;                                // ZLOperSerial afterwards
+};
+
+// The failures every upload business meets: the centre's refusal (its answer and rows), busy, a page instead
+// of an answer (`withPage`), a time-out, and an upload the centre answered with an error. `rowsOtherwise`
+// is what the log holds after the failures other than the refusal.
+inline std::vector<UploadFailure> UploadFailures(const QByteArray& refusal, const QStringList& refusalRows,
+                                                 const QStringList& rowsOtherwise = {}, bool withPage = true)
+{
+    using zkw::fake::CannedReply;
+    CannedReply hang;
+    hang.hang = true;
+    std::vector<UploadFailure> cases = {
+        {"refused", CannedReply("f.bz2"), CannedReply(refusal), QString(), refusalRows},
+        {"busy", CannedReply("f.bz2"), CannedReply("busy"), kBusyText, rowsOtherwise},
+    };
+    if (withPage)
+        cases.push_back({"page", CannedReply("f.bz2"), CannedReply("<html>oops</html>"), QString(), rowsOtherwise});
+    cases.push_back({"time-out", CannedReply("f.bz2"), hang, kTimeoutText, rowsOtherwise});
+    cases.push_back({"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"),
+                     rowsOtherwise});
+    return cases;
+}
 
 inline std::string TransportName(const ::testing::TestParamInfo<const char*>& info)
 {

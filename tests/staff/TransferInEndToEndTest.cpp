@@ -112,27 +112,9 @@ TEST_P(TransferInEndToEnd, RefusedCheckSendsNothingMore)
 // Every failure after the check: the message, the result box "0", one failure row, no transfer rows.
 TEST_P(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
 {
-    CannedReply hang;
-    hang.hang = true;
-    const struct {
-        const char* label;
-        CannedReply post;
-        std::optional<CannedReply> transfer; // none: the post failed, "转移" is never sent
-        QString message;
-        const char* row;
-    } cases[] = {
-        {"transfer refused", CannedReply("f.bz2"), CannedReply(answer("1;T9;不在封存专户;第1条记录：账户状态不符")), QString(),
-         "T9 0 第1条记录：账户状态不符"},
-        {"transfer busy", CannedReply("f.bz2"), CannedReply("busy"), QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。"),
-         " 0 "},
-        {"transfer time-out", CannedReply("f.bz2"), hang,
-         QStringLiteral("网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"), " 0 "},
-        {"upload answered error", CannedReply("error\n"), std::nullopt, QStringLiteral("上传文件失败！"), " 0 "},
-    };
-    options.lowSpeedLimitBytes = 1 << 20; // a silent server counts as stalled at once
-    web = std::make_unique<TfWeb2>(options);
-    fWeb2 = web.get();
-    TfWeb::client().setOptions(options);
+    const auto cases = UploadFailures(answer("1;T9;不在封存专户;第1条记录：账户状态不符"), {"T9 0 第1条记录：账户状态不符"},
+                                      {" 0 "}, false);
+    stallAtOnce();
     DBFormInfo.FormCaption = QStringLiteral("转入");
     DBFormInfo.isZL = true;
     for (const auto& c : cases) {
@@ -143,8 +125,8 @@ TEST_P(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
         FtpParams.operid = QStringLiteral("OLD");
         centre->script(servlet("ConfirmServlet"), QByteArray("0;张三"));
         centre->script(servlet("UploadNewServlet"), c.post);
-        if (c.transfer)
-            centre->script(servlet("ZHYNewServlet"), *c.transfer);
+        if (c.operation)
+            centre->script(servlet("ZHYNewServlet"), *c.operation);
         TfZR form;
         form.FormActivate();
         fill(form);
@@ -154,12 +136,11 @@ TEST_P(TransferInEndToEnd, FailuresOfTheUploadAndOfTheTransfer)
             ui.expectMessage(c.message);
         ui.expectModal(resultBox("0"));
         form.btnSave->click();
-        EXPECT_EQ(centre->requests().size(), c.transfer ? 3 : 2);
-        EXPECT_EQ(zlRows(), QStringList{QString::fromUtf8(c.row)});
+        EXPECT_EQ(centre->requests().size(), c.operation ? 3 : 2);
+        EXPECT_EQ(zlRows(), c.rows);
         EXPECT_EQ(localRows(), 0);
         EXPECT_EQ(form.Edit5_12->text(), "123456789012"); // the input stays
     }
-    TfWeb::client().setOptions(options);
 }
 
 // A batch of a basic and a supplementary person: each checked, then two files, the basic one first, each
