@@ -200,6 +200,61 @@ TEST_P(UnitBusinessEndToEnd, BranchChangeOutcomes)
     EXPECT_EQ(form.cbbNewBranch->count(), 0);
 }
 
+// The contact change: only the changed field goes out; every answer and every failure, a time-out included,
+// is logged and shows the result window with the centre's trace number and message.
+TEST_P(UnitBusinessEndToEnd, ContactChangeOutcomes)
+{
+    dm->Conn.exec(QStringLiteral("update tb06_unit_basic set Address = '文一路1号', post_code = '310012', "
+                                 "Connector = '刘经办', Telephone = '13900001111', mobile = '0571-88886666'"));
+    const struct {
+        const char* name;
+        zkw::fake::CannedReply reply;
+        const char* result;
+        QStringList rows;
+    } cases[] = {
+        {"accepted", zkw::fake::CannedReply("0;DW20240612000011"),
+         "提交成功：请重新下载单位数据后，核对修改后的单位信息。", {"DW20240612000011|2|1|"}},
+        {"refused", zkw::fake::CannedReply("1;DW20240612000012;邮编不符"), "提交失败:邮编不符",
+         {"DW20240612000012|2|0|邮编不符"}},
+        {"busy", zkw::fake::CannedReply("busy"), "提交失败:系统繁忙，请稍后再试，请避开业务高峰期操作。",
+         {"|2|0|系统繁忙，请稍后再试，请避开业务高峰期操作。"}},
+        {"time-out", hanging("0;DW9"), "提交失败:网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。",
+         {"|2|0|网络连接超时，业务可能已经办理，请稍后查询结果，请勿重复提交。"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial_DWXXXG"));
+        centre->clearRequests();
+        centre->script(root(QStringLiteral("/ModifyUnitInfoServlet")), c.reply);
+        TfDWLXXXXG form;
+        ASSERT_TRUE(form.initInfo());
+        form.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form.edtNewPostCode->text(), QStringLiteral("310012"));
+        form.edtNewPostCode->setText(QStringLiteral("310013"));
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QStringLiteral("是否确认提交修改？"), IDOK);
+            ui.expectModal([&](QDialog* d) {
+                auto* msg = qobject_cast<TfDWXXXG_Msg*>(d);
+                EXPECT_NE(msg, nullptr);
+                if (msg) {
+                    EXPECT_EQ(msg->lblMsg->text(), QString::fromUtf8(c.result));
+                    EXPECT_EQ(msg->btnReceipt->isVisibleTo(msg), QByteArray(c.name) == "accepted");
+                }
+                return 0;
+            });
+            form.btnSubmit->click();
+        }
+        EXPECT_EQ(centre->requests().size(), 1);
+        EXPECT_TRUE(sent(0).contains("&zipcode=310013&")) << sent(0).toStdString();
+        EXPECT_TRUE(sent(0).contains("&type=2&")) << sent(0).toStdString();
+        EXPECT_EQ(logRows("select ifnull(OPERID, '') || '|' || ywtype || '|' || RETCODE || '|' || ifnull(retmsg, '') "
+                          "from ZLOperSerial_DWXXXG").join(u'\n').toStdString(),
+                  c.rows.join(u'\n').toStdString());
+    }
+}
+
 // The closing: accepted and refused show their window with the log row; busy and time-out log nothing.
 TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
 {
