@@ -75,6 +75,7 @@ TfZHGL::TfZHGL(QWidget* owner) : zkw::ui::TForm(owner)
     }
     layout->addWidget(btnExit);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(260);
 }
 
 ZKW_REGISTER_FORM(TfZHGL, 761, []() -> std::unique_ptr<QWidget> {
@@ -278,6 +279,7 @@ TfTQBB::TfTQBB(QWidget* owner) : zkw::ui::TForm(owner)
     BtnApply->hide();
     btnExit = MakeButton(u"btnExit"_s, u"退出"_s, this);
     layout->addLayout(MakeButtonRow({BtnPrint, BtnApply, btnExit}));
+    setMinimumWidth(300);
     connect(BtnPrint, &QPushButton::clicked, this,
             [this] { zkw::ui::guarded([this] { PrintWithdrawalCertificate(DateTimePicker1->date()); }); });
     connect(BtnApply, &QPushButton::clicked, this,
@@ -435,6 +437,7 @@ TfRPTNBFC::TfRPTNBFC(QWidget* owner) : zkw::ui::TForm(owner)
     BitBtn1 = MakeButton(u"BitBtn1"_s, u"申请表"_s, this);
     btnCancel = MakeButton(u"btnCancel"_s, u"退出"_s, this);
     layout->addLayout(MakeButtonRow({BitBtn1, btnCancel}));
+    setMinimumWidth(300);
     connect(BitBtn1, &QPushButton::clicked, this,
             [this] { zkw::ui::guarded([this] { PrintStopPaymentApplication(DateTimePicker1->date()); }); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -321,15 +321,14 @@ ZKW_REGISTER_FORM(TfBGCG, 760, []() -> std::unique_ptr<QWidget> {
     static bool seeded = false;
     if (!seeded) {
         seeded = true;
-        const auto code = [](const char16_t* text) { return CodeOfText(CodeList205, QString::fromUtf16(text)); };
+        // The shipped business codes: opening, sealing, transfer out, closing.
         DM->Conn.exec(
             u"insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, isZL, "
             "TJDeadline, DXHTJReason) values "
-            "('op1', '20240301', '10', '123456789205', '张三', '110101199003070011', 720, ?, '', '0', '', ''), "
-            "('op2', '20240305', '10', '123456788205', '李四', '110101198805050022', 650, ?, '1', '0', '6', ''), "
-            "('op3', '20240308', '20', '209123456787', '王五', '110101197701010033', 300, ?, '34', '', '', ''), "
-            "('op4', '20240310', '10', '123456786205', '赵六', '110101196612120044', 500, ?, '', '0', '', '01')"_s,
-            {u"1"_s, code(u"职工转出"), code(u"职工封存"), code(u"职工销户")});
+            "('op1', '20240301', '10', '123456789205', '张三', '110101199003070011', 720, '1', '', '0', '', ''), "
+            "('op2', '20240305', '10', '123456788205', '李四', '110101198805050022', 650, '4', '1', '0', '6', ''), "
+            "('op3', '20240308', '20', '209123456787', '王五', '110101197701010033', 300, '2', '34', '', '', ''), "
+            "('op4', '20240310', '10', '123456786205', '赵六', '110101196612120044', 500, '5', '', '0', '', '')"_s);
     }
     return std::make_unique<TfBGCG>();
 });

@@ -240,8 +240,8 @@ QString PreparedChangesBaseSql()
            "left join employee e on e.pri_account = a.pri_account "
            "left join deptemp d on d.empid = e.empid "
            "left join department p on p.deptid = d.deptid "
-           "left join CodeTab r1 on r1.flm = '109' and r1.dm = a.DXHTJReason "
-           "left join CodeTab r2 on r2.flm = '913' and r2.dm = a.DXHTJReason "
+           "left join CodeTab r1 on r1.flm = '109' and r1.dm = a.DXHTJReason and a.DXHTJReason <> '' "
+           "left join CodeTab r2 on r2.flm = '913' and r2.dm = a.DXHTJReason and a.DXHTJReason <> '' "
            "where ifnull(a.isZL, '') in ('', '0')"_s;
 }
 

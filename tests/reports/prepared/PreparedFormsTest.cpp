@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -298,6 +300,43 @@ TEST_F(PreparedForms, ChangeManagerDeletesRedatesAndSearches)
     ScriptedUi ui;
     ui.expectMessage(u"没有记录，不能导出"_s, IDOK, MsgIcon::Information);
     f.btnExport->click();
+}
+
+TEST_F(PreparedForms, ChangeManagerSortsWithinTheSearchAndExports)
+{
+    ScopedClock clock(QDate(2024, 3, 20));
+    seedChanges();
+    TfBGCG f;
+    f.FormActivate();
+    f.cbZHLX->setCurrentIndex(f.cbZHLX->findData(u"10"_s));
+    f.btnQuery->click();
+    EXPECT_EQ(listed(DM->aqBG), (QStringList{"k1", "r1", "z1", "s1", "q1"}));
+    f.DBGridEh1->clickTitle(2); // 个人帐号
+    EXPECT_EQ(listed(DM->aqBG), (QStringList{"k1", "q1", "s1", "z1", "r1"}));
+    f.DBGridEh1->clickTitle(2);
+    EXPECT_EQ(listed(DM->aqBG), (QStringList{"r1", "z1", "s1", "q1", "k1"}));
+
+    const QString file = dir.file(u"changes.xls"_s);
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({file});
+        ui.expectMessage(u"是否覆盖该文件？"_s, IDCANCEL);
+        f.btnExport->click();
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    const QString fresh = dir.file(u"fresh.xls"_s);
+    ScriptedUi ui;
+    ui.expectFileDialog({fresh});
+    ui.expectMessage(u"保存成功!"_s, IDOK, MsgIcon::Information);
+    f.btnExport->click();
+    EXPECT_TRUE(QFileInfo::exists(fresh));
 }
 
 TEST_F(PreparedForms, WithdrawalManager)
