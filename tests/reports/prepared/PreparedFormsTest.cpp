@@ -10,6 +10,7 @@
 #include "NavigationBar.h"
 #include "PreparedFixture.h"
 #include "PreparedForms.h"
+#include "ReportFolder.h"
 #include "TfBGCG.h"
 #include "TfMain.h"
 
@@ -337,6 +338,31 @@ TEST_F(PreparedForms, ChangeManagerSortsWithinTheSearchAndExports)
     ui.expectMessage(u"保存成功!"_s, IDOK, MsgIcon::Information);
     f.btnExport->click();
     EXPECT_TRUE(QFileInfo::exists(fresh));
+}
+
+// The roster's grid is what the paper change list prints: increases on the left, decreases on the right.
+TEST_F(PreparedForms, ChangeRosterPrintsTheMonthsRows)
+{
+    FillReportFolder(SysInfo.RptPath);
+    ScopedClock clock(QDate(2024, 3, 20));
+    change("k1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "1");
+    change("z1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "4");
+    TfBGQC f;
+    ScriptedUi ui;
+    ui.expectReport(u"岷安市公积金汇缴变更清册.xml"_s);
+    f.BitBtn1->click();
+    ASSERT_EQ(ui.reports().size(), 1);
+    const auto& r = ui.reports()[0];
+    EXPECT_EQ(r.variables.value(u"sYear"_s).toString(), u"2024"_s);
+    EXPECT_EQ(r.variables.value(u"sMon"_s).toString(), u"03"_s);
+    EXPECT_EQ(r.variables.value(u"sTotalCount_n"_s).toString(), u"1"_s);
+    EXPECT_EQ(r.variables.value(u"sTotalSum_o"_s).toString(), u"650.00"_s);
+    const QList<QVariantMap> rows = r.dataSources.value(u"RMDBDataSet_HJBGQC"_s);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].value(u"fName_n"_s).toString(), u"张三"_s);
+    EXPECT_EQ(rows[0].value(u"fAcco_n"_s).toString(), u"123456789"_s);
+    EXPECT_EQ(rows[1].value(u"fName_o"_s).toString(), u"李四"_s);
+    EXPECT_EQ(rows[1].value(u"fAcco_o"_s).toString(), u"123456788"_s);
 }
 
 TEST_F(PreparedForms, WithdrawalManager)

@@ -362,6 +362,13 @@ TEST_F(PreparedRules, TheWithdrawalRecordOfARow)
     }
     // Multi-row mode with nothing selected deletes nothing.
     EXPECT_TRUE(WithdrawalKeysToDelete(q, true).isEmpty());
+    // A failure on the second deletes neither.
+    exec("create trigger fail before delete on RPT_TQ when old.operid = 't2' begin select raise(abort, 'injected'); end");
+    q.selectRows(0, 1);
+    EXPECT_THROW(DeleteWithdrawals(WithdrawalKeysToDelete(q, true)), zkw::db::Error);
+    EXPECT_EQ(col("select count(*) from RPT_TQ"), QStringList{"3"});
+    exec("drop trigger fail");
+    q.clearSelection();
     q.selectRows(0, 1);
     DeleteWithdrawals(WithdrawalKeysToDelete(q, true));
     EXPECT_EQ(col("select operid from RPT_TQ"), QStringList{"t3"});
