@@ -89,19 +89,6 @@ QStringList UnsealListHeaders()
             QStringLiteral("工资"), QStringLiteral("缴存比例"), QStringLiteral("月缴存额"), QStringLiteral("填表日期")};
 }
 
-QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts)
-{
-    QStringList out{deptid};
-    QSet<QString> seen{deptid};
-    for (int i = 0; i < out.size(); ++i)
-        for (const DeptLink& d : depts)
-            if (d.masterid == out[i] && !seen.contains(d.deptid)) {
-                seen.insert(d.deptid);
-                out.append(d.deptid);
-            }
-    return out;
-}
-
 QString StaffFilterConditions(const UnsealFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
 {
     QString sql;

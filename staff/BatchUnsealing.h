@@ -6,6 +6,7 @@
 // type.
 
 #include "Database.h"
+#include "DeptLinks.h"
 
 #include <QList>
 #include <QString>
@@ -37,12 +38,6 @@ struct UnsealFilter {
     QString hjState{}; // empty: any sealed state
     QString deptid{};  // empty or "000": any department
 };
-struct DeptLink {
-    QString deptid;
-    QString masterid;
-};
-// The department and every department below it, each once (a loop in the parents ends the walk).
-QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts);
 // The conditions of a staff search over v_zhxx_new, each " and ..." for a field that holds a value (IDs in
 // either form, case ignored); the values go into params. The staff picker searches with them too.
 QString StaffFilterConditions(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);

@@ -424,6 +424,10 @@ const TMenuEntry kEntries[] = {
         .hidden(),
     E(nullptr, "单位账户明细信息", "TJ_DWJYMXExecute").opens("TfJYMX"),
     E("mxHeader_WSYWCX", "缓缴企业汇缴补缴查询", "ZLHJGL_BG_YQExecute").opens("TfZLHJGL_BG_YQ").hidden(),
+
+    // Business prepared for the counter: its hub behind a hidden row, the change roster without a button.
+    E("mxHeader_YDCL", "预处理业务管理", "BGCGExecute").opens("TfZHGL").hidden(),
+    E(nullptr, "公积金汇缴变更清册", "RptBGQCExecute").opens("TfBGQC"),
 };
 
 const TMenuEntry* entryOf(const QString& handler)
@@ -531,4 +535,22 @@ void BuildMainMenu(TfMain& w)
         else
             zkw::ui::guarded([&] { runEntry(w, *e); });
     });
+}
+
+QStringList MenuFormClasses()
+{
+    QStringList out;
+    for (const TMenuEntry& e : kEntries)
+        for (const char* name : {e.chooser, e.form})
+            if (name)
+                out << QString::fromLatin1(name);
+    for (const TQueryFlow* f : {&kUnitPostings, &kStaffAccounts, &kStaffPostings})
+        out << QString::fromLatin1(f->chooser) << QString::fromLatin1(f->form);
+    // What the rows' own steps open (unifiedDownload, unitAccount, payment, cardRights, dataReport, deptStats,
+    // TfMain::OpenJSTZ).
+    for (const char* name : {"TfDLAll3", "TfDWZH", "TfAdvertising", "TfZLHBJNotice", "TfZLHJS", "TfFrmShuJuBaoBiao",
+                             "TfBMTJ", "TfJSTZ_dwxx", "TfXZJSTZ"})
+        out << QString::fromLatin1(name);
+    out.removeDuplicates();
+    return out;
 }

@@ -6,6 +6,7 @@
 #include "FormOpening.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class TfMain;
@@ -14,3 +15,6 @@ class TfMain;
 void BuildMainMenu(TfMain& w);
 // Runs the handler of that name, as its button or action would; false when no entry has it.
 bool RunMenuHandler(TfMain& w, const QString& handler);
+// Every form class a menu row may open, each once: the table's contact forms and forms, then those the
+// rows' own steps open.
+QStringList MenuFormClasses();

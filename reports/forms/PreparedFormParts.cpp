@@ -1,0 +1,65 @@
+#include "PreparedFormParts.h"
+
+#include "CodeLists.h"
+#include "DataGrid.h"
+#include "GridExport.h"
+#include "Messages.h"
+#include "Records.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+QLineEdit* PreparedEdit(const char* name, int maxLength, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* PreparedCombo(const char* name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+void FillPreparedTypes(QComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(u"全部"_s);
+    // Chosen by the item's code: the list's texts differ between code tables.
+    for (const QString& item : CodeList103)
+        if (!CodeOf(item).isEmpty())
+            combo->addItem(TextOf(item), CodeOf(item));
+}
+
+QList<DeptLink> FillPreparedDepts(QComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(u"(000)"_s + SysInfo.CompanyName, u"000"_s);
+    QList<DeptLink> links;
+    for (const PreparedDept& d : LoadPreparedDepts()) {
+        links.append({d.deptid, d.masterid});
+        combo->addItem(u'(' + d.deptid + u')' + d.deptname, d.deptid);
+    }
+    return links;
+}
+
+void ExportPreparedList(zkw::widgets::DataGrid& grid, const QString& emptyText)
+{
+    const zkw::db::Query* list = grid.query();
+    if (!list || !list->active() || list->isEmpty()) {
+        ShowInfo(emptyText);
+        return;
+    }
+    const QString file = ChooseExportFile();
+    if (file.isEmpty())
+        return;
+    if (ExportGridToXls(grid, file))
+        ShowInfo(u"保存成功!"_s);
+    else
+        ShowError(u"保存失败!"_s);
+}
