@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "NavigationBar.h"
 #include "Records.h"
+#include "RemittancePay.h"
 #include "ServerIni.h"
 #include "SqlHelpers.h"
 #include "TfMain.h"
@@ -424,6 +425,14 @@ const TMenuEntry kEntries[] = {
         .hidden(),
     E(nullptr, "单位账户明细信息", "TJ_DWJYMXExecute").opens("TfJYMX"),
     E("mxHeader_WSYWCX", "缓缴企业汇缴补缴查询", "ZLHJGL_BG_YQExecute").opens("TfZLHJGL_BG_YQ").hidden(),
+    // The deferred-payment unit's chooser.
+    E("mxHeader_YDCL", "  缓缴企业业务", "YQHJYWExecute")
+        .guard()
+        .runs([](TfMain& w) {
+            if (DeferredUnitMayEnter())
+                OpenForm(QStringLiteral("TfYQHJYW"), &w);
+        })
+        .hidden(),
 };
 
 const TMenuEntry* entryOf(const QString& handler)
