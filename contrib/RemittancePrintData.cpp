@@ -55,13 +55,19 @@ QString DownloadChangeList(const QString& month)
     QDir().mkpath(QFileInfo(file).absolutePath());
     FtpParams.isSuccess = 0;
     FtpParams.ErrorMsg.clear();
+    FtpParams.LocalFile.clear();
     {
         zkw::ui::BusyScope busy;
         if (ConnectionHooks().ftpDownloadFile)
             ConnectionHooks().ftpDownloadFile(u"/DownloadServlet"_s, u"?opcode=777&date="_s + month, file);
     }
-    QFile::remove(file);
-    if (FtpParams.isSuccess != 1 || FtpParams.LocalFile.isEmpty()) {
+    // The packed download goes; the unpacked file is deleted by its reader.
+    const bool ok = FtpParams.isSuccess == 1 && !FtpParams.LocalFile.isEmpty();
+    if (!ok && !FtpParams.LocalFile.isEmpty())
+        QFile::remove(FtpParams.LocalFile);
+    if (!ok || FtpParams.LocalFile != file)
+        QFile::remove(file);
+    if (!ok) {
         ShowError(u"下载变更清册数据失败！"_s);
         return {};
     }

@@ -6,10 +6,8 @@
 #include "BusinessRecords.h"
 #include "Edits.h"
 #include "FormRegistry.h"
-#include "OnlineFixture.h"
+#include "MainWindowOnline.h"
 #include "RemittancePay.h"
-#include "TemplateDb.h"
-#include "TfMain.h"
 #include "TfYQHJYW.h"
 #include "TfZLHJS_YQ.h"
 
@@ -58,21 +56,14 @@ std::function<int(QDialog*)> record(int answer)
     };
 }
 
-class DeferredUnit : public OnlineTest {
+class DeferredUnit : public MainWindowOnline {
 protected:
     void SetUp() override
     {
-        OnlineTest::SetUp();
+        MainWindowOnline::SetUp();
         registerStandIns();
-        writeSettings("CAFile=" + pki.caFile.toUtf8() + "\nConnectTimeout=5\nLowSpeedTime=2\n");
-        SysInfo.Mdb = QStringLiteral("Zkw.mdb");
-        MakeTemplateDb(dir.file(SysInfo.Mdb));
-        main = std::make_unique<TfMain>();
-        ASSERT_TRUE(DM->ConfigDB());
-        SysInfo.isLJ = SysInfo.isConn = SysInfo.isYQHJSQ = true;
+        SysInfo.isYQHJSQ = true;
         SysInfo.isZRZL = SysInfo.isZCZL = SysInfo.isFCZL = SysInfo.isHJZL = SysInfo.isBJZL = true;
-        SysInfo.CompanyName = QStringLiteral("明湖示例有限公司");
-        SysInfo.Account = kAccount;
         WebConnInfo.sConnType = QStringLiteral("1");
         g_shown.clear();
         notices.clear();
@@ -84,8 +75,7 @@ protected:
     void TearDown() override
     {
         BusinessNoticeHook() = {};
-        main.reset();
-        OnlineTest::TearDown();
+        MainWindowOnline::TearDown();
     }
     void presetHandOver()
     {
@@ -95,7 +85,6 @@ protected:
         ZY.isDZC = true;
     }
 
-    std::unique_ptr<TfMain> main;
     QList<int> notices;
     bool noticeAccepted = true;
 };

@@ -2,13 +2,11 @@
 // "汇缴书" and the edited book's "打印汇缴书", each slip holding the centre's assessment of the month; a refusal
 // and a busy centre show their message and the slip goes out without the centre's figures.
 
-#include "OnlineFixture.h"
+#include "MainWindowOnline.h"
 #include "ReportFolder.h"
 #include "RulesFixture.h"
 #include "TFmodihjs.h"
-#include "TemplateDb.h"
 #include "TfHJS.h"
-#include "TfMain.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,34 +16,19 @@ namespace {
 using zkwtest::FillReportFolder;
 using zkwtest::kCutNotice;
 
-class RemittanceBookEndToEnd : public OnlineTest, public ::testing::WithParamInterface<const char*> {
+class RemittanceBookEndToEnd : public MainWindowOnline, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        OnlineTest::SetUp();
-        writeSettings("CAFile=" + pki.caFile.toUtf8() + "\nConnectTimeout=5\nLowSpeedTime=2\n");
-        SysInfo.Mdb = QStringLiteral("Zkw.mdb");
-        MakeTemplateDb(dir.file(SysInfo.Mdb));
-        main = std::make_unique<TfMain>();
-        ASSERT_TRUE(DM->ConfigDB());
+        MainWindowOnline::SetUp();
         FillReportFolder(SysInfo.RptPath);
-        SysInfo.isLJ = SysInfo.isConn = true;
-        SysInfo.CompanyName = QStringLiteral("明湖示例有限公司");
-        SysInfo.Account = kAccount;
         WebConnInfo.sConnType = QString::fromLatin1(GetParam());
         DM->Conn.exec(QStringLiteral("insert into tb07_unit (zhlx, unit_code, last_pay_month, open_date, premon_pay_num, "
                                      "premon_pay_amount) values ('10', ?, '202404', '20150301', 12, 8600)"),
                       {kAccount});
     }
-    void TearDown() override
-    {
-        main.reset();
-        OnlineTest::TearDown();
-    }
     bool browser() const { return QByteArray(GetParam()) != "1"; }
     QByteArray keys(const zkw::fake::RecordedRequest& r) const { return browser() ? r.query : r.body; }
-
-    std::unique_ptr<TfMain> main;
 };
 
 TEST_P(RemittanceBookEndToEnd, SlipsHoldTheCentresAssessment)
