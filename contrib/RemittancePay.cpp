@@ -10,6 +10,7 @@
 #include "SqlHelpers.h"
 #include "TextUtils.h"
 #include "Amounts.h"
+#include "NetworkTest.h"
 
 QString GetLastHJMonth(const QString& zhlx)
 {
@@ -263,4 +264,37 @@ bool PayDeferred()
     if (WebZLHJZF())
         ShowInfo(kOrderSent);
     return true;
+}
+
+bool DeferredUnitMayEnter()
+{
+    if (!SysInfo.isYQHJSQ) {
+        ShowError(QStringLiteral("该功能仅限缓缴企业使用。"));
+        return false;
+    }
+    if (!SysInfo.isConn) {
+        ShowInfo(QStringLiteral("请切换直联模式或检查网络是否通畅！"));
+        return false;
+    }
+    if (SysInfo.CompanyName.isEmpty()) {
+        ShowInfo(QStringLiteral("请先进行统一数据下载！"));
+        return false;
+    }
+    return true;
+}
+
+bool DeferredStaffRight(bool TSysInfo::*permission)
+{
+    if (SysInfo.isConn && SysInfo.*permission)
+        return true;
+    WarnNoZLRight();
+    return false;
+}
+
+bool DeferredPaymentRight()
+{
+    if (SysInfo.isHJZL && SysInfo.isBJZL)
+        return true;
+    ShowInfo(QStringLiteral("请先开通单位汇补缴资金业务权限！"));
+    return false;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "PayerAccounts.h"
+#include "Records.h"
 
 // The last remitted month of the account type ("yyyymm"): last_pay_month, else the month before the
 // opening month; empty without a tb07_unit row.
@@ -66,3 +67,12 @@ void FillDeferredRequest(const PayerRow& payer, bool basic, const QString& yqbjT
 bool ChooseDeferredPerson(const QString& account, QString& name, QString* focusField = nullptr);
 // The deferred order with its month typed again ("缓缴企业汇缴补缴支付"); true when an order was attempted.
 bool PayDeferred();
+
+// The main window's "  缓缴企业业务": only a deferred-payment unit, in direct-connect mode, with its data
+// downloaded, reaches the chooser; otherwise the user is told why and False is given.
+bool DeferredUnitMayEnter();
+// The chooser's staff businesses: direct-connect mode and the business's permission, else the
+// no-permission message and False.
+bool DeferredStaffRight(bool TSysInfo::*permission);
+// The chooser's payment: both payment permissions, else the user is told and False is given.
+bool DeferredPaymentRight();

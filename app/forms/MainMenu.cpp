@@ -9,6 +9,7 @@
 #include "Messages.h"
 #include "NavigationBar.h"
 #include "Records.h"
+#include "RemittancePay.h"
 #include "ServerIni.h"
 #include "SqlHelpers.h"
 #include "TfMain.h"
@@ -428,6 +429,15 @@ const TMenuEntry kEntries[] = {
     // Business prepared for the counter: its hub behind a hidden row, the change roster without a button.
     E("mxHeader_YDCL", "预处理业务管理", "BGCGExecute").opens("TfZHGL").hidden(),
     E(nullptr, "公积金汇缴变更清册", "RptBGQCExecute").opens("TfBGQC"),
+
+    // The deferred-payment unit's chooser.
+    E("mxHeader_YDCL", "  缓缴企业业务", "YQHJYWExecute")
+        .guard()
+        .runs([](TfMain& w) {
+            if (DeferredUnitMayEnter())
+                OpenForm(QStringLiteral("TfYQHJYW"), &w);
+        })
+        .hidden(),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

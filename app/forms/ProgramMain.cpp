@@ -1,5 +1,6 @@
 #include "ProgramMain.h"
 
+#include "BusinessNoticeHook.h"
 #include "Catalogue.h"
 #include "ConnectionWindows.h"
 #include "DbConnection.h"
@@ -16,6 +17,7 @@
 #include "Statements.h"
 #include "TfFrmMainBody.h"
 #include "TfMain.h"
+#include "TfNotice.h"
 #include "TfWeb2.h"
 #include "UnifiedDownload.h"
 
@@ -90,6 +92,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     installDownloadHooks();
     InstallPaymentHooks();
     InstallDirectConnectReceiptPrint();
+    BusinessNoticeHook() = ShowBusinessNotice;
 
     int rc = 0;
     {

@@ -1,6 +1,7 @@
 #include "TfZLHJS.h"
 
 #include "BusinessRecords.h"
+#include "ChangeListPrints.h"
 #include "Edits.h"
 #include "FormOpening.h"
 #include "FormParts.h"
@@ -10,6 +11,9 @@
 #include "PayerAccountForms.h"
 #include "OnlineOperations.h"
 #include "Records.h"
+#include "RemittancePrintData.h"
+#include "RemittancePrints.h"
+#include "StringGrid.h"
 #include "TextUtils.h"
 #include "TfZLHBJMsg.h"
 
@@ -162,37 +166,58 @@ PayerRow PayerRowWidgets::current() const
             EditMobile->text()};
 }
 
-TfZLHJS::TfZLHJS(QWidget* owner) : TForm(owner)
+PaymentFormParts::PaymentFormParts(zkw::ui::TForm* form, bool withFetch)
 {
-    setObjectName(QStringLiteral("TfZLHJS"));
-    setWindowTitle(QStringLiteral("汇缴（直联）"));
-    RadioButton1 = new QRadioButton(QStringLiteral("基本公积金"), this);
-    RadioButton2 = new QRadioButton(QStringLiteral("补充公积金"), this);
-    RadioButton3 = new QRadioButton(QStringLiteral("汇缴"), this);
-    RadioButton4 = new QRadioButton(QStringLiteral("补缴"), this);
+    RadioButton1 = new QRadioButton(QStringLiteral("基本公积金"), form);
+    RadioButton2 = new QRadioButton(QStringLiteral("补充公积金"), form);
+    RadioButton3 = new QRadioButton(QStringLiteral("汇缴"), form);
+    RadioButton4 = new QRadioButton(QStringLiteral("补缴"), form);
     NameWidgets({{RadioButton1, "RadioButton1"}, {RadioButton2, "RadioButton2"}, {RadioButton3, "RadioButton3"},
                  {RadioButton4, "RadioButton4"}});
-    auto* types = new QButtonGroup(this);
+    auto* types = new QButtonGroup(form);
     types->addButton(RadioButton1);
     types->addButton(RadioButton2);
-    auto* kinds = new QButtonGroup(this);
+    auto* kinds = new QButtonGroup(form);
     kinds->addButton(RadioButton3);
     kinds->addButton(RadioButton4);
     RadioButton1->setChecked(true);
     RadioButton3->setChecked(true);
-    EditAccount = readOnlyEdit("EditAccount", this);
-    EditUnitName = readOnlyEdit("EditUnitName", this);
+    EditAccount = readOnlyEdit("EditAccount", form);
+    EditUnitName = readOnlyEdit("EditUnitName", form);
+    LabelDate = MakeLabel(QStringLiteral("Label3"), QStringLiteral("汇缴时间"), form);
+    DateTimePicker1 = new zkw::widgets::DateEdit(form);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDate(QDate::currentDate());
+    payer = new PayerRowWidgets(form, withFetch);
+}
+
+void PaymentFormParts::placeUnit(QGridLayout* grid, int row, QWidget* parent)
+{
+    grid->addWidget(new QLabel(QStringLiteral("单位公积金账号"), parent), row, 0, Qt::AlignRight);
+    grid->addWidget(EditAccount, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("单位名称"), parent), row, 2, Qt::AlignRight);
+    grid->addWidget(EditUnitName, row, 3);
+}
+
+void PaymentFormParts::showUnitAndPayer()
+{
+    DateTimePicker1->setDate(QDate::currentDate());
+    RadioButton2->setEnabled(!GetHJYearMonth(QStringLiteral("20")).isEmpty());
+    EditAccount->setText(SysInfo.Account);
+    EditUnitName->setText(SysInfo.CompanyName);
+    payer->FormShow();
+}
+
+TfZLHJS::TfZLHJS(QWidget* owner) : TForm(owner), PaymentFormParts(this, true)
+{
+    setObjectName(QStringLiteral("TfZLHJS"));
+    setWindowTitle(QStringLiteral("汇缴（直联）"));
     Edit1 = readOnlyEdit("Edit1", this);
     Edit1->setMaxLength(4);
     Edit2 = readOnlyEdit("Edit2", this);
     Edit2->setMaxLength(2);
     LabelYear = MakeLabel(QStringLiteral("Label1"), QStringLiteral("缴交期（年）"), this);
     LabelMonth = MakeLabel(QStringLiteral("Label2"), QStringLiteral("缴交期（月）"), this);
-    LabelDate = MakeLabel(QStringLiteral("Label3"), QStringLiteral("汇缴时间"), this);
-    DateTimePicker1 = new zkw::widgets::DateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDate(QDate::currentDate());
-    payer = new PayerRowWidgets(this, true);
     BitBtn3 = MakeButton(QStringLiteral("BitBtn3"), QStringLiteral("汇缴"), this);
     BitBtn2 = MakeButton(QStringLiteral("BitBtn2"), QStringLiteral("退出"), this);
     BitBtn1 = MakeButton(QStringLiteral("BitBtn1"), QStringLiteral("汇缴书"), this);
@@ -213,10 +238,7 @@ TfZLHJS::TfZLHJS(QWidget* owner) : TForm(owner)
     top->addWidget(kindBox);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("单位公积金账号"), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(EditAccount, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("单位名称"), this), 0, 2, Qt::AlignRight);
-    grid->addWidget(EditUnitName, 0, 3);
+    placeUnit(grid, 0, this);
     grid->addWidget(LabelYear, 1, 0, Qt::AlignRight);
     grid->addWidget(Edit1, 1, 1);
     grid->addWidget(LabelMonth, 1, 2, Qt::AlignRight);
@@ -245,6 +267,9 @@ TfZLHJS::TfZLHJS(QWidget* owner) : TForm(owner)
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
         on(r, &QRadioButton::clicked, this, &TfZLHJS::NameBtn);
     on(BitBtn3, &QPushButton::clicked, this, &TfZLHJS::BitBtn3Click);
+    on(BitBtn1, &QPushButton::clicked, this, &TfZLHJS::BitBtn1Click);
+    on(BitBtn4, &QPushButton::clicked, this, &TfZLHJS::BitBtn4Click);
+    printGrid_ = new TStringGrid(this);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -271,15 +296,11 @@ void TfZLHJS::NameBtn()
 void TfZLHJS::FormShow()
 {
     const auto done = qScopeGuard([this] { emit formShown(); });
-    DateTimePicker1->setDate(QDate::currentDate());
     RadioButton1->setChecked(true);
     const QString expected = GetHJYearMonth(QStringLiteral("10"));
     Edit1->setText(expected.left(4));
     Edit2->setText(expected.mid(4, 2));
-    RadioButton2->setEnabled(!GetHJYearMonth(QStringLiteral("20")).isEmpty());
-    EditAccount->setText(SysInfo.Account);
-    EditUnitName->setText(SysInfo.CompanyName);
-    payer->FormShow();
+    showUnitAndPayer();
 }
 
 PaymentForm TfZLHJS::formData() const
@@ -313,6 +334,37 @@ void TfZLHJS::BitBtn3Click()
         return;
     TfZLHBJMsg confirm(this);
     RunChild(confirm);
+}
+
+void TfZLHJS::BitBtn1Click()
+{
+    const PaymentForm f = formData();
+    RptInfo.hjyear = TrimBlanks(f.year);
+    RptInfo.hjmonth = TrimBlanks(f.month);
+    RptInfo.czTime = f.payDate;
+    RptInfo.IsJBZkw = f.basic;
+    HJ.isHJ = f.remittance;
+    if (PrepareSlipFigures(f.basic, f.remittance, RptInfo.hjyear + RptInfo.hjmonth.rightJustified(2, u'0'), f.payDate))
+        PrintRemittanceSlipDirect(f.payDate);
+}
+
+void TfZLHJS::BitBtn4Click()
+{
+    const PaymentForm f = formData();
+    RptInfo.IsJBZkw = f.basic;
+    if (!CheckData(f))
+        return;
+    if (!f.remittance) {
+        if (PrepareSupplementaryList(f.basic, f.payDate, printGrid_))
+            PrintSupplementaryPaymentListDirect(f.payDate);
+        return;
+    }
+    if (!PrepareChangeList(f.basic, RptInfo.Date, printGrid_))
+        return;
+    if (f.basic)
+        PrintRemittanceChangeListDirect(f.payDate);
+    else
+        PrintSupplementaryRemittanceChangeListDirect(f.payDate);
 }
 
 // formshots: the remittance with the stored payer account, and the supplementary kind.

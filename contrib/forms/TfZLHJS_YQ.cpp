@@ -2,6 +2,7 @@
 
 #include "BusinessRecords.h"
 #include "Edits.h"
+#include "EnterChain.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
 #include "OnlineOperations.h"
@@ -21,40 +22,21 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfZLHJS_YQ::TfZLHJS_YQ(QWidget* owner) : TForm(owner)
+TfZLHJS_YQ::TfZLHJS_YQ(QWidget* owner) : TForm(owner), PaymentFormParts(this, false)
 {
     setObjectName(QStringLiteral("TfZLHJS_YQ"));
     setWindowTitle(QStringLiteral("缓缴企业汇缴补缴（直联）"));
-    RadioButton1 = new QRadioButton(QStringLiteral("基本公积金"), this);
-    RadioButton2 = new QRadioButton(QStringLiteral("补充公积金"), this);
-    RadioButton3 = new QRadioButton(QStringLiteral("汇缴"), this);
-    RadioButton4 = new QRadioButton(QStringLiteral("补缴"), this);
-    NameWidgets({{RadioButton1, "RadioButton1"}, {RadioButton2, "RadioButton2"}, {RadioButton3, "RadioButton3"},
-                 {RadioButton4, "RadioButton4"}});
-    auto* types = new QButtonGroup(this);
-    types->addButton(RadioButton1);
-    types->addButton(RadioButton2);
-    auto* kinds = new QButtonGroup(this);
-    kinds->addButton(RadioButton3);
-    kinds->addButton(RadioButton4);
-    RadioButton1->setChecked(true);
-    RadioButton3->setChecked(true);
     RadioButton3->setVisible(false);
     RadioButton4->setVisible(false);
-    EditAccount = new QLineEdit(this);
-    EditUnitName = new QLineEdit(this);
+    EditAccount->setReadOnly(false);
+    EditUnitName->setReadOnly(false);
     EditAccount->setEnabled(false);
     EditUnitName->setEnabled(false);
     Edit9 = new QLineEdit(this);
     Edit9->setMaxLength(20);
     Edit10 = new QLineEdit(this);
     Edit10->setReadOnly(true);
-    NameWidgets({{EditAccount, "EditAccount"}, {EditUnitName, "EditUnitName"}, {Edit9, "Edit9"}, {Edit10, "Edit10"}});
-    LabelDate = MakeLabel(QStringLiteral("Label3"), QStringLiteral("汇缴时间"), this);
-    DateTimePicker1 = new zkw::widgets::DateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDate(QDate::currentDate());
-    payer = new PayerRowWidgets(this, false);
+    NameWidgets({{Edit9, "Edit9"}, {Edit10, "Edit10"}});
     BitBtn3 = MakeButton(QStringLiteral("BitBtn3"), QStringLiteral("缓缴企业汇缴"), this);
     BitBtn4 = MakeButton(QStringLiteral("BitBtn4"), QStringLiteral("缓缴企业补缴"), this);
     BitBtn2 = MakeButton(QStringLiteral("BitBtn2"), QStringLiteral("退出"), this);
@@ -64,10 +46,7 @@ TfZLHJS_YQ::TfZLHJS_YQ(QWidget* owner) : TForm(owner)
         top->addWidget(r);
     top->addStretch();
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("单位公积金账号"), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(EditAccount, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("单位名称"), this), 0, 2, Qt::AlignRight);
-    grid->addWidget(EditUnitName, 0, 3);
+    placeUnit(grid, 0, this);
     grid->addWidget(LabelDate, 1, 0, Qt::AlignRight);
     grid->addWidget(DateTimePicker1, 1, 1);
     payer->place(grid, 2);
@@ -97,6 +76,14 @@ TfZLHJS_YQ::TfZLHJS_YQ(QWidget* owner) : TForm(owner)
     connect(BitBtn3, &QPushButton::clicked, this, [this] { zkw::ui::guarded([this] { Pay(QStringLiteral("1")); }); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { zkw::ui::guarded([this] { Pay(QStringLiteral("2")); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    DateTimePicker1->installEventFilter(this);
+}
+
+bool TfZLHJS_YQ::eventFilter(QObject* watched, QEvent* event)
+{
+    if (EnterMovesOn(this, watched, event, {{QStringLiteral("DateTimePicker1"), QStringLiteral("BitBtn3")}}))
+        return true;
+    return zkw::ui::TForm::eventFilter(watched, event);
 }
 
 void TfZLHJS_YQ::NameBtn()
@@ -106,11 +93,7 @@ void TfZLHJS_YQ::NameBtn()
 
 void TfZLHJS_YQ::FormShow()
 {
-    DateTimePicker1->setDate(QDate::currentDate());
-    RadioButton2->setEnabled(!GetHJYearMonth(QStringLiteral("20")).isEmpty());
-    EditAccount->setText(SysInfo.Account);
-    EditUnitName->setText(SysInfo.CompanyName);
-    payer->FormShow();
+    showUnitAndPayer();
 }
 
 void TfZLHJS_YQ::Pay(const QString& yqbjType)

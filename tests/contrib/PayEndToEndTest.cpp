@@ -8,7 +8,7 @@
 #include "MainMenu.h"
 #include "OnlineOperations.h"
 #include "MenuRules.h"
-#include "OnlineFixture.h"
+#include "MainWindowOnline.h"
 #include "PaymentHooks.h"
 #include "RemittancePay.h"
 #include "RulesFixture.h"
@@ -39,20 +39,13 @@ const QByteArray kPayerNames = "&outunitname=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8
 const QString kSent = QStringLiteral("业务发送成功，资金交易结果请查看“网上业务查询”。");
 const QString kOrderFailed = QStringLiteral("网络连接失败，为避免重复扣款，请向缴费银行确认是否已发生扣款！");
 
-class PayEndToEnd : public OnlineTest, public ::testing::WithParamInterface<const char*> {
+class PayEndToEnd : public MainWindowOnline, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        OnlineTest::SetUp();
-        writeSettings("CAFile=" + pki.caFile.toUtf8() + "\nConnectTimeout=5\nLowSpeedTime=2\n");
-        SysInfo.Mdb = QStringLiteral("Zkw.mdb");
-        MakeTemplateDb(dir.file(SysInfo.Mdb));
-        main = std::make_unique<TfMain>();
-        ASSERT_TRUE(DM->ConfigDB());
+        MainWindowOnline::SetUp();
         InstallPaymentHooks();
-        SysInfo.isLJ = SysInfo.isConn = SysInfo.isHJZL = SysInfo.isBJZL = true;
-        SysInfo.CompanyName = QStringLiteral("明湖示例有限公司");
-        SysInfo.Account = kAccount;
+        SysInfo.isHJZL = SysInfo.isBJZL = true;
         WebConnInfo.sConnType = QString::fromLatin1(GetParam());
         CodeList103 = {QStringLiteral("()账户类型"), QStringLiteral("(10)基本公积金"), QStringLiteral("(20)补充公积金")};
         auto& c = DM->Conn;
@@ -70,7 +63,7 @@ protected:
         main.reset();
         MenuHooks() = {};
         CodeList103.clear();
-        OnlineTest::TearDown();
+        MainWindowOnline::TearDown();
     }
     bool browser() const { return QByteArray(GetParam()) != "1"; }
     // The key list of request i from "&name=" on: signed in the body, or in the browser's address.
@@ -120,7 +113,6 @@ protected:
         zkw::ui::setInteraction(previous);
     }
 
-    std::unique_ptr<TfMain> main;
 };
 
 TEST_P(PayEndToEnd, RemittanceFromTheMainWindow)

@@ -81,3 +81,6 @@ zkw_fuzz_driver(NAME data_import SOURCES DataImportFuzz.cpp LIBS fuzz_imports SE
 zkw_fuzz_driver(NAME dictionary SOURCES DictionaryFuzz.cpp LIBS fuzz_imports SEEDS dictionary)
 zkw_fuzz_driver(NAME year_statement SOURCES YearStatementFuzz.cpp LIBS fuzz_imports SEEDS year_statement)
 zkw_fuzz_driver(NAME opening_import SOURCES OpeningImportFuzz.cpp LIBS fuzz_imports SEEDS opening_import)
+# The centre's monthly change list (download 777) that the payment form's prints read.
+zkw_fuzz_library(fuzz_contrib_lists SOURCES contrib/ChangeListFile.cpp INCLUDES contrib LIBS fuzz_datafiles)
+zkw_fuzz_driver(NAME change_list SOURCES ChangeListFuzz.cpp LIBS fuzz_contrib_lists SEEDS change_list)

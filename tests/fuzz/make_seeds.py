@@ -394,6 +394,26 @@ def opening_import_seeds(out):
             ["欧阳·娜娜", "11010119800101103x", "基本", "", "", "1000", "六月"]]
     sheet_seeds(out, "opening", rows, {(1, 5): 6000, (1, 6): 45458})
 
+def change_list_seeds(out):
+    widths = [12, 20, 14, 3, 20, 20, 3, 3]
+
+    def rec(*values):
+        return fixed(list(zip(values, widths)))
+
+    basic = [rec("张三", "110101199003070011", "123456780205", "1", "600", "5000", "12", "X"),
+             rec("赵六", "", "123456783205", "5", "300.5", "", "", "")]
+    supp = [rec("张三", "", "209123456780", "1", "200", "", "", "")]
+    files = {
+        "full": basic + ["--"] + supp + ["==", "2;900.5;1;300.5;1;200;0;0", "=="],
+        "no_summary": basic,
+        "bad_line": basic + ["张三        1101"],
+        "bad_summary": basic + ["==", "1;2;3"],
+    }
+    for name, lines in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write("\r\n".join(lines).encode("gb18030"))
+
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -415,6 +435,7 @@ KINDS = {
     "dictionary": dictionary_seeds,
     "year_statement": year_statement_seeds,
     "opening_import": opening_import_seeds,
+    "change_list": change_list_seeds,
 }
 
 
