@@ -81,3 +81,7 @@ zkw_fuzz_driver(NAME data_import SOURCES DataImportFuzz.cpp LIBS fuzz_imports SE
 zkw_fuzz_driver(NAME dictionary SOURCES DictionaryFuzz.cpp LIBS fuzz_imports SEEDS dictionary)
 zkw_fuzz_driver(NAME year_statement SOURCES YearStatementFuzz.cpp LIBS fuzz_imports SEEDS year_statement)
 zkw_fuzz_driver(NAME opening_import SOURCES OpeningImportFuzz.cpp LIBS fuzz_imports SEEDS opening_import)
+# The batch supplementary payment's import rows.
+zkw_fuzz_library(fuzz_contrib_rows SOURCES contrib/DirectSupplementaryRows.cpp INCLUDES contrib core/helpers/db
+  LIBS fuzz_core fuzz_workbook)
+zkw_fuzz_driver(NAME zlplbj SOURCES ZlplbjFuzz.cpp LIBS fuzz_contrib_rows SEEDS zlplbj)
