@@ -11,3 +11,7 @@ target_link_libraries(test_contrib_bjbl_end_to_end PRIVATE
 add_dependencies(test_contrib_bjbl_end_to_end zkw_contrib_forms)
 target_include_directories(test_contrib_bjbl_end_to_end PRIVATE ${CMAKE_SOURCE_DIR}/tests/connection/transport
   ${CMAKE_SOURCE_DIR}/tests/connection/rules ${CMAKE_SOURCE_DIR}/tests/core/rules)
+zkw_add_gtest(NAME test_contrib_bjbl_forms LABEL contrib GUI TIMEOUT 120
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DirectSupplementaryFormsTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/rules/RulesFixture.cpp
+  LIBS zkw_contrib_forms Qt6::Test)
+target_include_directories(test_contrib_bjbl_forms PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/rules)
