@@ -317,6 +317,78 @@ TEST_P(BjblEndToEnd, AssessmentFaultsSendNoOrder)
     }
 }
 
+// The order after an assessment of one person: each fault ends in its message, the confirmation closes, at
+// most one order reaches the centre, on a connection of its own, and nothing is stored.
+TEST_P(BjblEndToEnd, OrderFaultsAfterTheAssessment)
+{
+    const QString failed = u"网络连接失败，为避免重复扣款，请向缴费银行确认是否已发生扣款！"_s;
+    CannedReply hang("0;T9;0000;扣款成功;明细");
+    hang.hang = true;
+    CannedReply reset("0;T9;0000;扣款成功;明细");
+    reset.truncateAt = 0;
+    const struct {
+        const char* name;
+        CannedReply reply;
+        QString message;
+    } cases[] = {
+        {"refused", CannedReply("0;T9;00ER;余额不足"), u"余额不足"_s},
+        {"busy", CannedReply("busy"),
+         u"系统繁忙，请稍后再试，请避开业务高峰期操作。\n\r（缴存业务办理时间9:00-16:00，非工作时间请勿操作）"_s},
+        {"failed answer", CannedReply("1;未知错误"), failed},
+        {"time-out after reading", hang, failed},
+        {"reset after reading", reset, failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        centre->clearRequests();
+        supplementaryRequest();
+        centre->script(root(u"/BJHDHxServlet"_s), QByteArray("0;1;1800;V7"));
+        centre->script(root(u"/BJHxServlet"_s), c.reply);
+        TfZLBJBL f;
+        f.show();
+        pick(f, 0, "202402", "202404", 60000);
+        int closed = -1;
+        zkwtest::ScriptedUi ui;
+        ui.expectModal([&closed](QDialog* d) {
+            auto* confirm = qobject_cast<TfZLHBJMsg*>(d);
+            EXPECT_NE(confirm, nullptr);
+            if (!confirm)
+                return 0;
+            confirm->BitBtn1->click();
+            confirm->BitBtn1->click(); // a second click finds the confirmation done with
+            closed = confirm->result();
+            return closed;
+        });
+        ui.expectInput(kPin);
+        ui.expectMessage(c.message);
+        f.btnDo->click();
+        for (const auto& m : ui.messages())
+            EXPECT_NE(m.text, kSent);
+        EXPECT_EQ(closed, QDialog::Accepted);
+        const auto log = centre->requests();
+        ASSERT_EQ(paths(), (QStringList{u"BJHDHxServlet"_s, u"BJHxServlet"_s}));
+        EXPECT_NE(log[1].remotePort, log[0].remotePort);
+        EXPECT_TRUE(ZLHBJInfo.sOperid.isEmpty());
+        EXPECT_EQ(stored(), QStringList{u"1 0 0"_s});
+    }
+}
+
+// An upload the centre does not take: its message, no assessment, the file kept for another try.
+TEST_P(BjblEndToEnd, RefusedUploadAssessesNothing)
+{
+    centre->script(root(u"/UploadNewServlet"_s), QByteArray("error\n"));
+    supplementaryRequest();
+    TfZLPLBJ batch([](const QString&, const QString&) { return true; });
+    batch.setRows({{QString(), u"基本"_s, u"223456789205"_s, u"李四"_s, u"202403"_s, u"202403"_s, u"500"_s, u"500"_s},
+                   {QString(), u"总数："_s, u"1"_s, QString(), QString(), QString(), u"总缴存额： "_s, u"500"_s}});
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage({});
+    batch.BitBtn3->click();
+    EXPECT_EQ(paths(), QStringList{u"UploadNewServlet"_s});
+    EXPECT_TRUE(QFileInfo::exists(ZLHBJInfo.sFilename));
+    EXPECT_EQ(stored(), QStringList{u"1 0 0"_s});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTransports, BjblEndToEnd, ::testing::Values("1", "0"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return QByteArray(info.param) == "1" ? std::string("Signed") : std::string("Browser");
