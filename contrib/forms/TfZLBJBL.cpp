@@ -209,6 +209,7 @@ void TfZLBJBL::FormShow()
     zkw::db::Params params;
     params.positional.append(ZLHBJInfo.sZHLX);
     DM->aqZGZH.open(kStaffSql + u" and zhlx = ? order by pri_account"_s, params);
+    emit formShown();
 }
 
 void TfZLBJBL::ResetPeriod()
@@ -410,9 +411,15 @@ ZKW_REGISTER_FORM(TfZLBJBL, 525, []() -> std::unique_ptr<QWidget> {
         "('10', '604172956205', '604172956205', '李红', '010', 1248, '202404');");
     auto w = std::make_unique<TfZLBJBL>();
     data->setParent(w.get());
-    w->edName->setText(u"张晓明"_s);
-    w->edAccount->setText(u"604172955205"_s);
-    w->edMonthly->setValue(60000);
+    TfZLBJBL* f = w.get();
+    QObject::connect(f, &TfZLBJBL::formShown, f, [f] {
+        QTableView* view = f->DBGridEh1->view();
+        view->setCurrentIndex(view->model()->index(0, 4));
+        f->GridClick();
+        f->dtpFrom->setMonth(u"202402"_s);
+        f->dtpTo->setMonth(u"202404"_s);
+        f->edMonthly->setValue(60000);
+    });
     return w;
 });
 ZKW_REGISTER_FORM(TfZLPLBJ, 525, []() -> std::unique_ptr<QWidget> {

@@ -49,6 +49,10 @@ public:
     // The staff as listed now, for the batch import.
     PlbjStaffLookup listedStaff() const;
 
+signals:
+    // After FormShow (formshots picks a person then).
+    void formShown();
+
 protected:
     void shown() override
     {
