@@ -84,3 +84,7 @@ zkw_fuzz_driver(NAME opening_import SOURCES OpeningImportFuzz.cpp LIBS fuzz_impo
 # The centre's monthly change list (download 777) that the payment form's prints read.
 zkw_fuzz_library(fuzz_contrib_lists SOURCES contrib/ChangeListFile.cpp INCLUDES contrib LIBS fuzz_datafiles)
 zkw_fuzz_driver(NAME change_list SOURCES ChangeListFuzz.cpp LIBS fuzz_contrib_lists SEEDS change_list)
+# The batch supplementary payment's import rows.
+zkw_fuzz_library(fuzz_contrib_rows SOURCES contrib/DirectSupplementaryRows.cpp INCLUDES contrib core/helpers/db
+  LIBS fuzz_core fuzz_workbook)
+zkw_fuzz_driver(NAME zlplbj SOURCES ZlplbjFuzz.cpp LIBS fuzz_contrib_rows SEEDS zlplbj)

@@ -414,6 +414,17 @@ def change_list_seeds(out):
             f.write("\r\n".join(lines).encode("gb18030"))
 
 
+def zlplbj_seeds(out):
+    """The batch supplementary payment's sheet: good rows of both funds, a duplicate, a bad month, a fraction."""
+    rows = [["账户类型", "公积金账号", "姓名", "起始时间", "结束时间", "月补缴金额", "月补缴金额小计"],
+            ["基本", "100000011205", "周一", "2024-01", "2024-03", "600", "1800"],
+            ["补充", "209100000012", "周一", "2024-01", "2024-01", "300", "300"],
+            ["基本", "100000011205", "周一", "2024-01", "2024-03", "600", "1800"],
+            ["基本", "100000022205", "周二", "202401", "2024-13", "600.5", "1e3"],
+            ["补", "10000002220", "", "", "", "", ""]]
+    sheet_seeds(out, "zlplbj", rows, {(1, 3): 45292})
+
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -436,6 +447,7 @@ KINDS = {
     "year_statement": year_statement_seeds,
     "opening_import": opening_import_seeds,
     "change_list": change_list_seeds,
+    "zlplbj": zlplbj_seeds,
 }
 
 
