@@ -39,7 +39,7 @@ bool send(const SalaryChangeRequest& r, const QString& acctType, const SalaryCha
 SalaryChangeAccount SalaryChangeAccountOf(const QString& zhlx, const QString& basicAccount)
 {
     zkw::db::Query q(&DM->Conn);
-    q.open(QStringLiteral("select a.pri_account, a.name, a.id_card_num, a.company_payment_ratio, a.person_payment_ratio, "
+    q.open(QStringLiteral("select a.pri_account, a.name, b.id_card_num, a.company_payment_ratio, a.person_payment_ratio, "
                           "a.month_pay from tb02_private a join tb01_private_basic b on a.pri_account1 = b.pri_account "
                           "where a.zhlx = ? and a.hj_state = '010' and a.pri_account1 = ?"),
            {zhlx, basicAccount});

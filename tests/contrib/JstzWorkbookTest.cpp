@@ -9,6 +9,7 @@
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
+#include "Edits.h"
 #include "Jstz.h"
 #include "JstzForms.h"
 #include "JstzSheet.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace zkwtest;
 using zkw::fake::CannedReply;
@@ -452,5 +454,198 @@ TEST_F(JstzListTest, ExportReadBackAndImportedAgain)
         EXPECT_EQ(column(dm->Conn, "select pri_account || ' ' || gz from tb02_private_tmp where hj_state = '010' and zhlx = '10' "
                                    "order by rowid"),
                   before);
+    }
+}
+
+namespace {
+
+// One employee with a basic (ratios 12/12, deposit 1200) and, unless removed, a supplementary account
+// (5/5, deposit 500), the deposit parameters of 2024 with a minimum salary of 2590.
+class SalaryChangeTest : public DirectConnectEndToEnd {
+protected:
+    void SetUp() override
+    {
+        DirectConnectEndToEnd::SetUp();
+        SysInfo.strAppYear = QStringLiteral("2024");
+        SysInfo.DateTime = QStringLiteral("20240703");
+        SysInfo.isFinishedJSTZ = true;
+        JCJSRows = {{"202001", "203012", "36549", "2590", "2590", "12|10|8|7|5", "5|3|1", "1", "2024", ""}};
+        YJCECal.IniYJCECal(QStringLiteral("202406"));
+        dm->Conn.exec(QStringLiteral("delete from tb02_private"));
+        dm->Conn.exec(QStringLiteral("delete from tb01_private_basic"));
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        dm->Conn.exec(QStringLiteral("insert into tb01_private_basic (pri_account, id_card_num, name, salary) values "
+                                     "('100000011205', ?, '张三', 5000)"),
+                      {kId1});
+        dm->Conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, hj_state, month_pay, "
+                                     "company_payment_ratio, person_payment_ratio) values "
+                                     "('10', '100000011205', '100000011205', '张三', '010', 1200, '12', '12'), "
+                                     "('20', '209100000012', '100000011205', '张三', '010', 500, '5', '5')"));
+        SalaryJSTZInfo = {};
+        SalaryJSTZInfo.pri_account = QStringLiteral("100000011205");
+    }
+    void TearDown() override
+    {
+        SysInfo.isFinishedJSTZ = false;
+        DirectConnectEndToEnd::TearDown();
+    }
+    QStringList logRows()
+    {
+        return column(dm->Conn, "select ifnull(operid, '') || ' ' || zhlx || ' ' || ywlx || ' ' || pri_account || ' ' || name || ' ' "
+                                "|| id_card_num || ' ' || month_pay || ' ' || workdate || ' ' || salary || ' ' || proportion "
+                                "|| ' ' || result || ' ' || ifnull(remark, '') from ZLOperSerial order by rowid");
+    }
+};
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Transports, SalaryChangeTest, ::testing::Values("1", "0"), TransportName);
+
+// The form as opened: note, both accounts, the deposits following the typed salary; 0 keeps "0".
+TEST_P(SalaryChangeTest, ShownAndComputed)
+{
+    TuJstzZgxzTZForm form;
+    form.FormShow();
+    EXPECT_TRUE(form.lblNote->text().startsWith(QStringLiteral("已完成2024年度基数调整")));
+    EXPECT_TRUE(form.lblNote->text().contains(QStringLiteral("且未汇缴2024年7月公积金的单位")));
+    EXPECT_EQ(form.edName->text(), QStringLiteral("张三"));
+    EXPECT_EQ(form.edIdCard->text(), kId1);
+    EXPECT_EQ(form.edMonthPay->text(), QStringLiteral("1200.00"));
+    EXPECT_EQ(form.edRatio->text(), QStringLiteral("12%"));
+    EXPECT_FALSE(form.gbSupp->isHidden());
+    EXPECT_EQ(form.edSuppAccount->text(), QStringLiteral("209100000012"));
+    EXPECT_EQ(form.edSuppRatio->text(), QStringLiteral("5%"));
+    EXPECT_EQ(form.unitRateStr, QStringLiteral("12"));
+    EXPECT_EQ(form.bcUnitRateStr, QStringLiteral("5"));
+    form.edSalary->setFocus();
+    QTest::keyClicks(form.edSalary, QStringLiteral("8000"));
+    EXPECT_EQ(form.edNewPay->text(), QStringLiteral("1920.00"));
+    EXPECT_EQ(form.edSuppNewPay->text(), QStringLiteral("800.00"));
+    form.edSalary->clear();
+    QTest::keyClicks(form.edSalary, QStringLiteral("0"));
+    EXPECT_EQ(form.edSalary->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.edNewPay->text(), QStringLiteral("1920.00"));
+    form.edSalary->clear();
+    QTest::keyClicks(form.edSalary, QStringLiteral("123456"));
+    EXPECT_LE(form.edSalary->value(), 9999999);
+}
+
+// Submissions against the centre: both accepted, the basic refused (nothing more sent), the supplementary
+// refused, no supplementary account, a busy centre; one log row per attempt.
+TEST_P(SalaryChangeTest, Submissions)
+{
+    const QByteArray keys1 = "accttype=1&priaccount=100000011205&unitgrade=12&prigrade=12&salary=8000.00&code=887460931205";
+    const QByteArray keys2 = "accttype=2&priaccount=209100000012&unitgrade=5&prigrade=5&salary=8000.00&code=887460931205";
+    const struct {
+        const char* label;
+        bool supp;
+        QList<CannedReply> replies;
+        QList<QByteArray> sent;
+        QString status;
+        QStringList log;
+    } cases[] = {
+        {"both accepted", true, {CannedReply("0;T1;成功"), CannedReply("0;T2;成功")}, {keys1, keys2},
+         QStringLiteral("补充变更成功，请至“网上业务查询”-“职工变更业务查询”中打印回单。"),
+         {"T1 10 10304 100000011205 张三 110101199003070011 1920 20240703 8000 12 1 成功",
+          "T2 20 10304 209100000012 张三 110101199003070011 800 20240703 8000 5 1 成功"}},
+        {"basic refused", true, {CannedReply("1;T3;比例不符")}, {keys1},
+         QStringLiteral("基本变更失败！请单位重新操作一下该员工的工资变更。\n\r比例不符"),
+         {"T3 10 10304 100000011205 张三 110101199003070011 1920 20240703 8000 12 0 比例不符"}},
+        {"supplementary refused", true, {CannedReply("0;T4;成功"), CannedReply("1;T5;已缴存")}, {keys1, keys2},
+         QStringLiteral("补充变更失败！单位补充账户如已缴存至6月份的，请重新操作该员工的工资变更。\n\r已缴存"),
+         {"T4 10 10304 100000011205 张三 110101199003070011 1920 20240703 8000 12 1 成功",
+          "T5 20 10304 209100000012 张三 110101199003070011 800 20240703 8000 5 0 已缴存"}},
+        {"no supplementary account", false, {CannedReply("0;T6;成功")}, {keys1},
+         QStringLiteral("基本变更成功，请至“网上业务查询”-“职工变更业务查询”中打印回单。"),
+         {"T6 10 10304 100000011205 张三 110101199003070011 1920 20240703 8000 12 1 成功"}},
+        {"busy", true, {CannedReply("busy")}, {keys1},
+         QStringLiteral("基本变更失败！请单位重新操作一下该员工的工资变更。\n\r"),
+         {" 10 10304 100000011205 张三 110101199003070011 1920 20240703 8000 12 0 "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        centre->clearRequests();
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        if (!c.supp)
+            dm->Conn.exec(QStringLiteral("update tb02_private set hj_state = '020' where zhlx = '20'"));
+        for (const CannedReply& r : c.replies)
+            centre->script(servlet("FL_GBRYGZBGServlet"), r);
+        const QByteArray tables = tablesDigest();
+        SalaryJSTZInfo.pri_account = QStringLiteral("100000011205"); // as the list sets it
+        TuJstzZgxzTZForm form;
+        form.FormShow();
+        EXPECT_EQ(form.gbSupp->isHidden(), !c.supp);
+        form.edSalary->setText(QStringLiteral("8000"));
+        form.SalaryChanged();
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("请确认是否调整该职工工资。"), IDOK);
+        form.btnSubmit->click();
+        EXPECT_TRUE(form.btnSubmit->isEnabled());
+        EXPECT_EQ(form.StatusBar1->text(), c.status);
+        ASSERT_EQ(centre->requests().size(), c.sent.size());
+        for (int i = 0; i < c.sent.size(); ++i)
+            EXPECT_EQ(keys(i), c.sent[i]);
+        EXPECT_EQ(logRows(), c.log);
+        // Only the log rows changed.
+        dm->Conn.exec(QStringLiteral("delete from ZLOperSerial"));
+        EXPECT_EQ(tablesDigest(), tables);
+        if (!c.supp)
+            dm->Conn.exec(QStringLiteral("update tb02_private set hj_state = '010' where zhlx = '20'"));
+    }
+}
+
+// The checks before anything is sent: a missing basic account, no salary, below the minimum (the box set
+// to it), Cancel; the minimum itself goes out. Not yet adjusted: the form does not open.
+TEST_P(SalaryChangeTest, ChecksBeforeSending)
+{
+    const struct {
+        const char* label;
+        const char* account;
+        const char* salary;
+        QString message;
+        int answer;
+        const char* salaryAfter;
+    } cases[] = {
+        {"no basic account", "", "8000", QStringLiteral("该用户不是正常汇缴状态"), IDOK, "8000"},
+        {"no salary", "100000011205", "", QStringLiteral("请输入工资。"), IDOK, ""},
+        {"below the minimum", "100000011205", "2589.99",
+         QStringLiteral("工资不得小于2590元，若职工实际收入确实低于下限，请至柜面办理。"), IDOK, "2590.00"},
+        {"cancelled", "100000011205", "8000", QStringLiteral("请确认是否调整该职工工资。"), IDCANCEL, "8000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        SalaryJSTZInfo.pri_account = QStringLiteral("100000011205"); // as the list sets it
+        TuJstzZgxzTZForm form;
+        form.FormShow();
+        form.edAccount->setText(QString::fromLatin1(c.account));
+        form.edSalary->setText(QString::fromLatin1(c.salary));
+        ScriptedUi ui;
+        ui.expectMessage(c.message, c.answer);
+        form.btnSubmit->click();
+        EXPECT_EQ(form.edSalary->text(), QString::fromLatin1(c.salaryAfter));
+        EXPECT_TRUE(centre->requests().isEmpty());
+        EXPECT_TRUE(logRows().isEmpty());
+    }
+    {
+        SCOPED_TRACE("the minimum");
+        centre->script(servlet("FL_GBRYGZBGServlet"), QByteArray("0;T7;成功"));
+        centre->script(servlet("FL_GBRYGZBGServlet"), QByteArray("0;T8;成功"));
+        SalaryJSTZInfo.pri_account = QStringLiteral("100000011205"); // as the list sets it
+        TuJstzZgxzTZForm form;
+        form.FormShow();
+        form.edSalary->setText(QStringLiteral("2590"));
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("请确认是否调整该职工工资。"), IDOK);
+        form.btnSubmit->click();
+        EXPECT_EQ(centre->requests().size(), 2);
+        EXPECT_EQ(logRows().size(), 2);
+    }
+    {
+        SCOPED_TRACE("not adjusted yet");
+        SysInfo.isFinishedJSTZ = false;
+        TFrm_JSTZ list;
+        ScriptedUi ui;
+        ui.expectMessage(QStringLiteral("单位需先完成本年度基数调整，方可使用本功能。"));
+        JstzOpenSalaryChange(list);
     }
 }
