@@ -101,11 +101,16 @@ TuJstzZgxzTZForm::TuJstzZgxzTZForm(QWidget* owner) : zkw::ui::TForm(owner)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TuJstzZgxzTZForm::FormShow()
+void TuJstzZgxzTZForm::ShowNote()
 {
     lblNote->setText(QStringLiteral("已完成%1年度基数调整（包括各渠道办理的基数调整），且未汇缴%1年7月公积金的单位，可对已"
                                     "基数调整职工中的个别职工进行工资变更。")
                          .arg(SysInfo.strAppYear));
+}
+
+void TuJstzZgxzTZForm::FormShow()
+{
+    ShowNote();
     const SalaryChangeAccount b = SalaryChangeAccountOf(QStringLiteral("10"), SalaryJSTZInfo.pri_account);
     if (b.found) {
         edName->setText(b.name);
@@ -211,7 +216,7 @@ void JstzOpenSalaryChange(TFrm_JSTZ& list)
 ZKW_REGISTER_FORM(TuJstzZgxzTZForm, 414, []() -> std::unique_ptr<QWidget> {
     auto f = std::make_unique<TuJstzZgxzTZForm>();
     SysInfo.strAppYear = QStringLiteral("2024");
-    f->FormShow();
+    f->ShowNote();
     f->edName->setText(QStringLiteral("张三"));
     f->edIdCard->setText(QStringLiteral("110101198001011234"));
     f->edAccount->setText(QStringLiteral("100000011205"));

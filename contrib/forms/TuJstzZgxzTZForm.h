@@ -23,6 +23,7 @@ public:
     explicit TuJstzZgxzTZForm(QWidget* owner = nullptr);
     // The note and both accounts of SalaryJSTZInfo.pri_account.
     void FormShow();
+    void ShowNote();
     void SalaryChanged();
     void btnSubmitClick();
 

@@ -81,3 +81,6 @@ zkw_fuzz_driver(NAME data_import SOURCES DataImportFuzz.cpp LIBS fuzz_imports SE
 zkw_fuzz_driver(NAME dictionary SOURCES DictionaryFuzz.cpp LIBS fuzz_imports SEEDS dictionary)
 zkw_fuzz_driver(NAME year_statement SOURCES YearStatementFuzz.cpp LIBS fuzz_imports SEEDS year_statement)
 zkw_fuzz_driver(NAME opening_import SOURCES OpeningImportFuzz.cpp LIBS fuzz_imports SEEDS opening_import)
+# The base adjustment's import rows.
+zkw_fuzz_library(fuzz_jstz SOURCES contrib/JstzSheet.cpp INCLUDES contrib LIBS fuzz_workbook)
+zkw_fuzz_driver(NAME jstz_sheet SOURCES JstzSheetFuzz.cpp LIBS fuzz_jstz SEEDS jstz_sheet)

@@ -393,6 +393,17 @@ def opening_import_seeds(out):
             ["欧阳·娜娜", "11010119800101103x", "基本", "", "", "1000", "六月"]]
     sheet_seeds(out, "opening", rows, {(1, 5): 6000, (1, 6): 45458})
 
+
+def jstz_sheet_seeds(out):
+    """Base-adjustment import sheets: salaries by each key, and fine-tune ratios."""
+    salaries = [["工号", "职工账号", "身份证号", "工资"], ["0001", "100000011205", "110101199003070011", "8000.5"],
+                ["0002", "209100000012", "11010119800101103x", ""], ["0003", "100000033205", "", "abc"],
+                ["", "", "", "1e5"], ["0004", "100000044205", "320102880808088", "-1"]]
+    ratios = [["工号", "职工账号", "身份证号", "微调比例"], ["0001", "209100000012", "", "3"],
+              ["0002", "205100000012", "", "10"], ["0003", "209100000023", "", "0"], [" ", "", "", "nan"]]
+    sheet_seeds(out, "salaries", salaries, {(1, 3): 8000.5})
+    sheet_seeds(out, "ratios", ratios, {(1, 3): 3})
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -414,6 +425,7 @@ KINDS = {
     "dictionary": dictionary_seeds,
     "year_statement": year_statement_seeds,
     "opening_import": opening_import_seeds,
+    "jstz_sheet": jstz_sheet_seeds,
 }
 
 
