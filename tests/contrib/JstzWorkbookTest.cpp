@@ -528,6 +528,11 @@ TEST_P(SalaryChangeTest, ShownAndComputed)
     form.edSalary->clear();
     QTest::keyClicks(form.edSalary, QStringLiteral("123456"));
     EXPECT_LE(form.edSalary->value(), 9999999);
+    // Enter in the salary box presses no button: nothing asked, nothing sent.
+    ScriptedUi ui;
+    QTest::keyClick(form.edSalary, Qt::Key_Return);
+    EXPECT_TRUE(centre->requests().isEmpty());
+    EXPECT_TRUE(form.isVisible() || form.result() == 0);
 }
 
 // Submissions against the centre: both accepted, the basic refused (nothing more sent), the supplementary
@@ -639,6 +644,32 @@ TEST_P(SalaryChangeTest, ChecksBeforeSending)
         form.btnSubmit->click();
         EXPECT_EQ(centre->requests().size(), 2);
         EXPECT_EQ(logRows().size(), 2);
+    }
+    {
+        SCOPED_TRACE("opened on the list's current row");
+        dm->Conn.exec(QStringLiteral("insert into tb02_private_tmp (zhlx, pri_account, pri_account1, name, id_card_num, hj_state, "
+                                     "month_pay) values ('10', '100000022205', '100000022205', '李四', ?, '010', 300), "
+                                     "('10', ' 100000011205 ', '100000011205', '张三', ?, '010', 1200)"),
+                      {kId2, kId1});
+        SelectJstzFund(QStringLiteral("10"));
+        OpenJstzFund(QStringLiteral("10"));
+        DM->aqJSTZ.setRecNo(2);
+        TFrm_JSTZ list;
+        ScriptedUi ui;
+        ui.expectModal([](QDialog* d) {
+            auto* form = qobject_cast<TuJstzZgxzTZForm*>(d);
+            EXPECT_NE(form, nullptr);
+            if (form) {
+                EXPECT_EQ(form->windowTitle(), QStringLiteral("个别员工工资变更"));
+                EXPECT_EQ(form->edAccount->text(), QStringLiteral("100000011205"));
+                EXPECT_EQ(form->edSuppAccount->text(), QStringLiteral("209100000012"));
+            }
+            return 0;
+        });
+        JstzOpenSalaryChange(list);
+        EXPECT_EQ(SalaryJSTZInfo.pri_account, QStringLiteral("100000011205"));
+        EXPECT_EQ(SalaryJSTZInfo.idcardnum, kId1);
+        EXPECT_EQ(SalaryJSTZInfo.Name, QStringLiteral("张三"));
     }
     {
         SCOPED_TRACE("not adjusted yet");
