@@ -16,12 +16,14 @@
 #include "Interaction.h"
 #include "Jstz.h"
 #include "JsonReplies.h"
+#include "JstzWorkbookForms.h"
 #include "Messages.h"
 #include "NetworkTest.h"
 #include "OnlineOperations.h"
 #include "RatioCombo.h"
 #include "Records.h"
 #include "SqlHelpers.h"
+#include "TuJstzZgxzTZForm.h"
 #include "TextUtils.h"
 #include "UnifiedDownload.h"
 #include "YJCECal.h"
@@ -200,9 +202,10 @@ TFrm_JSTZ::TFrm_JSTZ(QWidget* owner) : zkw::ui::TForm(owner)
     on(btnWT, &QPushButton::clicked, this, &TFrm_JSTZ::FineTune);
     on(btnLowerRatio, &QPushButton::clicked, this, &TFrm_JSTZ::LowerRatio);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    on(btnImport, &QPushButton::clicked, this, &TFrm_JSTZ::NotYetOpen);
-    on(btnExport, &QPushButton::clicked, this, &TFrm_JSTZ::NotYetOpen);
-    on(btnSalaryChange, &QPushButton::clicked, this, &TFrm_JSTZ::NotYetOpen);
+    connect(btnImport, &QPushButton::clicked, this, [this] { zkw::ui::guarded([this] { JstzImportExcel(*this); }); });
+    connect(btnExport, &QPushButton::clicked, this, [this] { zkw::ui::guarded([this] { JstzExportExcel(*this); }); });
+    connect(btnSalaryChange, &QPushButton::clicked, this,
+            [this] { zkw::ui::guarded([this] { JstzOpenSalaryChange(*this); }); });
 }
 
 TFrm_JSTZ::~TFrm_JSTZ()

@@ -88,3 +88,6 @@ zkw_fuzz_driver(NAME change_list SOURCES ChangeListFuzz.cpp LIBS fuzz_contrib_li
 zkw_fuzz_library(fuzz_contrib_rows SOURCES contrib/DirectSupplementaryRows.cpp INCLUDES contrib core/helpers/db
   LIBS fuzz_core fuzz_workbook)
 zkw_fuzz_driver(NAME zlplbj SOURCES ZlplbjFuzz.cpp LIBS fuzz_contrib_rows SEEDS zlplbj)
+# The base adjustment's import rows.
+zkw_fuzz_library(fuzz_jstz SOURCES contrib/JstzSheet.cpp INCLUDES contrib LIBS fuzz_workbook)
+zkw_fuzz_driver(NAME jstz_sheet SOURCES JstzSheetFuzz.cpp LIBS fuzz_jstz SEEDS jstz_sheet)

@@ -425,6 +425,16 @@ def zlplbj_seeds(out):
     sheet_seeds(out, "zlplbj", rows, {(1, 3): 45292})
 
 
+def jstz_sheet_seeds(out):
+    """Base-adjustment import sheets: salaries by each key, and fine-tune ratios."""
+    salaries = [["工号", "职工账号", "身份证号", "工资"], ["0001", "100000011205", "110101199003070011", "8000.5"],
+                ["0002", "209100000012", "11010119800101103x", ""], ["0003", "100000033205", "", "abc"],
+                ["", "", "", "1e5"], ["0004", "100000044205", "320102880808088", "-1"]]
+    ratios = [["工号", "职工账号", "身份证号", "微调比例"], ["0001", "209100000012", "", "3"],
+              ["0002", "205100000012", "", "10"], ["0003", "209100000023", "", "0"], [" ", "", "", "nan"]]
+    sheet_seeds(out, "salaries", salaries, {(1, 3): 8000.5})
+    sheet_seeds(out, "ratios", ratios, {(1, 3): 3})
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -448,6 +458,7 @@ KINDS = {
     "opening_import": opening_import_seeds,
     "change_list": change_list_seeds,
     "zlplbj": zlplbj_seeds,
+    "jstz_sheet": jstz_sheet_seeds,
 }
 
 

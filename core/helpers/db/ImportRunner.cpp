@@ -73,10 +73,12 @@ bool RunImportFile(const ImportRunnerOptions& options, const QString& fileName)
         ShowInfo(QStringLiteral("数据格式不正确，不能导入！"));
         return false;
     }
+    if (options.sheetCheck && !options.sheetCheck(*sheet))
+        return false;
     if (options.startCheck && !options.startCheck())
         return false;
     const int last = sheet->lastRow();
-    if (last < 1) {
+    if (last < 1 && options.refuseEmptySheet) {
         ShowInfo(QStringLiteral("您选择的EXCEL文件是空的,请重新选择！"));
         return false;
     }

@@ -41,6 +41,11 @@ struct ImportRunnerOptions {
     std::function<Row(zkw::workbook::Sheet& sheet, int row)> markRow{};
     // In place of the done message: the closing step of a run that reached the rows, however it ended.
     std::function<void(zkw::workbook::Sheet& sheet, const QString& file, bool stopped)> finish{};
+
+    // A check of the read sheet (its titles) before anything else; false ends the import after its message.
+    std::function<bool(const zkw::workbook::Sheet& sheet)> sheetCheck{};
+    // A sheet without data rows is refused with its message; else the run takes nothing and says done.
+    bool refuseEmptySheet = true;
 };
 
 // Connected by the program: the format help window and the import notice.
