@@ -424,6 +424,9 @@ const TMenuEntry kEntries[] = {
         .hidden(),
     E(nullptr, "单位账户明细信息", "TJ_DWJYMXExecute").opens("TfJYMX"),
     E("mxHeader_WSYWCX", "缓缴企业汇缴补缴查询", "ZLHJGL_BG_YQExecute").opens("TfZLHJGL_BG_YQ").hidden(),
+    // The staff queries' actions without a button.
+    E(nullptr, "职工账户信息", "TJ_ZGXXExecute").opens("TfZGXX"),
+    E(nullptr, "职工账户明细信息", "TJ_ZGJYMXExecute").opens("TfZGZKW"),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

@@ -393,6 +393,18 @@ def opening_import_seeds(out):
             ["欧阳·娜娜", "11010119800101103x", "基本", "", "", "1000", "六月"]]
     sheet_seeds(out, "opening", rows, {(1, 5): 6000, (1, 6): 45458})
 
+def grid_layout_seeds(out):
+    layouts = {
+        "saved.txt": "name:70;zhlx:80;pri_account:110;a.month_pay:90;open_date_cn:100",
+        "partial.txt": "open_date_cn:60;name",
+        "bad.txt": "nosuch:10;name:abc;name:20;zhlx:-5;pri_account:99999999999;;:;",
+        "chinese.txt": "姓名:70;账户类型:80",
+    }
+    for name, text in layouts.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(text.encode("utf-8"))
+
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -414,6 +426,7 @@ KINDS = {
     "dictionary": dictionary_seeds,
     "year_statement": year_statement_seeds,
     "opening_import": opening_import_seeds,
+    "grid_layout": grid_layout_seeds,
 }
 
 
