@@ -10,6 +10,7 @@
 #include "SqlHelpers.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
 
@@ -131,9 +132,12 @@ BatchExportStart LoadBatchExportStart()
     s.fromDate = BasicLastPayDate();
     zkw::db::Query q(&DM->Conn);
     q.open(u"select last_pay_month from tb07_unit where zhlx = '10'"_s);
-    if (q.recordCount() == 1) {
+    // A unit that has never paid has no month to prepare: nothing to export either.
+    static const QRegularExpression month(u"^[0-9]{4}(0[1-9]|1[0-2])$"_s);
+    const QString last = q.recordCount() == 1 ? text(q, 0, "last_pay_month") : QString();
+    if (month.match(last).hasMatch()) {
         s.canExport = true;
-        s.payMonth = YmAddMonths(text(q, 0, "last_pay_month"), 1);
+        s.payMonth = YmAddMonths(last, 1);
     }
     return s;
 }

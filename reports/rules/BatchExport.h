@@ -11,7 +11,7 @@
 #include <QStringList>
 
 // What the window fixes when it opens: the first day of the rows, the month being prepared and whether
-// the unit has exactly one basic-fund row (else "导出" stays disabled).
+// the unit has exactly one basic-fund row with a paid month (else "导出" stays disabled).
 struct BatchExportStart {
     QString fromDate; // "yyyyMMdd"
     QString payMonth; // "yyyyMM"

@@ -168,4 +168,22 @@ TEST_F(BatchExport, NoFolderWritesNothingAndAUnitWithoutOneBasicRowCannotExport)
     EXPECT_FALSE(TfPLYW().BitBtn4->isEnabled());
     exec("delete from tb07_unit");
     EXPECT_FALSE(TfPLYW().BitBtn4->isEnabled());
+    exec("insert into tb07_unit (zhlx, unit_code, last_pay_month) values ('10', '887460931205', '')"); // never paid
+    EXPECT_FALSE(TfPLYW().BitBtn4->isEnabled());
+}
+
+TEST_F(BatchExport, BasicSealingReasonsMapToTheCentresCodes)
+{
+    // Reason before the first listed one: empty; then each listed reason; an unlisted one keeps the last.
+    const char* const reasons[] = {"0", "2", "3", "4", "5", "6", "7", "x", "1"};
+    int day = 16;
+    for (const char* reason : reasons)
+        bg(QStringLiteral("202412%1").arg(day++).toLatin1().constData(), "10", "6", "30", "100000055205", "陈七", "", 0,
+           420, 0, "6", reason);
+    run(true, {"基本补缴没有数据！", "基本转移没有数据！", "导出完成！"});
+    QStringList lines{"887460931|1|9|"};
+    const char* const codes[] = {"", "82", "82", "82", "83", "84", "85", "85", "81"};
+    for (int i = 0; i < 9; ++i)
+        lines << QString::number(i + 1) + "|d||100000055|陈七|||||420|" + k13 + QString::fromLatin1(codes[i]) + "|6|";
+    EXPECT_EQ(read("BG093101.TXT"), gb(lines));
 }
