@@ -6,7 +6,7 @@
 // type.
 
 #include "Database.h"
-#include "DeptLinks.h"
+#include "StaffFilter.h"
 
 #include <QList>
 #include <QString>
@@ -27,20 +27,6 @@ enum UnsealCol { kUnNo, kUnType, kUnAccount, kUnName, kUnId, kUnSalary, kUnRatio
 using UnsealRows = QList<QStringList>;
 QStringList UnsealListHeaders();
 
-// The search of the sealed accounts; empty fields add nothing.
-struct UnsealFilter {
-    QString zhlx{}; // "10", "20"; empty: any type
-    QString account{};
-    QString name{};
-    QString idNumber{}; // either form
-    QString empid{};
-    QString alias{};
-    QString hjState{}; // empty: any sealed state
-    QString deptid{};  // empty or "000": any department
-};
-// The conditions of a staff search over v_zhxx_new, each " and ..." for a field that holds a value (IDs in
-// either form, case ignored); the values go into params. The staff picker searches with them too.
-QString StaffFilterConditions(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
 // The candidates' statement (no ORDER BY); the values go into params.
 QString UnsealCandidatesSql(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
 

@@ -438,6 +438,10 @@ const TMenuEntry kEntries[] = {
                 OpenForm(QStringLiteral("TfYQHJYW"), &w);
         })
         .hidden(),
+
+    // The staff queries' actions without a button.
+    E(nullptr, "职工账户信息", "TJ_ZGXXExecute").opens("TfZGXX"),
+    E(nullptr, "职工账户明细信息", "TJ_ZGJYMXExecute").opens("TfZGZKW"),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

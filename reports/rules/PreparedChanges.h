@@ -5,7 +5,7 @@
 // handed back to the input and print dialogs.
 
 #include "Database.h"
-#include "DeptLinks.h"
+#include "StaffFilter.h"
 
 #include <QList>
 #include <QString>

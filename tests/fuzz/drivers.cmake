@@ -47,6 +47,9 @@ zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransfer
   staff/BatchUnsealingImport.cpp INCLUDES staff core/helpers/db
   LIBS fuzz_core fuzz_workbook)
 
+# The dashboard's reply of the centre.
+zkw_fuzz_library(fuzz_reports SOURCES reports/rules/DashboardReply.cpp INCLUDES reports/rules)
+
 zkw_fuzz_driver(NAME xls SOURCES XlsFuzz.cpp LIBS fuzz_workbook SEEDS xls)
 zkw_fuzz_driver(NAME xlsx SOURCES XlsxFuzz.cpp LIBS fuzz_workbook PkgConfig::LIBZIP SEEDS xlsx)
 zkw_fuzz_driver(NAME docx SOURCES DocxFuzz.cpp LIBS fuzz_office PkgConfig::LIBZIP SEEDS docx)
@@ -57,7 +60,7 @@ zkw_fuzz_driver(NAME page SOURCES PageFuzz.cpp LIBS fuzz_net SEEDS page)
 zkw_fuzz_driver(NAME report_template SOURCES ReportTemplateFuzz.cpp LIBS fuzz_report SEEDS report_template)
 zkw_fuzz_driver(NAME datafile SOURCES DataFileFuzz.cpp LIBS fuzz_datafiles SEEDS datafile)
 zkw_fuzz_driver(NAME text_replies SOURCES fuzz_text_replies.cpp LIBS fuzz_online SEEDS text_replies)
-zkw_fuzz_driver(NAME json_replies SOURCES fuzz_json_replies.cpp LIBS fuzz_online SEEDS json_replies)
+zkw_fuzz_driver(NAME json_replies SOURCES fuzz_json_replies.cpp LIBS fuzz_online fuzz_reports SEEDS json_replies)
 zkw_fuzz_driver(NAME staff_map SOURCES StaffMapFuzz.cpp LIBS fuzz_staff SEEDS staff_map)
 zkw_fuzz_driver(NAME batch_transfer_in SOURCES BatchTransferInFuzz.cpp LIBS fuzz_staff SEEDS batch_transfer_in)
 zkw_fuzz_driver(NAME batch_unsealing SOURCES BatchUnsealingFuzz.cpp LIBS fuzz_staff SEEDS batch_unsealing)
@@ -91,3 +94,14 @@ zkw_fuzz_driver(NAME zlplbj SOURCES ZlplbjFuzz.cpp LIBS fuzz_contrib_rows SEEDS 
 # The base adjustment's import rows.
 zkw_fuzz_library(fuzz_jstz SOURCES contrib/JstzSheet.cpp INCLUDES contrib LIBS fuzz_workbook)
 zkw_fuzz_driver(NAME jstz_sheet SOURCES JstzSheetFuzz.cpp LIBS fuzz_jstz SEEDS jstz_sheet)
+
+# A saved grid layout restored into the data grid (a widget: offscreen, its own moc).
+zkw_fuzz_library(fuzz_widgets
+  SOURCES platform/ui/widgets/GridBase.cpp platform/ui/widgets/GridViews.cpp platform/ui/widgets/DataGrid.cpp
+          platform/ui/FormBase.cpp platform/workbook/GridSheet.cpp
+  INCLUDES platform/ui/widgets platform/ui platform/workbook
+  LIBS fuzz_core fuzz_workbook Qt6::Widgets)
+if(TARGET fuzz_widgets)
+  set_target_properties(fuzz_widgets PROPERTIES AUTOMOC ON)
+endif()
+zkw_fuzz_driver(NAME grid_layout SOURCES GridLayoutFuzz.cpp LIBS fuzz_widgets SEEDS grid_layout)

@@ -2,6 +2,8 @@
 // notices' link addresses.
 
 #include "OnlineFuzzSupport.h"
+#include "DashboardReply.h"
+#include "FuzzSupport.h"
 #include "JsonServices.h"
 #include "Messages.h"
 #include "SqlHelpers.h"
@@ -34,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JsonParser.ParseJson_JCJS(text, rows);
     ParseJson_WLCS(text, wlcs);
     (void)JsonListToCodeList(text);
+    if (const auto dashboard = ParseDashboardReply(text)) {
+        for (const auto& points : dashboard->series)
+            for (const DashboardPoint& p : points)
+                zkwfuzz::check(p.date.isValid());
+    }
     // The notices' link addresses, as a click on their picture reads them.
     (void)CentreLinkUrl(text);
     for (const TADVTInfo& item : pictures)

@@ -435,6 +435,19 @@ def jstz_sheet_seeds(out):
     sheet_seeds(out, "salaries", salaries, {(1, 3): 8000.5})
     sheet_seeds(out, "ratios", ratios, {(1, 3): 3})
 
+
+def grid_layout_seeds(out):
+    layouts = {
+        "saved.txt": "name:70;zhlx:80;pri_account:110;a.month_pay:90;open_date_cn:100",
+        "partial.txt": "open_date_cn:60;name",
+        "bad.txt": "nosuch:10;name:abc;name:20;zhlx:-5;pri_account:99999999999;;:;",
+        "chinese.txt": "姓名:70;账户类型:80",
+    }
+    for name, text in layouts.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(text.encode("utf-8"))
+
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -459,6 +472,7 @@ KINDS = {
     "change_list": change_list_seeds,
     "zlplbj": zlplbj_seeds,
     "jstz_sheet": jstz_sheet_seeds,
+    "grid_layout": grid_layout_seeds,
 }
 
 
