@@ -12,11 +12,6 @@ namespace {
 
 // Rows whose form another branch of this round builds: class -> the work it waits for. Empty it as they land.
 const QMap<QString, QString> kAwaitedForms = {
-    {QStringLiteral("TfZGXX"), QStringLiteral("staff account query")},
-    {QStringLiteral("TfZGZKW"), QStringLiteral("staff postings query")},
-    {QStringLiteral("TfBMTJ"), QStringLiteral("department statistics")},
-    {QStringLiteral("TfPLYW"), QStringLiteral("batch business export")},
-    {QStringLiteral("TfFrmShuJuBaoBiao"), QStringLiteral("data dashboard")},
     {QStringLiteral("TfBLTZ"), QStringLiteral("contribution-ratio change")},
     {QStringLiteral("TfBLTZGL"), QStringLiteral("contribution-ratio change query")},
 };
