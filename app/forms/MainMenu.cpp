@@ -424,6 +424,8 @@ const TMenuEntry kEntries[] = {
         .hidden(),
     E(nullptr, "单位账户明细信息", "TJ_DWJYMXExecute").opens("TfJYMX"),
     E("mxHeader_WSYWCX", "缓缴企业汇缴补缴查询", "ZLHJGL_BG_YQExecute").opens("TfZLHJGL_BG_YQ").hidden(),
+    // The deposit cap adjustment ships hidden; its form checks the basic fund's last pay month.
+    E("mxHeader_YDCL", "  月缴存额上限调整", "RCJSTZClick").opens("TfRC_JSTZ").hidden(),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

@@ -81,3 +81,8 @@ zkw_fuzz_driver(NAME data_import SOURCES DataImportFuzz.cpp LIBS fuzz_imports SE
 zkw_fuzz_driver(NAME dictionary SOURCES DictionaryFuzz.cpp LIBS fuzz_imports SEEDS dictionary)
 zkw_fuzz_driver(NAME year_statement SOURCES YearStatementFuzz.cpp LIBS fuzz_imports SEEDS year_statement)
 zkw_fuzz_driver(NAME opening_import SOURCES OpeningImportFuzz.cpp LIBS fuzz_imports SEEDS opening_import)
+# The base adjustment's readers: the deposit cap's salary workbook rows and the social-insurance salaries.
+zkw_fuzz_library(fuzz_contrib SOURCES contrib/RcJstzRows.cpp contrib/SocialSalaryLines.cpp INCLUDES contrib
+  LIBS fuzz_core fuzz_workbook)
+zkw_fuzz_driver(NAME rc_jstz_rows SOURCES RcJstzRowsFuzz.cpp LIBS fuzz_contrib SEEDS rc_jstz_rows)
+zkw_fuzz_driver(NAME social_salary_lines SOURCES SocialSalaryLinesFuzz.cpp LIBS fuzz_contrib SEEDS social_salary_lines)

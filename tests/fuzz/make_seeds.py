@@ -393,6 +393,23 @@ def opening_import_seeds(out):
             ["欧阳·娜娜", "11010119800101103x", "基本", "", "", "1000", "六月"]]
     sheet_seeds(out, "opening", rows, {(1, 5): 6000, (1, 6): 45458})
 
+
+def rc_jstz_rows_seeds(out):
+    """Deposit cap salary sheets (姓名, 身份证号, 工资), one with a salary that is no number."""
+    rows = [["姓名", "身份证号", "工资"], ["张三", "350102198001011234", "30000"], ["李四", "350102800101123", ""],
+            ["王五", "110101198512121230", "23496.5"], ["", "", ""], ["赵六", "1", "abc"]]
+    sheet_seeds(out, "rcjstz", rows, {(1, 2): 30000})
+
+
+def social_salary_lines_seeds(out):
+    """Social-insurance salary files: 12-character account, 18-character salary per line."""
+    files = {"lines": "123456789012      9000.00\r\n123456789024      3000\r\n\r\n",
+             "bad": "123456789012      9OOO\n",
+             "short": "12345\n123456789012\n"}
+    for name, text in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(text.encode("utf-8"))
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -414,6 +431,8 @@ KINDS = {
     "dictionary": dictionary_seeds,
     "year_statement": year_statement_seeds,
     "opening_import": opening_import_seeds,
+    "rc_jstz_rows": rc_jstz_rows_seeds,
+    "social_salary_lines": social_salary_lines_seeds,
 }
 
 
