@@ -1,4 +1,5 @@
 #include "Jstz.h"
+#include "JstzUploadLines.h"
 
 #include "AccountData.h"
 #include "Amounts.h"
@@ -13,6 +14,7 @@
 #include "OnlineOperations.h"
 #include "RecordFile.h"
 #include "Records.h"
+#include "SocialSalaryLines.h"
 #include "SqlHelpers.h"
 #include "TextUtils.h"
 #include "YJCECal.h"
@@ -48,24 +50,6 @@ qint64 fenOf(const QVariant& v)
 }
 
 QString trimmedParam(const QString& id) { return SysParamValue(id).trimmed(); }
-
-// "%<width>.<decimals>f" of an amount in fen, blanks written as "0".
-QString fixedAmount(qint64 fen, int width, int decimals)
-{
-    QString digits;
-    if (decimals == 2) {
-        digits = FenText(fen);
-    } else {
-        // Tenths, half away from zero.
-        const qint64 a = fen < 0 ? -fen : fen;
-        const qint64 tenths = (a + 5) / 10;
-        digits = (fen < 0 ? QStringLiteral("-") : QString()) + QString::number(tenths / 10) + u'.' +
-                 QString::number(tenths % 10);
-    }
-    return digits.rightJustified(width, u'0');
-}
-
-QString padded(const QString& text, int width) { return text.leftJustified(width, u' '); }
 
 QString ratioText(const QVariant& v)
 {
@@ -328,22 +312,15 @@ bool ImportSocialSalaries(const QString& file)
         return false;
     if (f.size() > 64 * 1024 * 1024)
         return false;
-    const QString text = QStringDecoder(QStringDecoder::Utf8).decode(f.readAll());
+    const std::optional<QList<SocialSalaryLine>> lines = ReadSocialSalaryLines(f.readAll(), nullptr);
     f.close();
+    if (!lines)
+        return false;
     try {
         Transaction t(conn());
         zkw::db::Prepared update(conn(), QStringLiteral("update tb02_private_tmp set gz = ? where pri_account = ?"));
-        for (const QString& raw : text.split(u'\n')) {
-            const QString line = raw.endsWith(u'\r') ? raw.chopped(1) : raw;
-            if (line.trimmed().isEmpty())
-                continue;
-            const QString account = line.left(12).trimmed();
-            const QString salary = line.mid(12, 18).trimmed();
-            qint64 fen = 0;
-            if (!salary.isEmpty() && !zkw::db::toFen(salary, fen))
-                throw zkw::db::Error(QStringLiteral("工资不是数字：") + salary);
-            update.exec({salary.isEmpty() ? QVariant(0) : QVariant(double(fen) / 100), account});
-        }
+        for (const SocialSalaryLine& l : *lines)
+            update.exec({l.fen == 0 ? QVariant(0) : QVariant(double(l.fen) / 100), l.account});
         t.commit();
     } catch (const std::exception&) {
         return false;
@@ -352,12 +329,8 @@ bool ImportSocialSalaries(const QString& file)
     return true;
 }
 
-bool BulkSetSalary(double value, QString* error)
+bool SetSelectedSalaries(Query& q, double salary, QString* error)
 {
-    Query& q = DM->aqJSTZ;
-    const double minimum = StrToInt64(YJCECal.sMinSalary());
-    const double salary = value < minimum ? minimum : (value > 999999.99 ? 999999.99 : value);
-    const int current = q.recNo();
     try {
         Transaction t(conn());
         for (const Query::Bookmark b : q.selectedBookmarks()) {
@@ -368,11 +341,23 @@ bool BulkSetSalary(double value, QString* error)
             q.post();
         }
         t.commit();
+        return true;
     } catch (const std::exception& e) {
         if (q.state() == zkw::db::DataSetState::Edit)
             q.cancel();
         if (error)
             *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
+bool BulkSetSalary(double value, QString* error)
+{
+    Query& q = DM->aqJSTZ;
+    const double minimum = StrToInt64(YJCECal.sMinSalary());
+    const double salary = value < minimum ? minimum : (value > 999999.99 ? 999999.99 : value);
+    const int current = q.recNo();
+    if (!SetSelectedSalaries(q, salary, error)) {
         OpenJstzFilter(JstzBaseSql, JstzBaseParams, QStringLiteral(" order by hj_state"));
         return false;
     }
@@ -455,17 +440,15 @@ std::optional<QByteArray> JstzUploadBytes(const JstzUploadInput& in, QString* er
     Query sum(&conn());
     sum.open(QStringLiteral("select count(*), sum(jcjs) from tb02_private_tmp where zhlx = ? and hj_state = '010'"), {zhlx});
     const QString unitRatio = in.basic ? in.ratioText.trimmed() : (in.fineTune ? QStringLiteral("5") : in.ratioText.trimmed());
-    auto refuse = [&](const QString& what) {
+    auto refuse = [&](const QString& reason) {
         if (error)
-            *error = what + QStringLiteral("含有换行符，不能写入上传文件！");
+            *error = reason;
         return std::nullopt;
     };
     const QString company = SysInfo.CompanyName.trimmed();
-    if (company.contains(u'\r') || company.contains(u'\n'))
-        return refuse(QStringLiteral("单位名称"));
-    QString text = padded(u, 12) + fund + QString::number(sum.value(0, 0).toInt()).rightJustified(5, u'0') +
-                   fixedAmount(fenOf(sum.value(0, 1)), 14, 2) + unitRatio + unitRatio + padded(company, 120) +
-                   QStringLiteral("\r\n");
+    if (const QString r = JstzLineBreakRefusal(QStringLiteral("单位名称"), {company}); !r.isEmpty())
+        return refuse(r);
+    QString text = JstzHeaderLine({u, fund, sum.value(0, 0).toInt(), fenOf(sum.value(0, 1)), unitRatio, company});
     for (int r = 0; r < rows.recordCount(); ++r) {
         const QString account = rows.value(r, 0).toString();
         QString ratio = in.ratioText.trimmed();
@@ -475,20 +458,13 @@ std::optional<QByteArray> JstzUploadBytes(const JstzUploadInput& in, QString* er
         }
         const QString id = rows.value(r, 5).toString().trimmed();
         const QString name = rows.value(r, 6).toString().trimmed();
-        for (const QString& v : {account, id, name})
-            if (v.contains(u'\r') || v.contains(u'\n'))
-                return refuse(QStringLiteral("职工账号") + account.trimmed() + QStringLiteral("的数据"));
-        text += padded(u, 12) + padded(account, 12) + fund + fixedAmount(fenOf(rows.value(r, 1)), 8, 1) + ratio + ratio +
-                fixedAmount(fenOf(rows.value(r, 4)), 9, 2) + padded(id, 18) + padded(name, 120) + QStringLiteral("\r\n");
+        if (const QString why = JstzLineBreakRefusal(QStringLiteral("职工账号") + account.trimmed() + QStringLiteral("的数据"),
+                                                     {account, id, name});
+            !why.isEmpty())
+            return refuse(why);
+        text += JstzRecordLine({u, account, fund, fenOf(rows.value(r, 1)), ratio, fenOf(rows.value(r, 4)), id, name});
     }
-    QStringEncoder encoder("GB18030");
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
-        if (error)
-            *error = QStringLiteral("上传文件含有无法保存的字符！");
-        return std::nullopt;
-    }
-    return bytes;
+    return JstzEncodeUpload(text, error);
 }
 
 QString JstzUploadPath(bool basic, const QDate& day)

@@ -80,6 +80,9 @@ bool ImportSocialSalaries(const QString& file);
 // Sets the salary of the selected rows of DM->aqJSTZ (raised to the minimum, lowered to 999999.99) in
 // one transaction; false with the reason, nothing changed, on a database error.
 bool BulkSetSalary(double value, QString* error);
+// The selected rows of `q` get the salary, each posted through the row rules, in one transaction; false
+// with the reason (the edit cancelled) on a database error.
+bool SetSelectedSalaries(zkw::db::Query& q, double salary, QString* error);
 // DoResert's work after the ratio was saved: the work table saved, re-initialised and given back its
 // values. False when the initialisation failed (the table as before).
 bool ResetJstzStaff();

@@ -368,6 +368,8 @@ struct TRC_JSTZ {
     bool boocheck = false;
     int iError = 0;
     QString sZHLX;
+    bool bYJTZ = true; // one-key mode chosen
+    int iNum = 0;      // records of the fund being sent
 };
 struct TDWJCWDBG {
     QString unit_code;

@@ -442,6 +442,9 @@ const TMenuEntry kEntries[] = {
     // The staff queries' actions without a button.
     E(nullptr, "职工账户信息", "TJ_ZGXXExecute").opens("TfZGXX"),
     E(nullptr, "职工账户明细信息", "TJ_ZGJYMXExecute").opens("TfZGZKW"),
+
+    // The deposit cap adjustment ships hidden; its form checks the basic fund's last pay month.
+    E("mxHeader_YDCL", "  月缴存额上限调整", "RCJSTZClick").opens("TfRC_JSTZ").hidden(),
 };
 
 const TMenuEntry* entryOf(const QString& handler)

@@ -2,6 +2,7 @@
 
 #include "AccountData.h"
 #include "Amounts.h"
+#include "BaseAdjustmentPrints.h"
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
@@ -1060,6 +1061,18 @@ TfJSTZ_print::TfJSTZ_print(QWidget* owner) : zkw::ui::TForm(owner)
     layout->addLayout(MakeButtonRow({btnExit}));
     on(btnTable, &QPushButton::clicked, this, &TfJSTZ_print::btnTableClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    // Never shown; the paper documents of the adjusted fund.
+    const auto ofFund = [](void (*print)()) {
+        return [print] {
+            zkw::ui::guarded([print] {
+                RptInfo.IsJBZkw = JSTZ.strZHLX == QLatin1String("10");
+                print();
+            });
+        };
+    };
+    connect(btnList, &QPushButton::clicked, this, ofFund(PrintBaseAdjustmentList));
+    connect(btnHJSFB, &QPushButton::clicked, this, ofFund(PrintRemittanceSlipSchedule));
+    connect(btnCXJJ, &QPushButton::clicked, this, [] { zkw::ui::guarded(PrintCreditDepositDeclaration); });
 }
 
 void TfJSTZ_print::btnTableClick()

@@ -751,6 +751,18 @@ QList<Step> buildSteps()
         for (const auto& i : indexes)
             r.exec(QStringLiteral("create index if not exists %1 on %2").arg(QLatin1String(i[0]), QLatin1String(i[1])));
     });
+    // Ours: the base adjustment's work tables are searched and joined by account, staff number and ID.
+    step("ZKW_JSTZ_INDEXES", "基数调整工作表索引", "2026.12.17", [](StepRun& r) {
+        const char* const indexes[][2] = {
+            {"tb02_private_tmp_pri_account", "tb02_private_tmp (pri_account)"},
+            {"tb02_private_tmp_empid", "tb02_private_tmp (empid)"},
+            {"tb02_private_tmp_id_card_num", "tb02_private_tmp (id_card_num)"},
+            {"tb02_private_tmp_zhlx_hj_state", "tb02_private_tmp (zhlx, hj_state)"},
+            {"tb02_private_RC_JSTZ_id_card_num", "tb02_private_RC_JSTZ (id_card_num)"},
+        };
+        for (const auto& i : indexes)
+            r.exec(QStringLiteral("create index if not exists %1 on %2").arg(QLatin1String(i[0]), QLatin1String(i[1])));
+    });
     return s;
 }
 

@@ -105,3 +105,8 @@ if(TARGET fuzz_widgets)
   set_target_properties(fuzz_widgets PROPERTIES AUTOMOC ON)
 endif()
 zkw_fuzz_driver(NAME grid_layout SOURCES GridLayoutFuzz.cpp LIBS fuzz_widgets SEEDS grid_layout)
+# The base adjustment's readers: the deposit cap's salary workbook rows and the social-insurance salaries.
+zkw_fuzz_library(fuzz_contrib SOURCES contrib/RcJstzRows.cpp contrib/SocialSalaryLines.cpp INCLUDES contrib
+  LIBS fuzz_core fuzz_workbook)
+zkw_fuzz_driver(NAME rc_jstz_rows SOURCES RcJstzRowsFuzz.cpp LIBS fuzz_contrib SEEDS rc_jstz_rows)
+zkw_fuzz_driver(NAME social_salary_lines SOURCES SocialSalaryLinesFuzz.cpp LIBS fuzz_contrib SEEDS social_salary_lines)

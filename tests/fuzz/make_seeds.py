@@ -448,6 +448,23 @@ def grid_layout_seeds(out):
             f.write(text.encode("utf-8"))
 
 
+
+def rc_jstz_rows_seeds(out):
+    """Deposit cap salary sheets (姓名, 身份证号, 工资), one with a salary that is no number."""
+    rows = [["姓名", "身份证号", "工资"], ["张三", "350102198001011234", "30000"], ["李四", "350102800101123", ""],
+            ["王五", "110101198512121230", "23496.5"], ["", "", ""], ["赵六", "1", "abc"]]
+    sheet_seeds(out, "rcjstz", rows, {(1, 2): 30000})
+
+
+def social_salary_lines_seeds(out):
+    """Social-insurance salary files: 12-character account, 18-character salary per line."""
+    files = {"lines": "123456789012      9000.00\r\n123456789024      3000\r\n\r\n",
+             "bad": "123456789012      9OOO\n",
+             "short": "12345\n123456789012\n"}
+    for name, text in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(text.encode("utf-8"))
+
 KINDS = {
     "xls": lambda out: workbook_seeds(out, "xls"),
     "xlsx": lambda out: workbook_seeds(out, "xlsx"),
@@ -473,6 +490,8 @@ KINDS = {
     "zlplbj": zlplbj_seeds,
     "jstz_sheet": jstz_sheet_seeds,
     "grid_layout": grid_layout_seeds,
+    "rc_jstz_rows": rc_jstz_rows_seeds,
+    "social_salary_lines": social_salary_lines_seeds,
 }
 
 
