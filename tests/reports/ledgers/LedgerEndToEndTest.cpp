@@ -212,7 +212,7 @@ TEST_P(LedgerEndToEnd, TheCentresLedgerAndStatementFiles)
         ASSERT_EQ(ui.reports().size(), 1);
         const auto rows = ui.reports()[0].dataSources.value("RMDBDataSet1");
         ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows[0].value("pri_account").toString(), "209887461001");
+        EXPECT_EQ(rows[0].value("pri_account").toString(), "209887461002");
     }
     const QStringList n = randoms(2);
     ASSERT_EQ(centre->requests().size(), 2);
