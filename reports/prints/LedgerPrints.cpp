@@ -225,7 +225,18 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
     }
     zkw::db::Query& q = DM->aqTemp;
     OpenSql(q, sql + u" order by empid, pri_account"_s, params);
-    zkw::db::Query supp(&DM->Conn);
+    // The year's supplementary rows read once, by account (the table has no index on the account, so a
+    // lookup per person would scan it once for each).
+    QHash<QString, QVariantMap> supplementary;
+    if (withSupplementary) {
+        zkw::db::Query supp(&DM->Conn);
+        supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? order by rowid"_s, {year});
+        for (supp.first(); !supp.eof(); supp.next()) {
+            const QString key = supp.fieldByName(u"pri_account"_s).asString();
+            if (!supplementary.contains(key))
+                supplementary.insert(key, statementRow(supp));
+        }
+    }
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
     for (q.first(); !q.eof(); q.next()) {
         QVariantMap row = statementRow(q);
@@ -241,12 +252,10 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
         table.append(row);
         if (!withSupplementary)
             continue;
-        supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? and pri_account = ? limit 1"_s,
-                  {year, SuppAccountOf(q.fieldByName(u"pri_account"_s).asString())});
+        const auto found = supplementary.constFind(SuppAccountOf(q.fieldByName(u"pri_account"_s).asString()));
         QVariantMap extra;
-        if (supp.recordCount() > 0) {
-            supp.first();
-            extra = statementRow(supp);
+        if (found != supplementary.cend()) {
+            extra = *found;
             extra[u"unit_code_jb"_s] = unitCode;
             extra[u"unit_name"_s] = unitName;
         }
