@@ -187,17 +187,35 @@ QString statementTable(const QString& zhlx)
     return zhlx == u"10" ? u"TB20_ZKWJCD"_s : u"TB21_ZKWJCD_EXTRA"_s;
 }
 
-// The fields of a statement row both statements fill the same way.
-QVariantMap statementRow(zkw::db::Query& q)
+// The fields of a statement row both statements fill the same way: report field, then stored column.
+const std::pair<const char16_t*, const char16_t*> kStatementFields[] = {
+    {u"pri_account", u"pri_account"},     {u"name", u"name"},
+    {u"month_pay", u"unit_amount"},       {u"last_balance", u"surplus2"},
+    {u"bj_time", u"CUR_YEAR_REPAYNUM"},   {u"bj_amount", u"CUR_YEAR_REPAY"},
+    {u"total_pay", u"CUR_YEAR_PAY"},      {u"total_draw", u"CUR_YEAR_DRAW"},
+    {u"total_interest", u"CUR_YEAR_INTEREST"}, {u"this_balance", u"THIS_SURPLUS"}};
+
+// The columns of an open statement query, looked up once for all its rows.
+struct StatementColumns {
+    QList<std::pair<QString, int>> fields;
+    int days[12];
+    explicit StatementColumns(zkw::db::Query& q)
+    {
+        for (const auto& [field, column] : kStatementFields)
+            fields.append({QString::fromUtf16(field), q.fieldIndex(QString::fromUtf16(column))});
+        for (int m = 1; m <= 12; ++m)
+            days[m - 1] = q.fieldIndex(u"m%1"_s.arg(m));
+    }
+};
+
+QVariantMap statementRow(zkw::db::Query& q, const StatementColumns& c)
 {
-    auto s = [&q](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asString(); };
-    QVariantMap row{{u"pri_account"_s, s("pri_account")}, {u"name"_s, s("name")},
-                    {u"month_pay"_s, s("unit_amount")},   {u"last_balance"_s, s("surplus2")},
-                    {u"bj_time"_s, s("CUR_YEAR_REPAYNUM")}, {u"bj_amount"_s, s("CUR_YEAR_REPAY")},
-                    {u"total_pay"_s, s("CUR_YEAR_PAY")},  {u"total_draw"_s, s("CUR_YEAR_DRAW")},
-                    {u"total_interest"_s, s("CUR_YEAR_INTEREST")}, {u"this_balance"_s, s("THIS_SURPLUS")}};
+    const auto text = [&q](int column) { return column < 0 ? QString() : q.field(column).asString(); };
+    QVariantMap row;
+    for (const auto& [field, column] : c.fields)
+        row.insert(field, text(column));
     for (int m = 1; m <= 12; ++m)
-        row[u"m%1"_s.arg(m)] = PaymentDayText(q.fieldByName(u"m%1"_s.arg(m)).asString());
+        row.insert(u"m%1"_s.arg(m), PaymentDayText(text(c.days[m - 1])));
     return row;
 }
 
@@ -231,15 +249,17 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
     if (withSupplementary) {
         zkw::db::Query supp(&DM->Conn);
         supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? order by rowid"_s, {year});
+        const StatementColumns columns(supp);
         for (supp.first(); !supp.eof(); supp.next()) {
             const QString key = supp.fieldByName(u"pri_account"_s).asString();
             if (!supplementary.contains(key))
-                supplementary.insert(key, statementRow(supp));
+                supplementary.insert(key, statementRow(supp, columns));
         }
     }
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
+    const StatementColumns columns(q);
     for (q.first(); !q.eof(); q.next()) {
-        QVariantMap row = statementRow(q);
+        QVariantMap row = statementRow(q, columns);
         const QString unitCode = q.fieldByName(u"unit_code"_s).asString();
         const QString unitName = q.fieldByName(u"unit_name"_s).asString();
         row[u"intype"_s] = QString();
@@ -335,8 +355,9 @@ void PrintBookkeepingStatement(const QString& zhlx, const QString& year)
     zkw::db::Query& q = DM->aqTemp;
     OpenSql(q, u"select * from "_s + statementTable(zhlx) + u" where niandu = ? order by pri_account"_s, {year});
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
+    const StatementColumns columns(q);
     for (q.first(); !q.eof(); q.next())
-        table.append(statementRow(q));
+        table.append(statementRow(q, columns));
     ShowReportPreview();
 }
 
