@@ -111,6 +111,9 @@ CannedReply FakeCentre::Impl::replyFor(const QString& path, const QByteArray& ke
     }
     if (auto c = canned.find(path); c != canned.end())
         return *c;
+    // A file servlet of its own ("…/UNITJCDDOWNLOAD") answers with the download file of its name.
+    if (auto f = downloads.find(path.mid(path.lastIndexOf(u'/') + 1)); f != downloads.end())
+        return *f;
     return {QByteArray("not found"), "text/plain", 404};
 }
 

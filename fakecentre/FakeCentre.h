@@ -76,7 +76,8 @@ public:
     // script is queued for it.
     void setDownload(const QString& opcode, const CannedReply& reply);
     // Download replies from a folder: "<opcode>.txt" goes out compressed with bzip2 (a data file),
-    // any other "<opcode>.<ext>" as it is (a form); false when the folder cannot be read.
+    // any other "<opcode>.<ext>" as it is (a form); false when the folder cannot be read. A file named after
+    // a servlet ("UNITJCDDOWNLOAD.pdf") answers that servlet when nothing else does.
     bool loadDownloads(const QString& folder);
     // Signed requests and payment orders that fail their checks are refused (default on).
     void setCheckSignatures(bool on);

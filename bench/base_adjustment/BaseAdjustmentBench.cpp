@@ -4,6 +4,7 @@
 
 #include "BaseAdjustmentPrints.h"
 #include "BusinessRecords.h"
+#include "CapturePreview.h"
 #include "DataModule.h"
 #include "PairedRatio.h"
 #include "Records.h"
@@ -99,17 +100,7 @@ struct Fixture {
         // The engine's own input: the template and the very rows and variables the routine hands it.
         QString error;
         tmpl = *zkw::report::ReportTemplate::loadFile(SysInfo.RptPath + kTemplate, &error);
-        struct Capture : zkw::ui::ScriptedInteraction {
-            Fixture* f;
-            explicit Capture(Fixture* fx) : f(fx) {}
-            bool previewReport(zkw::ui::ReportPreview& r) override
-            {
-                f->variables = r.variables();
-                for (const QVariantMap& row : r.dataSources().value(QStringLiteral("RMDBDataSet_JSTZQC")))
-                    f->ready.append(row);
-                return false;
-            }
-        } capture(this);
+        zkwbench::CapturePreview capture(variables, ready);
         zkw::ui::setInteraction(&capture);
         DM = large.get();
         PrintBaseAdjustmentList();

@@ -870,3 +870,28 @@ QString DecodeLocalText(const QByteArray& bytes)
         return text;
     return QStringDecoder("GB18030").decode(bytes);
 }
+
+bool ScanLedgerFile(const QByteArray& bytes,
+                    const std::function<void(int section, int line, const QStringList& fields)>& record,
+                    QString& error)
+{
+    const QString text = DecodeLocalText(bytes);
+    const DataLayout& flow = DataLayoutOf(DataLayoutId::DayFlow);
+    const DataLayout& change = DataLayoutOf(DataLayoutId::StaffChange);
+    int section = 0;
+    int lineNo = 0;
+    QStringList fields;
+    for (const QStringView line : SplitTextLines(text)) {
+        ++lineNo;
+        if (section == 0 && line.trimmed() == u"--") {
+            section = 1;
+            continue;
+        }
+        if (IsBlankLine(line))
+            continue;
+        if (!CutDataRecord(section == 0 ? flow : change, line, lineNo, fields, error))
+            return false;
+        record(section, lineNo, fields);
+    }
+    return true;
+}

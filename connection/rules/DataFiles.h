@@ -180,3 +180,10 @@ bool WriteDataFile(const QString& path, const QStringList& lines, QString& error
 
 // A local text file's text: by its byte-order mark, else UTF-8 when it is valid, else GB18030.
 QString DecodeLocalText(const QByteArray& bytes);
+
+// The ledger file of a calendar year, decoded as DecodeLocalText: day-flow records up to the first line that
+// trims to "--", staff-change records after it (section 0 and 1); blank lines are no records. `record`
+// gets each record cut by its layout and may throw to stop. False with the reason of CutDataRecord.
+bool ScanLedgerFile(const QByteArray& bytes,
+                    const std::function<void(int section, int line, const QStringList& fields)>& record,
+                    QString& error);

@@ -157,7 +157,7 @@ void TfZhangCe::request(bool printer)
         if (printer)
             PrintUnitLedgerPage(ZHLX, start, end);
         else
-            ShowError(u"请确保您电脑已安装EXCEL,并且模版文件存在"_s);
+            ExportLedgerToExcel(ZHLX, start, end);
         return;
     }
     const QString refused = CheckLedgerYear(edtYear->text(), Today());
@@ -180,7 +180,7 @@ void TfZhangCe::request(bool printer)
     if (printer)
         PrintBookkeepingStatement(ZHLX, year);
     else
-        ShowError(u"请确保您电脑已安装EXCEL,并且模版文件存在"_s);
+        ExportStatementToExcel(ZHLX, year);
 }
 
 ZKW_REGISTER_FORM(TfZhangCe, 709, []() -> std::unique_ptr<QWidget> {

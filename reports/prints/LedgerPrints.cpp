@@ -2,11 +2,18 @@
 
 #include "Amounts.h"
 #include "DataModule.h"
+#include "GridExport.h"
+#include "Interaction.h"
+#include "Messages.h"
+#include "OfficeTemplates.h"
 #include "Records.h"
 #include "PrintSupport.h"
 #include "ReportContract.h"
 #include "RptPub.h"
 #include "SqlHelpers.h"
+#include "Workbook.h"
+
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -122,21 +129,30 @@ const ReportContractRegistrar annualBCContract({u"PrintAnnualStatementBC"_s, {kA
                                                 {{u"RMDBDataSet1"_s, statementFields(true)}}, {}, {}});
 
 // Posting code -> the summary text and the field its amount goes to; the amount column is dfje unless noted.
+// The ledger workbook's column of the kind counts from 0 (E = 4).
 struct PostingKind {
     const char16_t* codes[3];
     const char16_t* zhaiyao;
     const char* field;
     const char* total;
     bool debit;
+    int sheetColumn;
 };
 const PostingKind kPostingKinds[] = {
-    {{u"F01"}, u"汇缴", "month_pay", "month_pay", false},
-    {{u"F02"}, u"补缴", "bj", "bj", false},
-    {{u"F03", u"F04"}, u"支取", "draw", "draw", true},
-    {{u"F05", u"F06", u"F07"}, u"转出", "Turnout", "turnout", true},
-    {{u"F09"}, u"结息", "interest", "interest", false},
-    {{u"F55", u"F56", u"F57"}, u"转入", "TurnIn", "turnin", false},
+    {{u"F01"}, u"汇缴", "month_pay", "month_pay", false, 4},
+    {{u"F02"}, u"补缴", "bj", "bj", false, 6},
+    {{u"F03", u"F04"}, u"支取", "draw", "draw", true, 11},
+    {{u"F05", u"F06", u"F07"}, u"转出", "Turnout", "turnout", true, 10},
+    {{u"F09"}, u"结息", "interest", "interest", false, 9},
+    {{u"F55", u"F56", u"F57"}, u"转入", "TurnIn", "turnin", false, 5},
 };
+
+// The postings of one account type between two months, in the ledger's order; compared as text, so
+// "20230701" lies after "202307" and "20231001" not before "202310".
+const QString kLedgerPostingsSql =
+    u"select happen_date, summary, jfje, dfje, balance from tb10_day_flow where zhlx = ? and happen_date > ? "
+    u"and happen_date < ? and ifnull(summary, '') not in ('A08', 'A19', 'A20', 'A22') "
+    u"and not (summary = 'F04' and dfje > 0) order by happen_date, flow_order, jfje desc"_s;
 
 const PostingKind* kindOf(const QString& code)
 {
@@ -160,22 +176,46 @@ QString monthAfter(const QString& month)
     return d.isValid() ? d.addMonths(1).toString(u"yyyyMM"_s) : month;
 }
 
+// "2023年7月1日-2024年6月30日"
+QString fundYearSpan(const QString& year)
+{
+    return year + u"年7月1日-"_s + QString::number(year.toInt() + 1) + u"年6月30日"_s;
+}
+
 QString statementTable(const QString& zhlx)
 {
     return zhlx == u"10" ? u"TB20_ZKWJCD"_s : u"TB21_ZKWJCD_EXTRA"_s;
 }
 
-// The fields of a statement row both statements fill the same way.
-QVariantMap statementRow(zkw::db::Query& q)
+// The fields of a statement row both statements fill the same way: report field, then stored column.
+const std::pair<const char16_t*, const char16_t*> kStatementFields[] = {
+    {u"pri_account", u"pri_account"},     {u"name", u"name"},
+    {u"month_pay", u"unit_amount"},       {u"last_balance", u"surplus2"},
+    {u"bj_time", u"CUR_YEAR_REPAYNUM"},   {u"bj_amount", u"CUR_YEAR_REPAY"},
+    {u"total_pay", u"CUR_YEAR_PAY"},      {u"total_draw", u"CUR_YEAR_DRAW"},
+    {u"total_interest", u"CUR_YEAR_INTEREST"}, {u"this_balance", u"THIS_SURPLUS"}};
+
+// The columns of an open statement query, looked up once for all its rows.
+struct StatementColumns {
+    QList<std::pair<QString, int>> fields;
+    int days[12];
+    explicit StatementColumns(zkw::db::Query& q)
+    {
+        for (const auto& [field, column] : kStatementFields)
+            fields.append({QString::fromUtf16(field), q.fieldIndex(QString::fromUtf16(column))});
+        for (int m = 1; m <= 12; ++m)
+            days[m - 1] = q.fieldIndex(u"m%1"_s.arg(m));
+    }
+};
+
+QVariantMap statementRow(zkw::db::Query& q, const StatementColumns& c)
 {
-    auto s = [&q](const char* f) { return q.fieldByName(QString::fromLatin1(f)).asString(); };
-    QVariantMap row{{u"pri_account"_s, s("pri_account")}, {u"name"_s, s("name")},
-                    {u"month_pay"_s, s("unit_amount")},   {u"last_balance"_s, s("surplus2")},
-                    {u"bj_time"_s, s("CUR_YEAR_REPAYNUM")}, {u"bj_amount"_s, s("CUR_YEAR_REPAY")},
-                    {u"total_pay"_s, s("CUR_YEAR_PAY")},  {u"total_draw"_s, s("CUR_YEAR_DRAW")},
-                    {u"total_interest"_s, s("CUR_YEAR_INTEREST")}, {u"this_balance"_s, s("THIS_SURPLUS")}};
+    const auto text = [&q](int column) { return column < 0 ? QString() : q.field(column).asString(); };
+    QVariantMap row;
+    for (const auto& [field, column] : c.fields)
+        row.insert(field, text(column));
     for (int m = 1; m <= 12; ++m)
-        row[u"m%1"_s.arg(m)] = PaymentDayText(q.fieldByName(u"m%1"_s.arg(m)).asString());
+        row.insert(u"m%1"_s.arg(m), PaymentDayText(text(c.days[m - 1])));
     return row;
 }
 
@@ -203,10 +243,23 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
     }
     zkw::db::Query& q = DM->aqTemp;
     OpenSql(q, sql + u" order by empid, pri_account"_s, params);
-    zkw::db::Query supp(&DM->Conn);
+    // The year's supplementary rows read once, by account (the table has no index on the account, so a
+    // lookup per person would scan it once for each).
+    QHash<QString, QVariantMap> supplementary;
+    if (withSupplementary) {
+        zkw::db::Query supp(&DM->Conn);
+        supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? order by rowid"_s, {year});
+        const StatementColumns columns(supp);
+        for (supp.first(); !supp.eof(); supp.next()) {
+            const QString key = supp.fieldByName(u"pri_account"_s).asString();
+            if (!supplementary.contains(key))
+                supplementary.insert(key, statementRow(supp, columns));
+        }
+    }
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
+    const StatementColumns columns(q);
     for (q.first(); !q.eof(); q.next()) {
-        QVariantMap row = statementRow(q);
+        QVariantMap row = statementRow(q, columns);
         const QString unitCode = q.fieldByName(u"unit_code"_s).asString();
         const QString unitName = q.fieldByName(u"unit_name"_s).asString();
         row[u"intype"_s] = QString();
@@ -219,12 +272,10 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
         table.append(row);
         if (!withSupplementary)
             continue;
-        supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? and pri_account = ? limit 1"_s,
-                  {year, SuppAccountOf(q.fieldByName(u"pri_account"_s).asString())});
+        const auto found = supplementary.constFind(SuppAccountOf(q.fieldByName(u"pri_account"_s).asString()));
         QVariantMap extra;
-        if (supp.recordCount() > 0) {
-            supp.first();
-            extra = statementRow(supp);
+        if (found != supplementary.cend()) {
+            extra = *found;
             extra[u"unit_code_jb"_s] = unitCode;
             extra[u"unit_name"_s] = unitName;
         }
@@ -264,12 +315,7 @@ void PrintUnitLedgerPage(const QString& zhlx, const QString& beginMonth, const Q
     SetReportDataSource(u"RMDBDataSet3"_s);
     SetReportText(u"title"_s, zhlx == u"10" ? u"住房公积金单位账页"_s : u"补充住房公积金单位账页"_s);
     zkw::db::Query& q = DM->aqTemp;
-    // Compared as text: "20230701" lies after "202307", "20231001" not before "202310".
-    OpenSql(q,
-            u"select happen_date, summary, jfje, dfje, balance from tb10_day_flow where zhlx = ? and happen_date > ? "
-            u"and happen_date < ? and ifnull(summary, '') not in ('A08', 'A19', 'A20', 'A22') "
-            u"and not (summary = 'F04' and dfje > 0) order by happen_date, flow_order, jfje desc"_s,
-            {zhlx, beginMonth, monthAfter(endMonth)});
+    OpenSql(q, kLedgerPostingsSql, {zhlx, beginMonth, monthAfter(endMonth)});
     QMap<QString, qint64> totals;
     QString lastBalance;
     bool any = false;
@@ -305,13 +351,13 @@ void PrintBookkeepingStatement(const QString& zhlx, const QString& year)
     SetReportText(u"title"_s, basic ? u"职工住房公积金结存单"_s : u"职工补充住房公积金结存单"_s);
     SetReportText(u"unit_code"_s, basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account));
     SetReportText(u"unit_name"_s, SysInfo.CompanyName);
-    SetReportText(u"report_time"_s,
-                  year + u"年7月1日-"_s + QString::number(year.toInt() + 1) + u"年6月30日"_s);
+    SetReportText(u"report_time"_s, fundYearSpan(year));
     zkw::db::Query& q = DM->aqTemp;
     OpenSql(q, u"select * from "_s + statementTable(zhlx) + u" where niandu = ? order by pri_account"_s, {year});
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
+    const StatementColumns columns(q);
     for (q.first(); !q.eof(); q.next())
-        table.append(statementRow(q));
+        table.append(statementRow(q, columns));
     ShowReportPreview();
 }
 
@@ -323,4 +369,155 @@ void PrintAnnualStatement(const QString& year, const QString& deptId, const QStr
 void PrintAnnualStatementBC(const QString& year, const QString& deptId, const QString& account)
 {
     printAnnual(kAnnualBC, true, year, deptId, account);
+}
+
+namespace {
+
+using zkw::workbook::CellRange;
+using zkw::workbook::CellStyle;
+using zkw::workbook::Sheet;
+
+// Our sheet templates stand where the office program and its workbooks stood: without one nothing is written.
+const QString kNoWorkbook = u"请确保您电脑已安装EXCEL,并且模版文件存在"_s;
+
+// The save dialog, then the overwrite question; empty when the user stops. The old file stays until the new
+// one is written whole.
+QString chooseWorkbook()
+{
+    const QString file = ChooseExportFile(false, true, kExcelSaveFilter);
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo::exists(file) && AskOkCancel(u"文件已存在,要覆盖吗?"_s) != IDOK)
+        return {};
+    return file;
+}
+
+std::optional<Sheet> workbookTemplate(const QString& name)
+{
+    std::optional<Sheet> sheet = zkw::office::loadSheetTemplate(zkw::office::templatePath(SysInfo.AppPath, name));
+    if (!sheet)
+        ShowError(kNoWorkbook);
+    return sheet;
+}
+
+bool saveWorkbook(const Sheet& sheet, const QString& file)
+{
+    QString error;
+    if (zkw::workbook::writeWorkbook(sheet, file, &error))
+        return true;
+    ShowError(u"保存失败!"_s + error);
+    return false;
+}
+
+// A stored amount as a number cell; a text that is not a number stays text, an empty one leaves the cell empty.
+void putAmount(Sheet& sheet, int row, int col, const QString& stored)
+{
+    const QString text = stored.trimmed();
+    if (text.isEmpty())
+        return;
+    if (const std::optional<qint64> v = CurrencyOfTextOpt(text))
+        sheet.setNumber(row, col, double(*v) / 10000.0);
+    else
+        sheet.setText(row, col, text);
+}
+
+// The Part's alignment codes 4 (right) and 5 (vertically centred).
+CellStyle alignedRight()
+{
+    CellStyle s;
+    s.hAlign = zkw::workbook::HAlign::Right;
+    s.vAlign = zkw::workbook::VAlign::Center;
+    return s;
+}
+
+} // namespace
+
+bool ExportStatementToExcel(const QString& zhlx, const QString& year)
+{
+    const QString file = chooseWorkbook();
+    if (file.isEmpty())
+        return false;
+    std::optional<Sheet> sheet = workbookTemplate(zkw::office::kBalanceStatementTemplate);
+    if (!sheet)
+        return false;
+    zkw::ui::BusyScope busy;
+    const bool basic = zhlx == u"10";
+    sheet->setText(0, 0, basic ? u"职工住房公积金结存单"_s : u"职工补充住房公积金结存单"_s);
+    sheet->setText(1, 2, basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account));
+    sheet->setText(1, 5, SysInfo.CompanyName);
+    sheet->setText(1, 15, fundYearSpan(year));
+    const CellStyle right = alignedRight();
+    CellStyle middle;
+    middle.vAlign = zkw::workbook::VAlign::Center;
+    zkw::db::Query& q = DM->aqTemp;
+    OpenSql(q, u"select * from "_s + statementTable(zhlx) + u" where niandu = ? order by pri_account"_s, {year});
+    int r = 5; // sheet row 6; two rows a person
+    for (q.first(); !q.eof(); q.next(), r += 2) {
+        auto field = [&q](const QString& name) { return q.fieldByName(name).asString(); };
+        // Accounts stay text, so their leading zeros and all twelve digits survive.
+        sheet->setText(r, 0, field(u"pri_account"_s).trimmed());
+        sheet->setText(r + 1, 0, field(u"name"_s).trimmed());
+        for (int row : {r, r + 1}) {
+            sheet->addMerge({row, 0, row, 1});
+            sheet->setStyle(row, 0, middle);
+        }
+        putAmount(*sheet, r, 2, field(u"surplus2"_s));
+        sheet->addMerge({r, 2, r + 1, 2});
+        putAmount(*sheet, r, 3, field(u"unit_amount"_s));
+        sheet->addMerge({r, 3, r + 1, 4});
+        // January to June in the lower row, July to December in the upper, columns F to K.
+        for (int m = 1; m <= 12; ++m) {
+            const QString day = PaymentDayText(field(u"m%1"_s.arg(m)));
+            if (!day.isEmpty())
+                sheet->setText(m <= 6 ? r + 1 : r, 5 + (m - 1) % 6, day);
+        }
+        const char* totals[] = {"CUR_YEAR_REPAYNUM", "CUR_YEAR_REPAY",    "CUR_YEAR_PAY",
+                                "CUR_YEAR_DRAW",     "CUR_YEAR_INTEREST", "THIS_SURPLUS"};
+        for (int i = 0; i < 6; ++i) {
+            putAmount(*sheet, r, 11 + i, field(QString::fromLatin1(totals[i])));
+            sheet->addMerge({r, 11 + i, r + 1, 11 + i});
+        }
+        for (int col : {2, 3, 11, 12, 13, 14, 15, 16})
+            sheet->setStyle(r, col, right);
+    }
+    return saveWorkbook(*sheet, file);
+}
+
+bool ExportLedgerToExcel(const QString& zhlx, const QString& beginMonth, const QString& endMonth)
+{
+    const QString file = chooseWorkbook();
+    if (file.isEmpty())
+        return false;
+    std::optional<Sheet> sheet = workbookTemplate(zkw::office::kLedgerTemplate);
+    if (!sheet)
+        return false;
+    zkw::ui::BusyScope busy;
+    sheet->setText(0, 0, zhlx == u"10" ? u"住房公积金单位帐页"_s : u"补充住房公积金单位帐页"_s);
+    zkw::db::Query& q = DM->aqTemp;
+    OpenSql(q, kLedgerPostingsSql, {zhlx, beginMonth, monthAfter(endMonth)});
+    QMap<int, qint64> totals;
+    QString lastBalance;
+    int r = 3; // sheet row 4
+    for (q.first(); !q.eof(); q.next(), ++r) {
+        const QString day = q.fieldByName(u"happen_date"_s).asString();
+        sheet->setText(r, 0, day.mid(0, 4));
+        sheet->setText(r, 1, day.mid(4, 2));
+        sheet->setText(r, 2, day.mid(6, 2));
+        if (const PostingKind* k = kindOf(q.fieldByName(u"summary"_s).asString())) {
+            const QString amount = q.fieldByName(k->debit ? u"jfje"_s : u"dfje"_s).asString();
+            putAmount(*sheet, r, k->sheetColumn, amount);
+            totals[k->sheetColumn] += currencyOf(amount);
+        }
+        lastBalance = q.fieldByName(u"balance"_s).asString();
+        putAmount(*sheet, r, 14, lastBalance);
+    }
+    CellStyle grey;
+    grey.fill = zkw::workbook::excelColorIndexRgb(15);
+    sheet->setStyle(CellRange{r, 0, r, 14}, grey);
+    sheet->addMerge({r, 0, r, 3});
+    sheet->setText(r, 0, u"总计:"_s);
+    for (const PostingKind& k : kPostingKinds)
+        sheet->setNumber(r, k.sheetColumn, double(totals.value(k.sheetColumn)) / 10000.0);
+    putAmount(*sheet, r, 14, lastBalance);
+    return saveWorkbook(*sheet, file);
 }

@@ -31,3 +31,8 @@ QString BalanceLabelSql();
 // Rows of BalanceLabelSql.
 bool HasBalanceLabelRows();
 void PrintBalanceLabels();
+
+// The ledger page and the staff balance statement written to a workbook the user chooses (format by its
+// extension), filled from the sheet templates in Interface/. False when cancelled or not written.
+bool ExportLedgerToExcel(const QString& zhlx, const QString& beginMonth, const QString& endMonth);
+bool ExportStatementToExcel(const QString& zhlx, const QString& year);

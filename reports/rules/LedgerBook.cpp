@@ -104,41 +104,33 @@ bool ImportDayFlow(const QString& fileName, const QString& year, QString* error)
             *error = reason;
         return false;
     }
-    const QString text = DecodeLocalText(bytes);
     zkw::db::Connection& conn = DM->Conn;
     try {
         zkw::db::Transaction tx(conn);
         conn.exec(u"delete from tb10_day_flow where substr(happen_date, 1, 4) = ?"_s, {year});
         conn.exec(u"delete from TB13_PRI_MODIFY where substr(happen_date, 1, 4) = ?"_s, {year});
-        const DataLayout& flow = DataLayoutOf(DataLayoutId::DayFlow);
-        const DataLayout& change = DataLayoutOf(DataLayoutId::StaffChange);
-        const Insert flowInsert = insertOf(conn, u"tb10_day_flow"_s, flow, true);
-        const Insert changeInsert = insertOf(conn, u"TB13_PRI_MODIFY"_s, change, false);
-        zkw::db::Prepared flowStmt(conn, flowInsert.sql);
-        zkw::db::Prepared changeStmt(conn, changeInsert.sql);
+        const DataLayout* layouts[] = {&DataLayoutOf(DataLayoutId::DayFlow), &DataLayoutOf(DataLayoutId::StaffChange)};
+        const Insert inserts[] = {insertOf(conn, u"tb10_day_flow"_s, *layouts[0], true),
+                                  insertOf(conn, u"TB13_PRI_MODIFY"_s, *layouts[1], false)};
+        zkw::db::Prepared flowStmt(conn, inserts[0].sql);
+        zkw::db::Prepared changeStmt(conn, inserts[1].sql);
         const QString logTime = QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s);
-        bool changes = false;
-        int lineNo = 0;
-        for (const QStringView line : SplitTextLines(text)) {
-            ++lineNo;
-            if (!changes && line.trimmed() == u"--") {
-                changes = true;
-                continue;
-            }
-            if (IsBlankLine(line))
-                continue;
-            const DataLayout& layout = changes ? change : flow;
-            const Insert& ins = changes ? changeInsert : flowInsert;
-            QStringList fields;
-            if (!CutDataRecord(layout, line, lineNo, fields, reason))
-                throw std::runtime_error(reason.toStdString());
-            QVariantList values;
-            for (int i : ins.fields)
-                values << (layout.fields[i].type == DataFieldType::Number ? NumberValue(fields[i]) : QVariant(fields[i]));
-            if (!changes)
-                values << logTime;
-            (changes ? changeStmt : flowStmt).exec(values);
-        }
+        QVariantList values;
+        const bool read = ScanLedgerFile(
+            bytes,
+            [&](int section, int, const QStringList& fields) {
+                const DataLayout& layout = *layouts[section];
+                values.clear();
+                for (int i : inserts[section].fields)
+                    values << (layout.fields[i].type == DataFieldType::Number ? NumberValue(fields[i])
+                                                                              : QVariant(fields[i]));
+                if (section == 0)
+                    values << logTime;
+                (section == 0 ? flowStmt : changeStmt).exec(values);
+            },
+            reason);
+        if (!read)
+            throw std::runtime_error(reason.toStdString());
         tx.commit();
         return true;
     } catch (const std::exception& e) {

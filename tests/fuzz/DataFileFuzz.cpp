@@ -1,6 +1,6 @@
 // Fuzz driver for the centre's data file reader: the first byte picks the kind, the rest is the file.
 // Every record the reader accepts is also turned into its table row, both from the collected fields and
-// straight from the scanner's views (the import's way).
+// straight from the scanner's views (the import's way). A first byte of 9 (mod 10) reads the ledger file.
 
 #include "DataFiles.h"
 
@@ -15,7 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DataFileKind::DWZHNew,     DataFileKind::DWZHDetail, DataFileKind::ZGZH,
         DataFileKind::ZGZHDetail,  DataFileKind::ZLLogsHJ,   DataFileKind::ZLLogsBJ,
         DataFileKind::ZLLogsHJ_YQ, DataFileKind::ZLLogs,     DataFileKind::JSTZList};
-    const DataFileKind kind = kinds[data[0] % (sizeof kinds / sizeof kinds[0])];
+    constexpr int kKinds = sizeof kinds / sizeof kinds[0];
+    if (data[0] % (kKinds + 1) == kKinds) {
+        QString error;
+        qsizetype cells = 0;
+        ScanLedgerFile(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)),
+                       [&cells](int, int, const QStringList& fields) { cells += fields.size(); }, error);
+        return 0;
+    }
+    const DataFileKind kind = kinds[data[0] % (kKinds + 1)];
     DataFileContents contents;
     QString error;
     if (!ParseDataFile(QByteArrayView(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)), kind,

@@ -167,6 +167,19 @@ def datafile_seeds(out):
     for name, (kind, lines) in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(bytes([kind]) + b"\xef\xbb\xbf" + "\r\n".join(lines).encode("utf-8") + b"\r\n")
+    # The ledger file (9): day flow, "--", staff changes; one in GB18030 without a mark, one with a bad amount.
+    flow = fixed([("10", 2), ("887460931205", 12), ("0", 13), ("1200.50", 13), ("20240105", 8), ("F01", 8),
+                  ("汇缴", 16), ("1200.50", 13), ("3", 6), ("V001", 8), ("0000000000000001", 16)])
+    change = fixed([("10", 2), ("123456780205", 12), ("202401", 6), ("20240105", 8), ("100", 13), ("0", 13),
+                    ("0", 13), ("F01", 3), ("887460931205", 12), ("600", 13), ("0000000000000001", 16)])
+    ledgers = {
+        "ledger": "\r\n".join([flow, flow, "--", change]).encode("gb18030"),
+        "ledger_no_changes": "\n".join([flow, "--"]).encode("utf-8"),
+        "ledger_bad_amount": flow.replace("1200.50", "12x0.50", 1).encode("utf-8"),
+    }
+    for name, body in ledgers.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(bytes([9]) + body)
 
 
 def text_replies_seeds(out):

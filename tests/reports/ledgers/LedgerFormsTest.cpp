@@ -18,6 +18,7 @@
 #include "StatementForms.h"
 #include "Catalogue.h"
 #include "Statements.h"
+#include "LedgerFixture.h"
 #include "Workbook.h"
 
 #include <QAction>
@@ -420,4 +421,43 @@ TEST_F(LedgerForms, TheStatementChooserOpensPagesAndItsHiddenButtonTheAnnualStat
     });
     f->Button2->click();
     EXPECT_EQ(opened, "TfZKW_JCD");
+}
+
+TEST_F(LedgerForms, TheLedgerBookExportsBothDocumentsToTheChosenWorkbook)
+{
+    ScopedClock clock(QDateTime::currentDateTime());
+    CopyLedgerSheetTemplates(SysInfo.AppPath);
+    const QString year = QString::number(Today().year());
+    const QString now = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss");
+    exec("insert into tb10_day_flow (zhlx, happen_date, summary, dfje, balance, logtime) values ('10', ?, 'F01', 5, 5, ?)",
+         {year + "0105", now});
+    exec("insert into TB20_ZKWJCD (niandu, pri_account, name, logtime) values (?, '000000001205', '张三', ?)",
+         {QString::number(Today().year() - 1), now});
+    auto f = open<TfZhangCe>();
+    f->edtStart->setText(year + "01");
+    f->edtEnd->setText(year + "01");
+    const QString ledger = dir.file("ledger.xlsx"), statement = dir.file("statement.xls");
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({ledger}, FileDialogKind::Save);
+        f->BitBtn3->click();
+    }
+    auto sheet = zkw::workbook::readWorkbook(ledger);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text(3, 0), year);
+    EXPECT_EQ(sheet->text(3, 4), "5");
+    EXPECT_EQ(sheet->text(4, 0), "总计:");
+    EXPECT_EQ(f->State, "off");
+    f->rbJCD->setChecked(true);
+    f->edtYear->setText(QString::number(Today().year() - 1));
+    {
+        ScriptedUi ui;
+        ui.expectFileDialog({statement}, FileDialogKind::Save);
+        f->BitBtn3->click();
+        EXPECT_TRUE(ui.reports().isEmpty());
+    }
+    sheet = zkw::workbook::readWorkbook(statement);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->text(5, 0), "000000001205");
+    EXPECT_EQ(sheet->text(6, 0), "张三");
 }

@@ -1,6 +1,7 @@
 // The ledger page, the balance statements and the unit statement download's rules.
 
 #include "Catalogue.h"
+#include "LedgerFixture.h"
 #include "LedgerPrints.h"
 #include "PrintsFixture.h"
 #include "Statements.h"
@@ -28,9 +29,7 @@ protected:
     void flow(const QString& day, const QString& code, const QString& jf, const QString& df, const QString& balance,
               const QString& order = "1", const QString& zhlx = "10")
     {
-        exec("insert into tb10_day_flow (zhlx, unit_code, jfje, dfje, happen_date, summary, balance, flow_order) "
-             "values (?, '123456789205', ?, ?, ?, ?, ?, ?)",
-             {zhlx, jf, df, day, code, balance, order});
+        InsertDayFlow(dm->Conn, day, code, jf, df, balance, order, zhlx);
     }
     void statement(const QString& table, const QString& account, const QString& empid, const QString& m1,
                    const QString& interest = "12.345", const QString& year = "2023")
