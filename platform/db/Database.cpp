@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,8 +72,17 @@ struct Statement {
         if (stmt)
             bind(params);
     }
+    // A statement prepared before and reset, or prepared now when there is none.
+    Statement(sqlite3* d, sqlite3_stmt* reused, const QByteArray& sql, const Params& params) : db(d), stmt(reused)
+    {
+        if (!stmt)
+            prepare(sql, nullptr);
+        if (stmt)
+            bind(params);
+    }
     // Prepared only; the values are bound later (Prepared).
-    Statement(sqlite3* d, const QByteArray& sql, const char* from) : db(d)
+    Statement(sqlite3* d, const QByteArray& sql, const char* from) : db(d) { prepare(sql, from); }
+    void prepare(const QByteArray& sql, const char* from)
     {
         const char* start = from ? from : sql.constData();
         const char* end = sql.constData() + sql.size();
@@ -224,6 +234,9 @@ void Connection::open(const QString& path, bool mustExist, bool readOnly)
 
 void Connection::close()
 {
+    for (sqlite3_stmt* st : std::as_const(scalarCache_))
+        sqlite3_finalize(st);
+    scalarCache_.clear();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -383,11 +396,23 @@ void Connection::execScript(const QString& sql)
 QVariant Connection::scalar(const QString& sql, const Params& params)
 {
     checkUsable();
+    // Lookups run once per row of a list: each text is compiled once and its statement kept, reset, for
+    // the next call. Taken out while in use, so a failure finalises it rather than caching it.
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* reused = scalarCache_.take(text);
+    if (reused)
+        sqlite3_clear_bindings(reused);
     try {
-        Statement st(db_, sql.toUtf8(), nullptr, params);
+        Statement st(db_, reused, text, params);
+        QVariant value;
         if (st.stmt && st.step())
-            return st.column(0);
-        return {};
+            value = st.column(0);
+        if (st.stmt) {
+            sqlite3_reset(st.stmt);
+            if (scalarCache_.size() < kScalarCacheSize)
+                scalarCache_.insert(text, std::exchange(st.stmt, nullptr));
+        }
+        return value;
     } catch (...) {
         statementFailed();
         throw;

@@ -96,11 +96,13 @@ public:
     void statementFailed();
 
 private:
+    static constexpr int kScalarCacheSize = 64;
     sqlite3* db_ = nullptr;
     QString path_;
     QString password_;
     int depth_ = 0;
     bool lost_ = false;
+    QHash<QByteArray, sqlite3_stmt*> scalarCache_; // reset statements of scalar(), by their text
 };
 
 // True for an insert or update refused by a unique index or primary key.

@@ -46,6 +46,42 @@ TEST_F(DbTest, DoubleQuotedLiteralsAreRefused)
     EXPECT_THROW(conn.exec("select * from emp where name = \"张三\""), Error);
 }
 
+// scalar() keeps its compiled statements: a later call with the same text sees new values and a changed
+// schema, a failed call is not kept, a call with missing values binds nothing of the one before, and
+// compaction or closing is not held up by them.
+TEST_F(DbTest, RepeatedScalarsSeeTheDataAsItIsNow)
+{
+    const QString byAcc = "select name from emp where acc = ?";
+    EXPECT_EQ(conn.scalar(byAcc, {"000000000012"}).toString(), "张三");
+    conn.exec("update emp set name = '张三丰' where acc = '000000000012'");
+    EXPECT_EQ(conn.scalar(byAcc, {"000000000012"}).toString(), "张三丰");
+    EXPECT_FALSE(conn.scalar(byAcc, {"999"}).isValid());
+    EXPECT_THROW(conn.scalar(byAcc), Error); // a value missing: refused, the old one is not reused
+    EXPECT_EQ(conn.scalar(byAcc, {"000000000013"}).toString(), "李四");
+
+    conn.execScript("drop table emp; create table emp (acc text, name text);"
+                    "insert into emp values ('000000000012', '新表');");
+    EXPECT_EQ(conn.scalar(byAcc, {"000000000012"}).toString(), "新表");
+    conn.exec("drop table emp");
+    EXPECT_THROW(conn.scalar(byAcc, {"000000000012"}), Error);
+    conn.exec("create table emp (acc text, name text)");
+    EXPECT_FALSE(conn.scalar(byAcc, {"000000000012"}).isValid());
+
+    // More texts than are kept, then a transaction and a vacuum over them.
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(conn.scalar(QStringLiteral("select %1 + ?").arg(i), {1}).toInt(), i + 1);
+    {
+        Transaction tx(conn);
+        conn.exec("insert into emp values ('1', 'a')");
+        EXPECT_EQ(conn.scalar("select count(*) from emp").toInt(), 1);
+        tx.commit();
+    }
+    EXPECT_NO_THROW(conn.exec("vacuum"));
+    conn.close();
+    conn.open(tmp.file("t.db"));
+    EXPECT_EQ(conn.scalar(byAcc, {"1"}).toString(), "a");
+}
+
 TEST_F(DbTest, NewFileIsPrivate)
 {
     struct stat st {};
