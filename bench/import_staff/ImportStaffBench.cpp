@@ -220,6 +220,7 @@ Fixture& fixture()
 bool bareInsert(const QString& db, const std::map<QString, BareRows>& tables)
 {
     sqlite3* h = nullptr;
+    // Opened without per-call locking, as the program's connections are.
     if (sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
         return false;
