@@ -138,15 +138,19 @@ public:
         else if (!roster_.departments.contains(r.dept))
             return QStringLiteral("Excel中第%1条记录的部门编号不存在！\n请先到\"部门设定\"中添加编号为%2的部门后再进行导入！")
                 .arg(no, r.dept);
-        link(r.dept, r.empid);
+        const QByteArray empid = r.empid.toUtf8();
+        link(r.dept, r.empid, empid);
         const QString twin = SuppAccountOf(r.account);
         if (roster_.heldByOthers(r.empid, r.account, twin))
             return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, r.empid);
         bool taken = false;
         for (const QString& a : {r.account, twin}) {
             const auto rows = roster_.rowsOfAccount.value(a);
-            for (qint64 rowid : rows)
-                setNumber_.exec({r.empid, rowid});
+            for (qint64 rowid : rows) {
+                setNumber_.bindText(1, empid);
+                setNumber_.bindInteger(2, rowid);
+                setNumber_.run();
+            }
             if (!rows.isEmpty()) {
                 roster_.numberTaken(a, r.empid);
                 taken = true;
@@ -175,15 +179,22 @@ private:
         return keys;
     }
 
-    void link(const QString& dept, const QString& empid)
+    void link(const QString& dept, const QString& empid, const QByteArray& empidUtf8)
     {
+        const QByteArray deptUtf8 = dept.toUtf8();
         auto it = roster_.linksOfEmpid.find(empid);
         if (it != roster_.linksOfEmpid.end() && !it->isEmpty()) {
-            for (qint64 rowid : *it)
-                linkDept_.exec({dept, rowid});
+            for (qint64 rowid : *it) {
+                linkDept_.bindText(1, deptUtf8);
+                linkDept_.bindInteger(2, rowid);
+                linkDept_.run();
+            }
             return;
         }
-        addLink_.exec({dept, empid, ++roster_.lastOrder});
+        addLink_.bindText(1, deptUtf8);
+        addLink_.bindText(2, empidUtf8);
+        addLink_.bindInteger(3, ++roster_.lastOrder);
+        addLink_.run();
         roster_.linksOfEmpid[empid] << sqlite3_last_insert_rowid(conn_.handle());
     }
 

@@ -220,7 +220,9 @@ Fixture& fixture()
 bool bareInsert(const QString& db, const std::map<QString, BareRows>& tables)
 {
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    // Opened without per-call locking, as the program's connections are.
+    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         return false;
     bool ok = sqlite3_exec(h, "begin; delete from tb01_private_basic; delete from tb02_private;", nullptr, nullptr,
                            nullptr) == SQLITE_OK;

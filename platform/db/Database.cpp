@@ -207,8 +207,11 @@ void Connection::open(const QString& path, bool mustExist, bool readOnly)
         ::close(fd);
     }
     sqlite3* db = nullptr;
-    const int rc =
-        sqlite3_open_v2(native.constData(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+    // A connection and its statements are used by one thread at a time, so SQLite's per-call locking of
+    // the connection is only cost.
+    const int rc = sqlite3_open_v2(native.constData(), &db,
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? lastError(db) : QStringLiteral("out of memory");
         sqlite3_close(db);
