@@ -222,6 +222,9 @@ void Connection::open(const QString& path, bool mustExist, bool readOnly)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    // Lists look up a name or a code per row: with the default 2 MB cache those lookups read the same
+    // pages from the file again and again once the staff tables outgrow it.
+    sqlite3_exec(db, "pragma cache_size = -32768", nullptr, nullptr, nullptr);
     db_ = db;
     path_ = path;
     depth_ = 0;
