@@ -72,8 +72,10 @@ struct Statement {
         if (stmt)
             bind(params);
     }
-    // A statement prepared before and reset, or prepared now when there is none.
-    Statement(sqlite3* d, sqlite3_stmt* reused, const QByteArray& sql, const Params& params) : db(d), stmt(reused)
+    // A statement prepared before and reset, or prepared now when there is none. Delegating first, so that
+    // a failure to prepare or bind still finalises the statement.
+    Statement(sqlite3* d, sqlite3_stmt* reused) : db(d), stmt(reused) {}
+    Statement(sqlite3* d, sqlite3_stmt* reused, const QByteArray& sql, const Params& params) : Statement(d, reused)
     {
         if (!stmt)
             prepare(sql, nullptr);
