@@ -31,24 +31,18 @@ struct Fixture {
         SysInfo.Account = QStringLiteral("887460931205");
         dm = zkwbench::openTemplateDatabase(dir);
         zkw::db::Connection& conn = dm->Conn;
-        zkw::db::Transaction tx(conn);
         zkw::db::Prepared entry(conn, QStringLiteral(
             "insert into RPT_BJ (operid, workdate, zhlx, pri_account, bjyy, datefrom1, dateto1, jcbl1, ybje1, bjhj1, "
             "bjhe, Flag_ZL) values (?, ?, '10', ?, ?, '202401', '202403', 0.12, 300, 900, 900, '1')"));
-        zkw::db::Prepared priv(conn, QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name) "
-                                                    "values ('10', ?, ?, ?)"));
         zkw::db::Prepared emp(conn, QStringLiteral("insert into employee (empid, pri_account) values (?, ?)"));
-        for (int i = 0; i < kEntries; ++i) {
-            const QString account = QString::number(100000000 + i) + QStringLiteral("205");
-            const QString day = QStringLiteral("2024%1%2")
-                                    .arg(1 + i % 12, 2, 10, QChar(u'0'))
-                                    .arg(1 + i % 28, 2, 10, QChar(u'0'));
-            entry.exec({QString::number(i), day, account, QString::number(1 + i % 6)});
-            priv.exec({account, account, QStringLiteral("职工%1").arg(i)});
-            if (i % 2 == 0)
-                emp.exec({QString::number(i), account});
-        }
-        tx.commit();
+        zkwbench::seedStaff(conn, {.count = kEntries, .more = [&](int i, const QString& account) {
+                                       const QString day = QStringLiteral("2024%1%2")
+                                                               .arg(1 + i % 12, 2, 10, QChar(u'0'))
+                                                               .arg(1 + i % 28, 2, 10, QChar(u'0'));
+                                       entry.exec({QString::number(i), day, account, QString::number(1 + i % 6)});
+                                       if (i % 2 == 0)
+                                           emp.exec({QString::number(i), account});
+                                   }});
         LoadCodeListsFrom(dm->aqTemp);
     }
 };

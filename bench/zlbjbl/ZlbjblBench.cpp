@@ -30,19 +30,12 @@ struct Fixture {
         SysInfo.Account = QStringLiteral("887460931205");
         ZLHBJInfo.sZHLX = QStringLiteral("10");
         dm = zkwbench::openTemplateDatabase(dir);
-        zkw::db::Connection& conn = dm->Conn;
-        zkw::db::Transaction tx(conn);
-        zkw::db::Prepared basic(conn, QStringLiteral("insert into tb01_private_basic (pri_account, id_card_num, name) "
-                                                     "values (?, ?, ?)"));
-        zkw::db::Prepared priv(conn, QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, "
-                                                    "hj_state, month_pay) values ('10', ?, ?, ?, '010', 600)"));
-        for (int i = 0; i < kStaff; ++i) {
-            const QString account = QString::number(100000000 + i) + QStringLiteral("205");
-            const QString name = QStringLiteral("职工%1").arg(i);
-            basic.exec({account, QStringLiteral("44030119700101%1").arg(i % 10000, 4, 10, QChar(u'0')), name});
-            priv.exec({account, account, name});
-        }
-        tx.commit();
+        zkwbench::seedStaff(dm->Conn, {.count = kStaff,
+                                       .privateColumns = QStringLiteral(", hj_state, month_pay"),
+                                       .privateValues = QStringLiteral(", '010', 600"),
+                                       .idCard = [](int i) {
+                                           return QStringLiteral("44030119700101%1").arg(i % 10000, 4, 10, QChar(u'0'));
+                                       }});
     }
 };
 

@@ -11,6 +11,9 @@
 #include "TextUtils.h"
 #include "YJCECal.h"
 
+#include <memory>
+#include <optional>
+
 using zkw::db::Query;
 
 bool JstzBatchRecalc = false;
@@ -161,16 +164,8 @@ QString personName(TDM& dm, const QString& account)
     return {};
 }
 
-// A field's text, empty when the screen's select did not bring the column.
-QString text(Query& q, const char* field)
+QString calcValue(TDM& dm, const QString& query, const CalcField& f, const QString& v)
 {
-    const int i = q.fieldIndex(QString::fromLatin1(field));
-    return i < 0 ? QString() : q.field(i).asString();
-}
-
-QString calcValue(TDM& dm, const QString& query, const CalcField& f, Query& q)
-{
-    const QString v = text(q, f.source);
     switch (f.rule) {
     case Calc::Code:
     case Calc::StaffNumber:
@@ -194,6 +189,124 @@ QString calcValue(TDM& dm, const QString& query, const CalcField& f, Query& q)
     }
     return {};
 }
+
+// The names of one table's accounts as personName's lookup finds them: the first row of each account, its
+// name invalid when NULL.
+QHash<QString, QVariant> namesOf(TDM& dm, const char* key, const char* table)
+{
+    QHash<QString, QVariant> names;
+    Query q(&dm.Conn);
+    q.open(QStringLiteral("select %1, name from %2 where typeof(%1) = 'text' order by rowid")
+               .arg(QLatin1String(key), QLatin1String(table)));
+    names.reserve(q.recordCount());
+    for (int row = 0; row < q.recordCount(); ++row) {
+        const QString account = q.value(row, 0).toString();
+        if (!names.contains(account))
+            names.insert(account, q.value(row, 1));
+    }
+    return names;
+}
+
+// The calculated fields of one query. While the query is being opened, the positions of the fields, the
+// texts already worked out, and (once the list is long) every person's name read in one pass are kept, so
+// that a row costs hash look-ups rather than statements; they are dropped when the open ends, and a row
+// computed later (after a post) reads everything afresh.
+class QueryCalcs : public zkw::db::QueryListener {
+public:
+    QueryCalcs(TDM& dm, Query& q, const QueryCalc& calc)
+        : dm_(dm), q_(&q), name_(QString::fromLatin1(calc.query)), calc_(calc)
+    {
+        q.addListener(this);
+    }
+    ~QueryCalcs() override
+    {
+        if (q_)
+            q_->removeListener(this);
+    }
+
+    void queryEvent(Query&, zkw::db::QueryEvent event, int) override
+    {
+        using zkw::db::QueryEvent;
+        if (event == QueryEvent::Destroyed)
+            q_ = nullptr;
+        if (event == QueryEvent::Opening || event == QueryEvent::Opened || event == QueryEvent::Closed) {
+            opening_ = event == QueryEvent::Opening;
+            fields_.clear();
+            texts_.clear();
+            names_ = {};
+            lookups_ = 0;
+        }
+    }
+
+    void fill(Query& row)
+    {
+        if (!opening_) {
+            for (const CalcField& f : calc_.fields)
+                row.fieldByName(QString::fromLatin1(f.field)).setValue(value(f, sourceText(row, fieldOf(row, f.source))));
+            return;
+        }
+        if (fields_.isEmpty())
+            for (const CalcField& f : calc_.fields) {
+                fields_.append(fieldOf(row, f.field));
+                fields_.append(fieldOf(row, f.source));
+                texts_.append(QHash<QString, QString>());
+            }
+        int i = 0;
+        for (const CalcField& f : calc_.fields) {
+            const QString v = sourceText(row, fields_[2 * i + 1]);
+            QString result;
+            if (f.rule == Calc::PersonName) {
+                result = name(v);
+            } else {
+                QHash<QString, QString>& known = texts_[i];
+                const auto it = known.constFind(v);
+                result = it != known.cend() ? *it : *known.insert(v, value(f, v));
+            }
+            row.field(fields_[2 * i]).setValue(result);
+            ++i;
+        }
+    }
+
+private:
+    // Statements per row are cheaper for a short list than reading whole tables.
+    static constexpr int kLookupsBeforeTables = 64;
+
+    static int fieldOf(Query& q, const char* field) { return q.fieldIndex(QString::fromLatin1(field)); }
+    // A field's text, empty when the screen's select did not bring the column.
+    static QString sourceText(Query& q, int i) { return i < 0 ? QString() : q.field(i).asString(); }
+
+    QString value(const CalcField& f, const QString& v) { return calcValue(dm_, name_, f, v); }
+
+    QString name(const QString& account)
+    {
+        if (++lookups_ <= kLookupsBeforeTables)
+            return personName(dm_, account);
+        if (account.size() == 5)
+            return lookup(names_.anolog, "anolog_account", "tb_anolog", account).toString();
+        const QVariant v = lookup(names_.staff, "pri_account", "tb02_private", account);
+        return v.isValid() ? v.toString() : lookup(names_.changes, "pri_account", "RPT_BG", account).toString();
+    }
+
+    QVariant lookup(std::optional<QHash<QString, QVariant>>& names, const char* key, const char* table,
+                    const QString& account)
+    {
+        if (!names)
+            names = namesOf(dm_, key, table);
+        return names->value(account);
+    }
+
+    TDM& dm_;
+    Query* q_;
+    QString name_;
+    const QueryCalc& calc_;
+    bool opening_ = false;
+    QVector<int> fields_; // per calculated field: its own position, its source's
+    QVector<QHash<QString, QString>> texts_; // per calculated field: source text -> text
+    struct {
+        std::optional<QHash<QString, QVariant>> anolog, staff, changes;
+    } names_;
+    int lookups_ = 0;
+};
 
 // MonthlyDeposit of the account helpers (which build on this library): the deposit in fen with the
 // parameters of the unit's last remittance month of that account type.
@@ -314,10 +427,8 @@ void InstallDatasetRules(TDM& dm)
             continue;
         for (const CalcField& f : c.fields)
             q->addCalcField(QString::fromLatin1(f.field));
-        q->setOnCalcFields([&dm, name, &c](Query& row) {
-            for (const CalcField& f : c.fields)
-                row.fieldByName(QString::fromLatin1(f.field)).setValue(calcValue(dm, name, f, row));
-        });
+        auto calcs = std::make_shared<QueryCalcs>(dm, *q, c);
+        q->setOnCalcFields([calcs](Query& row) { calcs->fill(row); });
     }
     dm.aqJSTZ.setBeforePost([&dm](Query& q) { jstzBeforePost(dm, q); });
     dm.aqJSTZ.setAfterPost([](Query&) { jstzAfterPost(); });

@@ -67,18 +67,18 @@ struct Statement {
     const char* tail = nullptr;
 
     // `from` walks a script statement by statement; without it the text must hold one statement only.
-    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params) : Statement(d, sql, from)
+    Statement(sqlite3* d, const QByteArray& sql, const char* from, const Params& params)
+        : Statement(d, nullptr, sql, from, params)
     {
-        if (stmt)
-            bind(params);
     }
     // A statement prepared before and reset, or prepared now when there is none. Delegating first, so that
     // a failure to prepare or bind still finalises the statement.
     Statement(sqlite3* d, sqlite3_stmt* reused) : db(d), stmt(reused) {}
-    Statement(sqlite3* d, sqlite3_stmt* reused, const QByteArray& sql, const Params& params) : Statement(d, reused)
+    Statement(sqlite3* d, sqlite3_stmt* reused, const QByteArray& sql, const char* from, const Params& params)
+        : Statement(d, reused)
     {
         if (!stmt)
-            prepare(sql, nullptr);
+            prepare(sql, from);
         if (stmt)
             bind(params);
     }
@@ -411,7 +411,7 @@ QVariant Connection::scalar(const QString& sql, const Params& params)
     if (reused)
         sqlite3_clear_bindings(reused);
     try {
-        Statement st(db_, reused, text, params);
+        Statement st(db_, reused, text, nullptr, params);
         QVariant value;
         if (st.stmt && st.step())
             value = st.column(0);
@@ -727,7 +727,7 @@ char* RowStore::reserve(qsizetype bytes)
     return p;
 }
 
-void RowStore::appendFromStatement(sqlite3_stmt* stmt, int first, int count)
+void RowStore::appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls)
 {
     // Texts stay where SQLite keeps them until the next step, so the row is measured, then copied once.
     CellBytes cells[64];
@@ -742,10 +742,11 @@ void RowStore::appendFromStatement(sqlite3_stmt* stmt, int first, int count)
         c[i] = cellOfStatement(stmt, first + i);
         bytes += c[i].encodedSize();
     }
-    char* start = reserve(bytes);
+    char* start = reserve(bytes + nulls);
     char* p = start;
     for (int i = 0; i < count; ++i)
         p = c[i].write(p);
+    std::memset(p, TagNull, size_t(nulls));
     rows_.append(start);
 }
 
@@ -755,22 +756,63 @@ void RowStore::append(const QVector<QVariant>& values)
     replace(size() - 1, values);
 }
 
+namespace {
+
+// Values as cells, measured before they are written.
+struct CellsOfValues {
+    std::vector<CellBytes> cells;
+    std::vector<QByteArray> keep;
+    qsizetype bytes = 0;
+
+    explicit CellsOfValues(const QVector<QVariant>& values) : keep(size_t(values.size()))
+    {
+        cells.reserve(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            cells.push_back(cellOfValue(values[i], keep[size_t(i)]));
+            bytes += cells.back().encodedSize();
+        }
+    }
+    void write(char* p) const
+    {
+        for (const CellBytes& c : cells)
+            p = c.write(p);
+    }
+};
+
+} // namespace
+
 void RowStore::replace(int row, const QVector<QVariant>& values)
 {
-    std::vector<CellBytes> cells;
-    std::vector<QByteArray> keep(size_t(values.size()));
-    cells.reserve(size_t(values.size()));
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        cells.push_back(cellOfValue(values[i], keep[size_t(i)]));
-        bytes += cells.back().encodedSize();
-    }
+    const CellsOfValues cells(values);
     // The old bytes stay unused in their block until the query is reopened.
-    char* start = reserve(std::max<qsizetype>(bytes, 1));
-    char* p = start;
-    for (const CellBytes& c : cells)
-        p = c.write(p);
+    char* start = reserve(std::max<qsizetype>(cells.bytes, 1));
+    cells.write(start);
     rows_[row] = start;
+}
+
+void RowStore::replaceTail(int row, int first, const QVector<QVariant>& values)
+{
+    const char* old = rows_[row];
+    const char* head = old;
+    for (int i = 0; i < first; ++i)
+        head = skipCell(head);
+    const char* end = head;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        end = skipCell(end);
+    const CellsOfValues cells(values);
+    char* const block = blocks_.empty() ? nullptr : blocks_.back().get();
+    if (block && end > old && end == block + blockUsed_ && head >= block &&
+        (head - block) + cells.bytes <= blockSize_) {
+        // The row read last (a query being opened): its tail is rewritten where it stands.
+        blockUsed_ = (head - block) + cells.bytes;
+        cells.write(block + (head - block));
+        return;
+    }
+    const qsizetype kept = head - old;
+    char* start = reserve(std::max<qsizetype>(kept + cells.bytes, 1));
+    std::memcpy(start, old, size_t(kept));
+    rows_[row] = start;
+    cells.write(start + kept);
 }
 
 void RowStore::remove(int row) { rows_.remove(row); }
@@ -843,8 +885,8 @@ QVariant Field::value() const
     q_.requireActive();
     if (q_.state_ == DataSetState::Edit || q_.state_ == DataSetState::Insert)
         return q_.editBuffer_.value(index_);
-    if (q_.inCalc_)
-        return q_.calcRow_.value(index_);
+    if (q_.inCalc_ && q_.isCalc(index_))
+        return q_.calcRow_.value(index_ - q_.storedCount_);
     if (q_.cur_ < 0)
         return {};
     return q_.store_.value(q_.cur_, index_);
@@ -933,7 +975,7 @@ void Field::setValue(const QVariant& v)
     if (q_.state_ != DataSetState::Edit && q_.state_ != DataSetState::Insert) {
         // The calc hook fills calculated fields in browse state.
         if (q_.isCalc(index_) && q_.inCalc_) {
-            q_.calcRow_[index_] = v;
+            q_.calcRow_[index_ - q_.storedCount_] = v;
             return;
         }
         if (q_.isCalc(index_) && q_.cur_ >= 0) {
@@ -1043,14 +1085,8 @@ int Query::open()
         // One pass: each row is stored, its calculated fields filled and its listeners told as it is read.
         while (st.step()) {
             const int row = store_.size();
-            if (calc) {
-                QVector<QVariant> values(names_.size());
-                for (int i = first; i < cols; ++i)
-                    values[i - first] = st.column(i);
-                store_.append(values);
-            } else {
-                store_.appendFromStatement(st.stmt, first, cols - first);
-            }
+            // The calculated cells start empty; computeCalc writes them after the row's stored cells.
+            store_.appendFromStatement(st.stmt, first, cols - first, calc ? int(calcNames_.size()) : 0);
             rowIds_.append(editable ? sqlite3_column_int64(st.stmt, 0) : 0);
             ids_.append(nextId_++);
             if (calc)
@@ -1074,7 +1110,10 @@ void Query::computeCalc(int row)
         return;
     const int saved = cur_;
     cur_ = row;
-    calcRow_ = store_.row(row, names_.size());
+    // Only the calculated cells are read and written; the hook reads the stored ones from the row itself.
+    calcRow_.resize(names_.size() - storedCount_);
+    for (int i = storedCount_; i < names_.size(); ++i)
+        calcRow_[i - storedCount_] = store_.value(row, i);
     inCalc_ = true;
     try {
         onCalc_(*this);
@@ -1085,7 +1124,7 @@ void Query::computeCalc(int row)
     }
     inCalc_ = false;
     cur_ = saved;
-    store_.replace(row, calcRow_);
+    store_.replaceTail(row, storedCount_, calcRow_);
     calcRow_.clear();
 }
 

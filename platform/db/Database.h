@@ -192,10 +192,13 @@ public:
 
     void clear();
     int size() const { return int(rows_.size()); }
-    // Columns [first, first + count) of the statement's current row.
-    void appendFromStatement(sqlite3_stmt* stmt, int first, int count);
+    // Columns [first, first + count) of the statement's current row, then `nulls` empty cells.
+    void appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls = 0);
     void append(const QVector<QVariant>& values);
     void replace(int row, const QVector<QVariant>& values);
+    // The row's last values.size() cells, from column first on, take these values; the cells before are
+    // kept as bytes.
+    void replaceTail(int row, int first, const QVector<QVariant>& values);
     void remove(int row);
     // newToOld[i] is the row that moves to position i.
     void reorder(const QVector<int>& newToOld);
@@ -343,7 +346,7 @@ private:
     int storedCount_ = 0;
     QStringList calcNames_;
     RowStore store_;
-    QVector<QVariant> calcRow_; // the row whose calculated fields are being filled
+    QVector<QVariant> calcRow_; // the calculated fields of the row being filled
     bool inCalc_ = false;
     QVector<qint64> rowIds_;
     QVector<int> ids_;

@@ -105,6 +105,44 @@ TEST_F(DatasetRulesTest, NamesOfSupplementaryPaymentPersons)
               QStringList{"新参加工作补缴"});
 }
 
+TEST_F(DatasetRulesTest, NamesOfALongListAsOfAShortOne)
+{
+    // A long list reads the names of whole tables once; each account keeps the name its own lookup gives.
+    exec(QStringLiteral(
+        "insert into tb_anolog (anolog_account, name) values ('12345', '模拟户');"
+        "insert into tb_anolog (anolog_account, name) values ('12345', '模拟户二');"
+        "insert into tb02_private (zhlx, pri_account, name) values ('10', '887461001205', '王小明');"
+        "insert into tb02_private (zhlx, pri_account, name) values ('20', '887461001205', '王小明二');"
+        "insert into tb02_private (zhlx, pri_account, name) values ('10', '887461003205', null);"
+        "insert into tb02_private (zhlx, pri_account, name) values ('10', '887461003205', '不取');"
+        "insert into tb02_private (zhlx, pri_account, name) values ('10', '', '空账号');"
+        "insert into RPT_BG (pri_account, name) values ('887461003205', '变更名');"
+        "insert into RPT_BG (pri_account, name) values ('887461002205', '李华');"
+        "insert into RPT_BG (pri_account, name) values ('887461002205', '李华二');"));
+    const QStringList accounts = {QStringLiteral("12345"),        QStringLiteral("887461001205"),
+                                  QStringLiteral("887461003205"), QStringLiteral("887461002205"),
+                                  QStringLiteral("887469999205"), QStringLiteral("54321"),
+                                  QString()};
+    const QStringList names = {QStringLiteral("模拟户"), QStringLiteral("王小明"), QStringLiteral("变更名"),
+                               QStringLiteral("李华"),   QString(),                QString(),
+                               QStringLiteral("空账号")};
+    const auto listOf = [&](int filler) {
+        exec(QStringLiteral("delete from RPT_BJ;"));
+        for (int i = 0; i < filler; ++i)
+            dm->Conn.exec(QStringLiteral("insert into RPT_BJ (workdate, zhlx, pri_account) values ('20260301', '10', ?)"),
+                          {QStringLiteral("8874%1205").arg(i, 5, 10, QChar(u'0'))});
+        for (const QString& a : accounts)
+            dm->Conn.exec(QStringLiteral("insert into RPT_BJ (workdate, zhlx, pri_account) values ('20260301', '10', ?)"),
+                          {a.isNull() ? QStringLiteral("") : a});
+        return calc(dm->aqBJ, QStringLiteral("select * from RPT_BJ order by rowid"), "name").mid(filler);
+    };
+    EXPECT_EQ(listOf(0), names);
+    EXPECT_EQ(listOf(200), names);
+    // A list opened again reads the names afresh.
+    exec(QStringLiteral("update tb02_private set name = '改名' where name = '王小明';"));
+    EXPECT_EQ(listOf(200).at(1), QStringLiteral("改名"));
+}
+
 TEST_F(DatasetRulesTest, PaymentLogTexts)
 {
     for (const char* code : {"", "0000", "0001", "00CS", "2222", "9999"}) {

@@ -274,6 +274,41 @@ TEST_F(DbTest, CalculatedFieldsFollowEdits)
     EXPECT_EQ(count("n = 7"), 1);
 }
 
+TEST_F(DbTest, CalculatedFieldsLeaveTheStoredCellsAsRead)
+{
+    // Enough rows of long texts to fill several of the store's blocks, cells of every kind, and calculated
+    // texts of changing length written after them.
+    conn.execScript("create table cells (i integer, r real, t text, b blob, z text);");
+    {
+        Transaction tx(conn);
+        Prepared ins(conn, "insert into cells values (?, ?, ?, ?, null)");
+        for (int k = 0; k < 3000; ++k)
+            ins.exec({k, k + 0.5, QString(k % 700, QChar(u'字')), QByteArray(k % 5, char(k))});
+        tx.commit();
+    }
+    Query bare(&conn);
+    bare.open("select * from cells order by i");
+    Query q(&conn);
+    q.addCalcField("long_cn");
+    q.addCalcField("n_cn");
+    q.setOnCalcFields([](Query& d) {
+        EXPECT_TRUE(d.fieldByName("long_cn").isNull());
+        d.fieldByName("long_cn").setValue(d.fieldByName("t").asString() + QString(d.fieldByName("i").asInteger() % 3, u'x'));
+        d.fieldByName("n_cn").setValue(d.fieldByName("r").asFloat() * 2);
+    });
+    ASSERT_EQ(q.open("select * from cells order by i"), 3000);
+    for (int row = 0; row < 3000; ++row) {
+        for (int col = 0; col < 5; ++col)
+            ASSERT_EQ(q.value(row, col), bare.value(row, col)) << row << ' ' << col;
+        ASSERT_EQ(q.value(row, 5).toString(), bare.value(row, 2).toString() + QString(row % 3, u'x')) << row;
+        ASSERT_EQ(q.value(row, 6).toDouble(), 2 * row + 1) << row;
+    }
+    q.setRecNo(10);
+    q.fieldByName("long_cn").setValue("set by hand");
+    EXPECT_EQ(q.value(9, "long_cn").toString(), "set by hand");
+    EXPECT_EQ(q.value(9, "t"), bare.value(9, 2));
+}
+
 TEST_F(DbTest, PostHooksCorrectAndReject)
 {
     Query q(&conn);
