@@ -195,14 +195,12 @@ QString calcValue(TDM& dm, const QString& query, const CalcField& f, const QStri
 QHash<QString, QVariant> namesOf(TDM& dm, const char* key, const char* table)
 {
     QHash<QString, QVariant> names;
-    Query q(&dm.Conn);
-    q.open(QStringLiteral("select %1, name from %2 where typeof(%1) = 'text' order by rowid")
-               .arg(QLatin1String(key), QLatin1String(table)));
-    names.reserve(q.recordCount());
-    for (int row = 0; row < q.recordCount(); ++row) {
-        const QString account = q.value(row, 0).toString();
+    zkw::db::Prepared q(dm.Conn, QStringLiteral("select %1, name from %2 where typeof(%1) = 'text' order by rowid")
+                                     .arg(QLatin1String(key), QLatin1String(table)));
+    while (q.next()) {
+        const QString account = QString::fromUtf8(q.textColumn(0));
         if (!names.contains(account))
-            names.insert(account, q.value(row, 1));
+            names.insert(account, q.isNull(1) ? QVariant() : QVariant(QString::fromUtf8(q.textColumn(1))));
     }
     return names;
 }
