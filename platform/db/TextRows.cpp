@@ -13,15 +13,22 @@ TextRows::TextRows(Connection& conn, const QString& sql, const QStringList& valu
     if (!db)
         throw Error(QStringLiteral("数据库未连接"));
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, nullptr) != SQLITE_OK || !stmt_) {
-        const Error e(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
-        sqlite3_finalize(stmt_);
-        throw e;
-    }
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt_, &tail) != SQLITE_OK)
+        throw Error(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
     const auto fail = [this](const QString& why, int code) {
         sqlite3_finalize(stmt_);
         throw Error(why, code);
     };
+    if (!stmt_)
+        throw Error(QStringLiteral("空的SQL语句"));
+    // As the connection's statements: what follows may only be blanks, semicolons and comments.
+    sqlite3_stmt* second = nullptr;
+    const char* end = utf8.constData() + utf8.size();
+    const int rc = tail && tail < end ? sqlite3_prepare_v2(db, tail, int(end - tail), &second, nullptr) : SQLITE_OK;
+    sqlite3_finalize(second);
+    if (rc != SQLITE_OK || second)
+        fail(QStringLiteral("一次只能执行一条SQL语句"), SQLITE_MISUSE);
     if (sqlite3_bind_parameter_count(stmt_) != values.size())
         fail(QStringLiteral("%1 values given for %2 parameters").arg(values.size()).arg(sqlite3_bind_parameter_count(stmt_)),
              SQLITE_RANGE);

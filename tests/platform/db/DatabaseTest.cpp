@@ -471,8 +471,9 @@ TEST(DbMemTable, FindsFieldsWithoutRegardToCaseAndTakesRowsByPosition)
 
 TEST(DbTextRows, ReadsCellsAsFieldsDoAndSharesRepeatedTexts)
 {
+    zkwtest::TempDir tmp;
     Connection conn;
-    conn.open(":memory:");
+    conn.open(tmp.file("s.db"));
     conn.execScript("create table s (acco char(12), amount real, n integer, day char(4));"
                     "insert into s values ('001', 15600, 3, '0110');"
                     "insert into s values ('002', 512.25, null, '0110');"
@@ -498,14 +499,19 @@ TEST(DbTextRows, ReadsCellsAsFieldsDoAndSharesRepeatedTexts)
             EXPECT_EQ(got[c], q.field(c).asString()) << r << c;
         if (r == 0)
             firstDay = rows.text(day);
-        if (r == 1) // the same text again is the same string, not a copy
+        if (r == 1) { // the same text again is the same string, not a copy
             EXPECT_EQ(rows.text(day).constData(), firstDay.constData());
+        }
     }
     EXPECT_FALSE(rows.next());
     EXPECT_EQ(rows.text(-1), "");
 
     EXPECT_THROW(TextRows(conn, "select * from s where acco = ?", {}), Error);
     EXPECT_THROW(TextRows(conn, "select * from nowhere"), Error);
+    EXPECT_THROW(TextRows(conn, "select * from s; delete from s"), Error);
+    EXPECT_THROW(TextRows(conn, " ; "), Error);
+    EXPECT_NO_THROW(TextRows(conn, "select * from s; -- done"));
+    EXPECT_EQ(conn.scalar("select count(*) from s").toInt(), 4);
 }
 
 TEST(DbCompact, SwapsOnlyAfterTheCopyIsSound)
