@@ -1445,10 +1445,13 @@ void MemTable::appendValues(QVector<QVariant> values)
 {
     if (values.size() > fields_.size())
         throw Error(QStringLiteral("%1: 值的个数 %2 多于字段").arg(name_).arg(values.size()));
-    for (int i = 0; i < values.size(); ++i)
-        if (values[i].isValid() && fields_[i].type == QMetaType::QString && values[i].typeId() != QMetaType::QString)
-            values[i] = stored(fields_[i], values[i]);
-    values.resize(fields_.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = std::as_const(values)[i]; // read without detaching a row shared with the caller
+        if (v.isValid() && fields_[i].type == QMetaType::QString && v.typeId() != QMetaType::QString)
+            values[i] = stored(fields_[i], v);
+    }
+    if (values.size() < fields_.size())
+        values.resize(fields_.size());
     rows_.append(std::move(values));
 }
 

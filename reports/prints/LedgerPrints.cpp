@@ -316,15 +316,20 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
         table.appendValues(std::move(row));
         if (!withSupplementary)
             continue;
-        const auto found = supplementary.constFind(SuppAccountOf(q.text(accountColumn)));
-        QVector<QVariant> extra(reader.width());
-        if (found != supplementary.cend()) {
-            extra = *found;
-            extra[unitCodeJb] = unitCode;
-            extra[unitName] = name;
+        const auto found = supplementary.find(SuppAccountOf(q.text(accountColumn)));
+        if (found == supplementary.end()) {
+            QVector<QVariant> extra(reader.width());
+            extra[intype] = suppType;
+            table.appendValues(std::move(extra));
+            continue;
         }
+        // Completed where it is kept and handed over shared: the table's row is copied only if the same
+        // account is met again.
+        QVector<QVariant>& extra = *found;
+        extra[unitCodeJb] = unitCode;
+        extra[unitName] = name;
         extra[intype] = suppType;
-        table.appendValues(std::move(extra));
+        table.appendValues(extra);
     }
     ShowReportPreview();
 }
