@@ -1440,12 +1440,32 @@ void Query::deleteRecord()
     setPos(qMin(removed, store_.size() - 1));
 }
 
+MemTable::MemTable(QString name, QList<FieldDef> fields) : name_(std::move(name)), fields_(std::move(fields))
+{
+    for (int i = 0; i < fields_.size(); ++i) {
+        const QString folded = fields_[i].name.toCaseFolded();
+        if (!byFolded_.contains(folded))
+            byFolded_.insert(folded, i);
+    }
+    for (const FieldDef& f : fields_)
+        byName_.insert(f.name, byFolded_.value(f.name.toCaseFolded()));
+}
+
 int MemTable::fieldIndex(const QString& name) const
 {
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    const auto exact = byName_.constFind(name);
+    if (exact != byName_.cend())
+        return *exact;
+    return byFolded_.value(name.toCaseFolded(), -1);
+}
+
+QVariant MemTable::stored(const FieldDef& f, const QVariant& value)
+{
+    if (f.type != QMetaType::QString || value.typeId() == QMetaType::QString)
+        return value;
+    // Kept whole even beyond the declared size: a cut picture path or name is lost data, and the report
+    // clips or shrinks what does not fit its box.
+    return value.typeId() == QMetaType::Double ? QVariant(numberText(value.toDouble())) : QVariant(value.toString());
 }
 
 void MemTable::append(const QVariantMap& row)
@@ -1455,23 +1475,33 @@ void MemTable::append(const QVariantMap& row)
         const int i = fieldIndex(it.key());
         if (i < 0)
             throw Error(QStringLiteral("%1: 找不到字段 %2").arg(name_, it.key()));
-        const FieldDef& f = fields_[i];
-        if (f.type == QMetaType::QString) {
-            // Kept whole even beyond the declared size: a cut picture path or name is lost data, and the
-            // report clips or shrinks what does not fit its box.
-            values[i] = it.value().typeId() == QMetaType::Double ? numberText(it.value().toDouble())
-                                                                  : it.value().toString();
-        } else {
-            values[i] = it.value();
-        }
+        values[i] = stored(fields_[i], it.value());
     }
     rows_.append(values);
 }
 
+void MemTable::appendValues(QVector<QVariant> values)
+{
+    if (values.size() > fields_.size())
+        throw Error(QStringLiteral("%1: 值的个数 %2 多于字段").arg(name_).arg(values.size()));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = std::as_const(values)[i]; // read without detaching a row shared with the caller
+        if (v.isValid() && fields_[i].type == QMetaType::QString && v.typeId() != QMetaType::QString)
+            values[i] = stored(fields_[i], v);
+    }
+    if (values.size() < fields_.size())
+        values.resize(fields_.size());
+    rows_.append(std::move(values));
+}
+
 QVariant MemTable::value(int r, const QString& field) const
 {
-    const int i = fieldIndex(field);
-    return (i < 0 || r < 0 || r >= rows_.size()) ? QVariant() : rows_[r][i];
+    return value(r, fieldIndex(field));
+}
+
+QVariant MemTable::value(int r, int column) const
+{
+    return (column < 0 || column >= fields_.size() || r < 0 || r >= rows_.size()) ? QVariant() : rows_[r][column];
 }
 
 QVariantMap MemTable::row(int r) const

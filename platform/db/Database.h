@@ -371,22 +371,32 @@ public:
         QMetaType::Type type = QMetaType::QString;
     };
     MemTable() = default;
-    MemTable(QString name, QList<FieldDef> fields) : name_(std::move(name)), fields_(std::move(fields)) {}
+    MemTable(QString name, QList<FieldDef> fields);
     QString name() const { return name_; }
     const QList<FieldDef>& fields() const { return fields_; }
+    // Without regard to case; -1 when unknown. Reports look a field up for every value they print, so the
+    // names are hashed once rather than compared one by one.
     int fieldIndex(const QString& name) const;
 
     void clear() { rows_.clear(); }
     // Appends a row; values of unknown fields are refused.
     void append(const QVariantMap& row);
+    // Appends a row given by position (fieldIndex), each value converted as append() does; invalid and
+    // missing values stay null (as fields a row map leaves out); more values than fields are refused.
+    void appendValues(QVector<QVariant> values);
     int recordCount() const { return rows_.size(); }
     QVariant value(int row, const QString& field) const;
+    QVariant value(int row, int column) const;
     QVariantMap row(int row) const;
     QList<QVariantMap> rows() const;
 
 private:
+    static QVariant stored(const FieldDef& f, const QVariant& value);
+
     QString name_;
     QList<FieldDef> fields_;
+    QHash<QString, int> byName_;   // declared name -> column
+    QHash<QString, int> byFolded_; // case-folded name -> column (the first of names equal but for case)
     QList<QVector<QVariant>> rows_;
 };
 

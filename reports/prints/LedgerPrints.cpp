@@ -11,6 +11,7 @@
 #include "ReportContract.h"
 #include "RptPub.h"
 #include "SqlHelpers.h"
+#include "TextRows.h"
 #include "Workbook.h"
 
 #include <QFileInfo>
@@ -195,28 +196,63 @@ const std::pair<const char16_t*, const char16_t*> kStatementFields[] = {
     {u"total_pay", u"CUR_YEAR_PAY"},      {u"total_draw", u"CUR_YEAR_DRAW"},
     {u"total_interest", u"CUR_YEAR_INTEREST"}, {u"this_balance", u"THIS_SURPLUS"}};
 
-// The columns of an open statement query, looked up once for all its rows.
-struct StatementColumns {
-    QList<std::pair<QString, int>> fields;
-    int days[12];
-    explicit StatementColumns(zkw::db::Query& q)
+// A field of a report memory table by name; a missing one is a fault of the program.
+int tableColumn(const zkw::db::MemTable& table, const QString& field)
+{
+    const int i = table.fieldIndex(field);
+    if (i < 0)
+        throw zkw::db::Error(u"%1: 找不到字段 %2"_s.arg(table.name(), field));
+    return i;
+}
+
+// The rows of a statement select as rows of the memory table they go to, the columns looked up once for
+// all the rows.
+class StatementReader {
+public:
+    StatementReader(zkw::db::TextRows& rows, const zkw::db::MemTable& table)
+        : rows_(rows), width_(int(table.fields().size()))
     {
         for (const auto& [field, column] : kStatementFields)
-            fields.append({QString::fromUtf16(field), q.fieldIndex(QString::fromUtf16(column))});
-        for (int m = 1; m <= 12; ++m)
-            days[m - 1] = q.fieldIndex(u"m%1"_s.arg(m));
+            fields_.append({rows.columnIndex(QString::fromUtf16(column)), tableColumn(table, QString::fromUtf16(field))});
+        for (int m = 1; m <= 12; ++m) {
+            const QString name = u"m%1"_s.arg(m);
+            days_.append({rows.columnIndex(name), tableColumn(table, name)});
+        }
+        lastDay_.resize(days_.size());
     }
+
+    int width() const { return width_; }
+
+    // The current row; the fields no statement column fills stay null. The payment days are mostly the
+    // same for every person, so each is turned into its text once while it stays the same.
+    QVector<QVariant> row()
+    {
+        QVector<QVariant> out(width_);
+        for (const auto& [column, target] : fields_)
+            out[target] = rows_.text(column);
+        for (qsizetype i = 0; i < days_.size(); ++i) {
+            const QString stored = rows_.text(days_[i].first);
+            if (stored != lastDay_[i].first)
+                lastDay_[i] = {stored, PaymentDayText(stored)};
+            out[days_[i].second] = lastDay_[i].second;
+        }
+        return out;
+    }
+
+private:
+    zkw::db::TextRows& rows_;
+    int width_;
+    QList<std::pair<int, int>> fields_, days_; // stored column (-1 when missing), table column
+    QList<std::pair<QString, QString>> lastDay_; // stored, shown
 };
 
-QVariantMap statementRow(zkw::db::Query& q, const StatementColumns& c)
+// A column the statement select must have.
+int requiredColumn(const zkw::db::TextRows& rows, const QString& name)
 {
-    const auto text = [&q](int column) { return column < 0 ? QString() : q.field(column).asString(); };
-    QVariantMap row;
-    for (const auto& [field, column] : c.fields)
-        row.insert(field, text(column));
-    for (int m = 1; m <= 12; ++m)
-        row.insert(u"m%1"_s.arg(m), PaymentDayText(text(c.days[m - 1])));
-    return row;
+    const int i = rows.columnIndex(name);
+    if (i < 0)
+        throw zkw::db::Error(u"找不到字段 %1"_s.arg(name));
+    return i;
 }
 
 QString fixed13(const QString& stored)
@@ -236,51 +272,64 @@ void printAnnual(const QString& templateName, bool withSupplementary, const QStr
     SetReportText(u"niandu1"_s, next);
     SetReportText(u"title"_s, year + u"年度 - "_s + DeptNameOf(deptId));
     QString sql = u"select * from TB20_ZKWJCD where niandu = ? and instr(pri_account, ?) > 0"_s;
-    zkw::db::Params params{year, account};
+    QStringList params{year, account};
     if (!deptId.isEmpty()) {
         sql += u" and empid in (select empid from deptemp where deptid = ?)"_s;
-        params.positional.append(deptId);
-    }
-    zkw::db::Query& q = DM->aqTemp;
-    OpenSql(q, sql + u" order by empid, pri_account"_s, params);
-    // The year's supplementary rows read once, by account (the table has no index on the account, so a
-    // lookup per person would scan it once for each).
-    QHash<QString, QVariantMap> supplementary;
-    if (withSupplementary) {
-        zkw::db::Query supp(&DM->Conn);
-        supp.open(u"select * from TB21_ZKWJCD_EXTRA where niandu = ? order by rowid"_s, {year});
-        const StatementColumns columns(supp);
-        for (supp.first(); !supp.eof(); supp.next()) {
-            const QString key = supp.fieldByName(u"pri_account"_s).asString();
-            if (!supplementary.contains(key))
-                supplementary.insert(key, statementRow(supp, columns));
-        }
+        params.append(deptId);
     }
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
-    const StatementColumns columns(q);
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantMap row = statementRow(q, columns);
-        const QString unitCode = q.fieldByName(u"unit_code"_s).asString();
-        const QString unitName = q.fieldByName(u"unit_name"_s).asString();
-        row[u"intype"_s] = QString();
-        row[u"unit_code_jb"_s] = unitCode;
-        row[u"unit_name"_s] = unitName;
-        if (!withSupplementary) {
-            row[u"total_interest"_s] = fixed13(row.value(u"total_interest"_s).toString());
-            row[u"this_balance"_s] = fixed13(row.value(u"this_balance"_s).toString());
+    // The year's supplementary rows read once, by account (the table has no index on the account, so a
+    // lookup per person would scan it once for each): the first row of each account.
+    QHash<QString, QVector<QVariant>> supplementary;
+    if (withSupplementary) {
+        zkw::db::TextRows supp(DM->Conn, u"select * from TB21_ZKWJCD_EXTRA where niandu = ? order by rowid"_s, {year});
+        StatementReader reader(supp, table);
+        const int accountColumn = requiredColumn(supp, u"pri_account"_s);
+        while (supp.next()) {
+            const QString key = supp.text(accountColumn);
+            if (!supplementary.contains(key))
+                supplementary.insert(key, reader.row());
         }
-        table.append(row);
+    }
+    zkw::db::TextRows q(DM->Conn, sql + u" order by empid, pri_account"_s, params);
+    StatementReader reader(q, table);
+    const int accountColumn = requiredColumn(q, u"pri_account"_s);
+    const int unitCodeColumn = requiredColumn(q, u"unit_code"_s);
+    const int unitNameColumn = requiredColumn(q, u"unit_name"_s);
+    const int intype = tableColumn(table, u"intype"_s);
+    const int unitCodeJb = tableColumn(table, u"unit_code_jb"_s);
+    const int unitName = tableColumn(table, u"unit_name"_s);
+    const int totalInterest = tableColumn(table, u"total_interest"_s);
+    const int thisBalance = tableColumn(table, u"this_balance"_s);
+    const QString basicType, suppType = u"(补充)"_s;
+    while (q.next()) {
+        QVector<QVariant> row = reader.row();
+        const QString unitCode = q.text(unitCodeColumn);
+        const QString name = q.text(unitNameColumn);
+        row[intype] = basicType;
+        row[unitCodeJb] = unitCode;
+        row[unitName] = name;
+        if (!withSupplementary) {
+            row[totalInterest] = fixed13(row[totalInterest].toString());
+            row[thisBalance] = fixed13(row[thisBalance].toString());
+        }
+        table.appendValues(std::move(row));
         if (!withSupplementary)
             continue;
-        const auto found = supplementary.constFind(SuppAccountOf(q.fieldByName(u"pri_account"_s).asString()));
-        QVariantMap extra;
-        if (found != supplementary.cend()) {
-            extra = *found;
-            extra[u"unit_code_jb"_s] = unitCode;
-            extra[u"unit_name"_s] = unitName;
+        const auto found = supplementary.find(SuppAccountOf(q.text(accountColumn)));
+        if (found == supplementary.end()) {
+            QVector<QVariant> extra(reader.width());
+            extra[intype] = suppType;
+            table.appendValues(std::move(extra));
+            continue;
         }
-        extra[u"intype"_s] = u"(补充)"_s;
-        table.append(extra);
+        // Completed where it is kept and handed over shared: the table's row is copied only if the same
+        // account is met again.
+        QVector<QVariant>& extra = *found;
+        extra[unitCodeJb] = unitCode;
+        extra[unitName] = name;
+        extra[intype] = suppType;
+        table.appendValues(extra);
     }
     ShowReportPreview();
 }
@@ -302,9 +351,14 @@ QString CurrencyShortText(qint64 value)
 
 QString PaymentDayText(const QString& stored)
 {
-    if (stored.trimmed().isEmpty())
+    const QStringView view(stored);
+    if (view.trimmed().isEmpty())
         return {};
-    return stored.mid(0, 2) + u"月"_s + stored.mid(2, 2) + u"日"_s;
+    // Built in place: the annual statement turns twelve of these per person.
+    QString text;
+    text.reserve(6);
+    text.append(view.mid(0, 2)).append(u'月').append(view.mid(2, 2)).append(u'日');
+    return text;
 }
 
 void PrintUnitLedgerPage(const QString& zhlx, const QString& beginMonth, const QString& endMonth)
@@ -352,12 +406,12 @@ void PrintBookkeepingStatement(const QString& zhlx, const QString& year)
     SetReportText(u"unit_code"_s, basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account));
     SetReportText(u"unit_name"_s, SysInfo.CompanyName);
     SetReportText(u"report_time"_s, fundYearSpan(year));
-    zkw::db::Query& q = DM->aqTemp;
-    OpenSql(q, u"select * from "_s + statementTable(zhlx) + u" where niandu = ? order by pri_account"_s, {year});
     zkw::db::MemTable& table = RefillMemTable(u"kbmjcd"_s);
-    const StatementColumns columns(q);
-    for (q.first(); !q.eof(); q.next())
-        table.append(statementRow(q, columns));
+    zkw::db::TextRows q(DM->Conn, u"select * from "_s + statementTable(zhlx) + u" where niandu = ? order by pri_account"_s,
+                        {year});
+    StatementReader reader(q, table);
+    while (q.next())
+        table.appendValues(reader.row());
     ShowReportPreview();
 }
 

@@ -1,6 +1,7 @@
 #include "Database.h"
 #include "FileLock.h"
 #include "TestSupport.h"
+#include "TextRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -476,6 +477,76 @@ TEST(DbMemTable, KeepsValuesWhole)
     EXPECT_EQ(t.value(1, "fName").toString(), "8000");
     EXPECT_EQ(t.value(0, "FCNY").toInt(), 3);
     EXPECT_THROW(t.append({{"other", "x"}}), Error);
+}
+
+TEST(DbMemTable, FindsFieldsWithoutRegardToCaseAndTakesRowsByPosition)
+{
+    // Two names equal but for case: the first declared wins, whichever spelling is asked for.
+    MemTable t("m", {{"sName", 8}, {"sAcco", 12}, {"SNAME", 8}, {"n", 0, QMetaType::Int}});
+    const struct {
+        const char* name;
+        int index;
+    } lookups[] = {{"sName", 0}, {"sname", 0}, {"SNAME", 0}, {"SACCO", 1}, {"n", 3}, {"N", 3}, {"", -1}, {"x", -1}};
+    for (const auto& l : lookups)
+        EXPECT_EQ(t.fieldIndex(l.name), l.index) << l.name;
+
+    t.appendValues({"张三", 8000.0, QVariant(), 7});
+    t.appendValues({QVariant(), QString()}); // missing ones stay null
+    EXPECT_EQ(t.value(0, 0).toString(), "张三");
+    EXPECT_EQ(t.value(0, "SACCO").toString(), "8000"); // a number in a text field, as append() keeps it
+    EXPECT_EQ(t.value(0, 3).toInt(), 7);
+    EXPECT_FALSE(t.value(1, 0).isValid());
+    EXPECT_TRUE(t.value(1, 1).isValid());
+    EXPECT_FALSE(t.value(1, 3).isValid());
+    EXPECT_FALSE(t.value(0, 4).isValid());
+    EXPECT_FALSE(t.value(2, 0).isValid());
+    EXPECT_THROW(t.appendValues({1, 2, 3, 4, 5}), Error);
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST(DbTextRows, ReadsCellsAsFieldsDoAndSharesRepeatedTexts)
+{
+    zkwtest::TempDir tmp;
+    Connection conn;
+    conn.open(tmp.file("s.db"));
+    conn.execScript("create table s (acco char(12), amount real, n integer, day char(4));"
+                    "insert into s values ('001', 15600, 3, '0110');"
+                    "insert into s values ('002', 512.25, null, '0110');"
+                    "insert into s values ('003', 'abc', 4, null);"
+                    "insert into s values ('004', 512.25, 4, '');");
+    TextRows rows(conn, "select * from s where acco > ? order by acco", {"000"});
+    const int acco = rows.columnIndex("ACCO"), amount = rows.columnIndex("Amount"), n = rows.columnIndex("n"),
+              day = rows.columnIndex("day");
+    EXPECT_EQ(rows.columnIndex("other"), -1);
+    const QStringList expected[] = {{"001", "15600", "3", "0110"},
+                                    {"002", "512.25", "", "0110"},
+                                    {"003", "abc", "4", ""},
+                                    {"004", "512.25", "4", ""}};
+    Query q(&conn);
+    q.open("select * from s order by acco");
+    QString firstDay;
+    for (int r = 0; r < 4; ++r) {
+        ASSERT_TRUE(rows.next());
+        q.setRecNo(r + 1);
+        const QStringList got = {rows.text(acco), rows.text(amount), rows.text(n), rows.text(day)};
+        EXPECT_EQ(got, expected[r]) << r;
+        for (int c = 0; c < 4; ++c) // as a query's fields read the same cells
+            EXPECT_EQ(got[c], q.field(c).asString()) << r << c;
+        if (r == 0)
+            firstDay = rows.text(day);
+        if (r == 1) { // the same text again is the same string, not a copy
+            EXPECT_EQ(rows.text(day).constData(), firstDay.constData());
+        }
+    }
+    EXPECT_FALSE(rows.next());
+    EXPECT_EQ(rows.text(-1), "");
+
+    EXPECT_THROW(TextRows(conn, "select * from s where acco = ?", {}), Error);
+    EXPECT_THROW(TextRows(conn, "select * from nowhere"), Error);
+    EXPECT_THROW(TextRows(conn, "select * from s; delete from s"), Error);
+    EXPECT_THROW(TextRows(conn, " ; "), Error);
+    EXPECT_NO_THROW(TextRows(conn, "select * from s; -- done"));
+    EXPECT_EQ(conn.scalar("select count(*) from s").toInt(), 4);
 }
 
 TEST(DbCompact, SwapsOnlyAfterTheCopyIsSound)
