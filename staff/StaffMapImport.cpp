@@ -4,10 +4,7 @@
 #include "Messages.h"
 #include "Workbook.h"
 
-#include <QHash>
 #include <QSet>
-
-#include <sqlite3.h>
 
 using zkw::db::Connection;
 using zkw::db::Prepared;
@@ -57,71 +54,23 @@ QList<MapRecord> mapRecords(const zkw::workbook::Sheet& sheet, bool accountAsNum
     }
 }
 
-QByteArray rawKey(QByteArrayView text) { return QByteArray::fromRawData(text.data(), text.size()); }
-
-// What the import needs of the roster: the rows of the file's accounts (and their twins) and of its staff
-// numbers, read in one pass, so that each record costs a few writes by rowid and no table scan (the tables
-// have no index on staff number or account).
-struct Roster {
-    QHash<QString, QList<qint64>> rowsOfAccount; // employee rows by account
-    QHash<QString, QString> empidOfAccount;
-    QHash<QString, QSet<QString>> accountsOfEmpid;
-    QHash<QString, QList<qint64>> linksOfEmpid; // deptemp rows by staff number
-    QSet<QString> departments;
-    qint64 lastOrder = 0;
-
-    Roster(Connection& conn, const QSet<QByteArray>& accounts, const QSet<QByteArray>& empids)
-    {
-        Prepared emp(conn, QStringLiteral("select rowid, coalesce(empid, ''), coalesce(pri_account, '') from employee"));
-        while (emp.next()) {
-            if (!accounts.contains(rawKey(emp.textColumn(2))) && !empids.contains(rawKey(emp.textColumn(1))))
-                continue;
-            const QString empid = QString::fromUtf8(emp.textColumn(1));
-            const QString account = QString::fromUtf8(emp.textColumn(2));
-            rowsOfAccount[account] << emp.integerColumn(0);
-            empidOfAccount.insert(account, empid);
-            accountsOfEmpid[empid].insert(account);
-        }
-        Prepared links(conn, QStringLiteral("select rowid, coalesce(empid, '') from deptemp"));
-        while (links.next())
-            if (empids.contains(rawKey(links.textColumn(1))))
-                linksOfEmpid[QString::fromUtf8(links.textColumn(1))] << links.integerColumn(0);
-        Prepared depts(conn, QStringLiteral("select deptid from department"));
-        while (depts.next())
-            departments.insert(QString::fromUtf8(depts.textColumn(0)));
-        lastOrder = conn.scalar(QStringLiteral("select coalesce(max(orderid), 0) from deptemp")).toLongLong();
-    }
-
-    bool heldByOthers(const QString& empid, const QString& basic, const QString& twin) const
-    {
-        const auto it = accountsOfEmpid.constFind(empid);
-        if (it == accountsOfEmpid.cend())
-            return false;
-        for (const QString& account : *it)
-            if (account != basic && account != twin)
-                return true;
-        return false;
-    }
-
-    void numberTaken(const QString& account, const QString& empid)
-    {
-        auto old = accountsOfEmpid.find(empidOfAccount.value(account));
-        if (old != accountsOfEmpid.end())
-            old->remove(account);
-        empidOfAccount.insert(account, empid);
-        accountsOfEmpid[empid].insert(account);
-    }
-};
-
+// What the import checks against and writes to, through the indexes on staff number and account (upgrade
+// step ZKW_LOOKUP_INDEXES): each record costs a few index probes and writes, and reads back what earlier
+// records of the same import wrote.
 class MapImport {
 public:
     MapImport(Connection& conn, zkw::workbook::Sheet& sheet, const QList<MapRecord>& records, int& unknown)
-        : unknown_(unknown), conn_(conn), sheet_(sheet), records_(records),
-          roster_(conn, keysOf(records, true), keysOf(records, false)),
-          linkDept_(conn, QStringLiteral("update deptemp set deptid = ? where rowid = ?")),
+        : unknown_(unknown), sheet_(sheet), records_(records),
+          heldByOthers_(conn, QStringLiteral("select exists (select 1 from employee where empid = ?"
+                                             " and coalesce(pri_account, '') not in (?, ?))")),
+          linkDept_(conn, QStringLiteral("update deptemp set deptid = ? where empid = ?")),
           addLink_(conn, QStringLiteral("insert into deptemp (deptid, empid, orderid) values (?, ?, ?)")),
-          setNumber_(conn, QStringLiteral("update employee set empid = ? where rowid = ?"))
+          setNumber_(conn, QStringLiteral("update employee set empid = ? where pri_account in (?, ?)"))
     {
+        Prepared depts(conn, QStringLiteral("select deptid from department"));
+        while (depts.next())
+            departments_.insert(QString::fromUtf8(depts.textColumn(0)));
+        lastOrder_ = conn.scalar(QStringLiteral("select coalesce(max(orderid), 0) from deptemp")).toLongLong();
     }
 
     // The record's refusal, empty when it went in.
@@ -135,28 +84,25 @@ public:
             return QStringLiteral("Excel文件的第%1条数据中的个人账号为补充账号,请改成相应的基本账号后再进行导入！").arg(no);
         if (r.dept.isEmpty())
             r.dept = QStringLiteral("000");
-        else if (!roster_.departments.contains(r.dept))
+        else if (!departments_.contains(r.dept))
             return QStringLiteral("Excel中第%1条记录的部门编号不存在！\n请先到\"部门设定\"中添加编号为%2的部门后再进行导入！")
                 .arg(no, r.dept);
         const QByteArray empid = r.empid.toUtf8();
-        link(r.dept, r.empid, empid);
-        const QString twin = SuppAccountOf(r.account);
-        if (roster_.heldByOthers(r.empid, r.account, twin))
-            return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, r.empid);
-        bool taken = false;
-        for (const QString& a : {r.account, twin}) {
-            const auto rows = roster_.rowsOfAccount.value(a);
-            for (qint64 rowid : rows) {
-                setNumber_.bindText(1, empid);
-                setNumber_.bindInteger(2, rowid);
-                setNumber_.run();
-            }
-            if (!rows.isEmpty()) {
-                roster_.numberTaken(a, r.empid);
-                taken = true;
-            }
+        link(r.dept.toUtf8(), empid);
+        const QByteArray account = r.account.toUtf8();
+        const QByteArray twin = SuppAccountOf(r.account).toUtf8();
+        heldByOthers_.bindText(1, empid);
+        heldByOthers_.bindText(2, account);
+        heldByOthers_.bindText(3, twin);
+        const bool held = heldByOthers_.next() && heldByOthers_.integerColumn(0) != 0;
+        while (heldByOthers_.next()) {
         }
-        if (!taken) {
+        if (held)
+            return QStringLiteral("Excel中第%1条记录的工号%2已存在，请更正后重试！").arg(no, r.empid);
+        setNumber_.bindText(1, empid);
+        setNumber_.bindText(2, account);
+        setNumber_.bindText(3, twin);
+        if (setNumber_.run() == 0) {
             sheet_.setText(row, 5, QStringLiteral("公积金账号不存在！"));
             ++unknown_;
         }
@@ -164,46 +110,25 @@ public:
     }
 
 private:
-    // The accounts (with their twins) or the staff numbers of the records, as UTF-8.
-    static QSet<QByteArray> keysOf(const QList<MapRecord>& records, bool accounts)
+    // The number's links take the department; a number without one gets a link at the end of the order.
+    void link(const QByteArray& dept, const QByteArray& empid)
     {
-        QSet<QByteArray> keys;
-        for (const MapRecord& r : records) {
-            if (accounts) {
-                keys.insert(r.account.toUtf8());
-                keys.insert(SuppAccountOf(r.account).toUtf8());
-            } else {
-                keys.insert(r.empid.toUtf8());
-            }
-        }
-        return keys;
-    }
-
-    void link(const QString& dept, const QString& empid, const QByteArray& empidUtf8)
-    {
-        const QByteArray deptUtf8 = dept.toUtf8();
-        auto it = roster_.linksOfEmpid.find(empid);
-        if (it != roster_.linksOfEmpid.end() && !it->isEmpty()) {
-            for (qint64 rowid : *it) {
-                linkDept_.bindText(1, deptUtf8);
-                linkDept_.bindInteger(2, rowid);
-                linkDept_.run();
-            }
+        linkDept_.bindText(1, dept);
+        linkDept_.bindText(2, empid);
+        if (linkDept_.run() > 0)
             return;
-        }
-        addLink_.bindText(1, deptUtf8);
-        addLink_.bindText(2, empidUtf8);
-        addLink_.bindInteger(3, ++roster_.lastOrder);
+        addLink_.bindText(1, dept);
+        addLink_.bindText(2, empid);
+        addLink_.bindInteger(3, ++lastOrder_);
         addLink_.run();
-        roster_.linksOfEmpid[empid] << sqlite3_last_insert_rowid(conn_.handle());
     }
 
     int& unknown_;
-    Connection& conn_;
     zkw::workbook::Sheet& sheet_;
     const QList<MapRecord>& records_;
-    Roster roster_;
-    Prepared linkDept_, addLink_, setNumber_;
+    QSet<QString> departments_;
+    qint64 lastOrder_ = 0;
+    Prepared heldByOthers_, linkDept_, addLink_, setNumber_;
 };
 
 bool headerIsMap(const zkw::workbook::Sheet& sheet)

@@ -38,7 +38,8 @@ constexpr int kSupplementaryEvery = 5; // 20,000 supplementary accounts
 
 QString pad(const QString& v, int w) { return v + QString(qMax(0, w - int(v.size())), u' '); }
 
-QString basicAccount(int i) { return QStringLiteral("%1205").arg(800000000 + i); }
+// Not "%1205": arg() would read that as placeholder %12 and drop the "2".
+QString basicAccount(int i) { return QString::number(800000000 + i) + QStringLiteral("205"); }
 
 // Persons from..from+kPersons-1, laid out by the staff file's format.
 QByteArray staffFile(int from)

@@ -671,6 +671,41 @@ void putNumber(DataValue& d, QByteArrayView text)
 
 QString textOf(QByteArrayView v) { return QString::fromUtf8(v); }
 
+bool isAsciiText(QByteArrayView v)
+{
+    return std::all_of(v.begin(), v.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// SexFromCoreCode of the field, read in place for the usual code of digits only.
+void putSexOfCoreCode(DataValue& d, QByteArrayView code)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (code.isEmpty() || code.size() > 18 || !std::all_of(code.begin(), code.end(), digit)) {
+        putOwnText(d, SexFromCoreCode(textOf(code)));
+        return;
+    }
+    qint64 v = 0;
+    for (const char c : code)
+        v = v * 10 + (c - '0');
+    putText(d, v == 220 ? QByteArrayView("0") : v == 110 ? QByteArrayView("1") : QByteArrayView("9"));
+}
+
+// BasicAccountOf the field, made without QString for an ASCII account of full length.
+void putBasicAccountOf(DataValue& d, QByteArrayView supp)
+{
+    if (supp.size() < 12 || !isAsciiText(supp)) {
+        putOwnText(d, BasicAccountOf(textOf(supp)));
+        return;
+    }
+    const char c = supp[11];
+    char basic[12];
+    std::memcpy(basic, supp.data() + 3, 8);
+    basic[8] = char('0' + ((c >= '0' && c <= '9' ? c - '0' : 0) + 9) % 10);
+    std::memcpy(basic + 9, "205", 3);
+    d.type = DataValue::Type::Text;
+    d.owned = QByteArray(basic, sizeof basic);
+}
+
 } // namespace
 
 bool DataRecordValues(DataFileKind kind, int section, int index, std::span<const QByteArrayView> fields,
@@ -729,11 +764,11 @@ bool DataRecordValues(DataFileKind kind, int section, int index, std::span<const
         break;
     case DataLayoutId::StaffPerson:
         addFields(1, count);
-        putOwnText(at("sex"), SexFromCoreCode(textOf(field(5))));
+        putSexOfCoreCode(at("sex"), field(5));
         break;
     case DataLayoutId::StaffAccount: {
         const QByteArrayView account = field(1);
-        const bool ascii = std::all_of(account.begin(), account.end(), [](char c) { return uchar(c) < 0x80; });
+        const bool ascii = isAsciiText(account);
         const bool basic = section == 1 && (ascii ? account.size() >= 12 && account.sliced(9, 3) == QByteArrayView("205")
                                                   : textOf(account).mid(9, 3) == QLatin1String("205"));
         putText(add("zhlx"), basic ? basicType : suppType);
@@ -741,7 +776,7 @@ bool DataRecordValues(DataFileKind kind, int section, int index, std::span<const
         if (basic)
             putText(add("pri_account1"), account);
         else
-            putOwnText(add("pri_account1"), BasicAccountOf(textOf(account)));
+            putBasicAccountOf(add("pri_account1"), account);
         addFields(2, count);
         break;
     }
@@ -750,7 +785,7 @@ bool DataRecordValues(DataFileKind kind, int section, int index, std::span<const
         if (field(1) == basicType)
             putText(add("pri_account1"), field(2));
         else
-            putOwnText(add("pri_account1"), BasicAccountOf(textOf(field(2))));
+            putBasicAccountOf(add("pri_account1"), field(2));
         addFields(3, count);
         break;
     case DataLayoutId::RemitLog:

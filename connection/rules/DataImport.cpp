@@ -245,10 +245,11 @@ public:
     // A staff account as it is written, in file order.
     void account(QByteArrayView account)
     {
-        if (!held_.contains(account)) {
-            held_.insert(account, false);
+        // Every value is false until sync(), so emplacing a repeated account changes nothing.
+        const qsizetype before = held_.size();
+        held_.emplace(Key(account), false);
+        if (held_.size() != before)
             order_.push_back(account);
-        }
     }
 
     void sync(Connection& conn, const SimulatedAccounts& simulated, const ImportProgress& progress)
@@ -283,7 +284,7 @@ public:
                 hasAccount = true;
                 account = *real;
             }
-            const auto accountOfFile = hasAccount ? held_.find(account) : held_.end();
+            const auto accountOfFile = hasAccount ? held_.find(Key(account)) : held_.end();
             if (hasAccount && characters(account) == 12 && accountOfFile == held_.end()) {
                 gone.push_back(rowid);
                 continue;
@@ -318,7 +319,7 @@ public:
 
         Prepared add(conn, QStringLiteral("insert into employee (empid, pri_account, alias) values ('', ?, '')"));
         for (const QByteArrayView account : order_)
-            if (!held_.value(account)) {
+            if (!held_.value(Key(account))) {
                 add.bindText(1, account);
                 add.run();
             }
@@ -329,7 +330,7 @@ public:
         while (simulatedRows.next()) {
             const QByteArrayView account = simulatedRows.textColumn(1);
             if (!simulatedRows.isNull(1) && characters(account) == 12 &&
-                held_.contains(account))
+                held_.contains(Key(account)))
                 gone.push_back(simulatedRows.integerColumn(0));
         }
         deleteRows(conn, "tb_anolog", gone);
@@ -337,7 +338,18 @@ public:
     }
 
 private:
-    QHash<QByteArrayView, bool> held_; // the file's accounts: held by a staff row?
+    // An account copied into its key (an account is short enough to stay inside the string): a lookup
+    // compares the bytes beside the entry instead of reaching back into the mapped file.
+    struct Key {
+        std::string bytes;
+        explicit Key(QByteArrayView v) : bytes(v.data(), size_t(v.size())) {}
+        friend bool operator==(const Key& a, const Key& b) { return a.bytes == b.bytes; }
+        friend size_t qHash(const Key& k, size_t seed = 0) noexcept
+        {
+            return qHash(QByteArrayView(k.bytes.data(), qsizetype(k.bytes.size())), seed);
+        }
+    };
+    QHash<Key, bool> held_; // the file's accounts: held by a staff row?
     std::vector<QByteArrayView> order_;
 };
 

@@ -652,27 +652,30 @@ struct CellBytes {
 
 CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
 {
+    // The cell is looked up once and read as a value: each sqlite3_column_* call finds the column anew.
+    // A connection is used by one thread only, so the unprotected value is safe to read.
+    sqlite3_value* v = sqlite3_column_value(stmt, i);
     CellBytes c;
-    switch (sqlite3_column_type(stmt, i)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         c.tag = TagInt;
-        c.i = sqlite3_column_int64(stmt, i);
+        c.i = sqlite3_value_int64(v);
         break;
     case SQLITE_FLOAT:
         c.tag = TagDouble;
-        c.d = sqlite3_column_double(stmt, i);
+        c.d = sqlite3_value_double(v);
         break;
     case SQLITE_NULL:
         break;
     case SQLITE_BLOB:
         c.tag = TagBlob;
-        c.data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        c.size = sqlite3_column_bytes(stmt, i);
+        c.data = static_cast<const char*>(sqlite3_value_blob(v));
+        c.size = sqlite3_value_bytes(v);
         break;
     default:
         c.tag = TagText;
-        c.data = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        c.size = sqlite3_column_bytes(stmt, i);
+        c.data = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        c.size = sqlite3_value_bytes(v);
     }
     return c;
 }

@@ -3,6 +3,9 @@
 
 #include "DataFiles.h"
 
+#include "Amounts.h"
+#include "DateRules.h"
+
 #include "../../core/rules/TemplateDb.h"
 #include "../../core/helpers/QtPrinters.h"
 #include "TestSupport.h"
@@ -479,6 +482,26 @@ TEST(DataFileRows, DerivedValuesAndSkippedRecords)
     EXPECT_EQ(hj->table, QStringLiteral("ZLOperSerial_HJ_BG_YQ"));
     EXPECT_EQ(hj->values[4], QVariant("10"));
     EXPECT_EQ(hj->values[10], QVariant("2"));
+}
+
+// The staff file's sex and basic account are read in place for plain digits and ASCII accounts: every
+// form, plain or not, gives what the general routines give.
+TEST(DataFileRows, SexAndBasicAccountAsTheGeneralRoutines)
+{
+    for (const QString& code : QStringList{"110", "220", "0110", "000000000000000220", "120", "0", "9999999999999999999",
+                                " 110", "110 ", "M", "", QStringLiteral("１１０")}) {
+        const auto row = DataRecordRow(DataFileKind::ZGZH, 0, 0, {"a", "", "", "", code});
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->values[4].toString(), SexFromCoreCode(code)) << code.toStdString();
+    }
+    for (const QString& account : QStringList{"209123456789", "209123456780", "20912345678X", "2091234567890",
+                                   "2091234", "", QStringLiteral("２０９123456789")}) {
+        const auto row = DataRecordRow(DataFileKind::ZGZH, 2, 0, {account.isEmpty() ? QStringLiteral(" ") : account});
+        const auto detail = DataRecordRow(DataFileKind::ZGZHDetail, 0, 0, {"20", account});
+        ASSERT_TRUE(row && detail);
+        EXPECT_EQ(row->values[2].toString(), BasicAccountOf(row->values[1].toString())) << account.toStdString();
+        EXPECT_EQ(detail->values[2].toString(), BasicAccountOf(account)) << account.toStdString();
+    }
 }
 
 TEST(DataFileWriter, PadsCutsAndRoundTrips)
