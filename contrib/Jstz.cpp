@@ -22,8 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 using zkw::db::Connection;
 using zkw::db::Params;
@@ -464,7 +462,7 @@ std::optional<QByteArray> JstzUploadBytes(const JstzUploadInput& in, QString* er
             return refuse(why);
         text += JstzRecordLine({u, account, fund, fenOf(rows.value(r, 1)), ratio, fenOf(rows.value(r, 4)), id, name});
     }
-    return JstzEncodeUpload(text, error);
+    return EncodeUploadText(text, error);
 }
 
 QString JstzUploadPath(bool basic, const QDate& day)
