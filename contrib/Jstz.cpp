@@ -62,6 +62,18 @@ QString unitAccountOf(bool basic)
     return basic || u.isEmpty() ? u : SuppAccountOf(u);
 }
 
+// The calculator set once for a batch's rows, not re-read from the unit row by each row's rules.
+struct CalculatorSet {
+    CalculatorSet()
+    {
+        YJCECal.IniYJCECal(LastPayMonthOf(JSTZ.strZHLX));
+        JstzCalculatorSet = true;
+    }
+    ~CalculatorSet() { JstzCalculatorSet = false; }
+    CalculatorSet(const CalculatorSet&) = delete;
+    CalculatorSet& operator=(const CalculatorSet&) = delete;
+};
+
 } // namespace
 
 bool JstzIsBasic() { return JSTZ.strZHLX == kBasic; }
@@ -140,9 +152,12 @@ void CopyBasicSalaries()
 {
     Query basic(&conn());
     basic.open(QStringLiteral("select pri_account, gz from tb02_private_tmp where zhlx = '10'"));
-    zkw::db::Prepared update(conn(), QStringLiteral("update tb02_private_tmp set gz = ? where zhlx = '20' and pri_account = ?"));
+    // One transaction, and the account's index rather than the fund's (a fund holds thousands of rows).
+    Transaction t(conn());
+    zkw::db::Prepared update(conn(), QStringLiteral("update tb02_private_tmp set gz = ? where +zhlx = '20' and pri_account = ?"));
     for (int r = 0; r < basic.recordCount(); ++r)
         update.exec({basic.value(r, 1), SuppAccountOf(basic.value(r, 0).toString())});
+    t.commit();
 }
 
 void SaveRatioSetting(bool basic, const QString& ratio)
@@ -198,6 +213,7 @@ bool RecalcJstzRows(int ratio, QString* error)
         if (q.state() == zkw::db::DataSetState::Edit || q.state() == zkw::db::DataSetState::Insert)
             q.post();
         OpenJstzFund(JSTZ.strZHLX);
+        const CalculatorSet calculator;
         Transaction t(conn());
         for (int r = 0; r < q.recordCount(); ++r) {
             q.setRecNo(r + 1);
@@ -352,6 +368,7 @@ bool SetSelectedSalaries(Query& q, double salary, QString* error)
 bool BulkSetSalary(double value, QString* error)
 {
     Query& q = DM->aqJSTZ;
+    const CalculatorSet calculator;
     const double minimum = StrToInt64(YJCECal.sMinSalary());
     const double salary = value < minimum ? minimum : (value > 999999.99 ? 999999.99 : value);
     const int current = q.recNo();
