@@ -347,9 +347,11 @@ bool SetSelectedSalaries(Query& q, double salary, QString* error)
 {
     try {
         Transaction t(conn());
-        for (const Query::Bookmark b : q.selectedBookmarks()) {
-            if (!q.gotoBookmark(b))
+        // By row, not by bookmark: finding each bookmark searches the whole list. Posting reorders nothing.
+        for (int r = 0; r < q.recordCount(); ++r) {
+            if (!q.isRowSelected(r))
                 continue;
+            q.setRecNo(r + 1);
             q.edit();
             q.fieldByName(QStringLiteral("gz")).setValue(salary);
             q.post();

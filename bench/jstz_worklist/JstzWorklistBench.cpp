@@ -107,7 +107,8 @@ struct Fixture {
     }
 };
 
-// The basic list as the window opens it: the rows in the grid, the footers, painted.
+// The basic list as the window opens it: the rows in the grid, the footers, painted. (Opening the window
+// also recalculates every row through CombPLCL; that batch is measured below with the bulk edit.)
 void openList(Fixture& f)
 {
     OpenJstzFund(QStringLiteral("10"));
