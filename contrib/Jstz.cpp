@@ -22,8 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 using zkw::db::Connection;
 using zkw::db::Params;
@@ -63,6 +61,18 @@ QString unitAccountOf(bool basic)
     const QString u = conn().scalar(QStringLiteral("select unit_code from tb06_unit_basic_tmp limit 1")).toString().trimmed();
     return basic || u.isEmpty() ? u : SuppAccountOf(u);
 }
+
+// The calculator set once for a batch's rows, not re-read from the unit row by each row's rules.
+struct CalculatorSet {
+    CalculatorSet()
+    {
+        YJCECal.IniYJCECal(LastPayMonthOf(JSTZ.strZHLX));
+        JstzCalculatorSet = true;
+    }
+    ~CalculatorSet() { JstzCalculatorSet = false; }
+    CalculatorSet(const CalculatorSet&) = delete;
+    CalculatorSet& operator=(const CalculatorSet&) = delete;
+};
 
 } // namespace
 
@@ -142,9 +152,12 @@ void CopyBasicSalaries()
 {
     Query basic(&conn());
     basic.open(QStringLiteral("select pri_account, gz from tb02_private_tmp where zhlx = '10'"));
-    zkw::db::Prepared update(conn(), QStringLiteral("update tb02_private_tmp set gz = ? where zhlx = '20' and pri_account = ?"));
+    // One transaction, and the account's index rather than the fund's (a fund holds thousands of rows).
+    Transaction t(conn());
+    zkw::db::Prepared update(conn(), QStringLiteral("update tb02_private_tmp set gz = ? where +zhlx = '20' and pri_account = ?"));
     for (int r = 0; r < basic.recordCount(); ++r)
         update.exec({basic.value(r, 1), SuppAccountOf(basic.value(r, 0).toString())});
+    t.commit();
 }
 
 void SaveRatioSetting(bool basic, const QString& ratio)
@@ -200,6 +213,7 @@ bool RecalcJstzRows(int ratio, QString* error)
         if (q.state() == zkw::db::DataSetState::Edit || q.state() == zkw::db::DataSetState::Insert)
             q.post();
         OpenJstzFund(JSTZ.strZHLX);
+        const CalculatorSet calculator;
         Transaction t(conn());
         for (int r = 0; r < q.recordCount(); ++r) {
             q.setRecNo(r + 1);
@@ -333,9 +347,11 @@ bool SetSelectedSalaries(Query& q, double salary, QString* error)
 {
     try {
         Transaction t(conn());
-        for (const Query::Bookmark b : q.selectedBookmarks()) {
-            if (!q.gotoBookmark(b))
+        // By row, not by bookmark: finding each bookmark searches the whole list. Posting reorders nothing.
+        for (int r = 0; r < q.recordCount(); ++r) {
+            if (!q.isRowSelected(r))
                 continue;
+            q.setRecNo(r + 1);
             q.edit();
             q.fieldByName(QStringLiteral("gz")).setValue(salary);
             q.post();
@@ -354,6 +370,7 @@ bool SetSelectedSalaries(Query& q, double salary, QString* error)
 bool BulkSetSalary(double value, QString* error)
 {
     Query& q = DM->aqJSTZ;
+    const CalculatorSet calculator;
     const double minimum = StrToInt64(YJCECal.sMinSalary());
     const double salary = value < minimum ? minimum : (value > 999999.99 ? 999999.99 : value);
     const int current = q.recNo();
@@ -464,7 +481,7 @@ std::optional<QByteArray> JstzUploadBytes(const JstzUploadInput& in, QString* er
             return refuse(why);
         text += JstzRecordLine({u, account, fund, fenOf(rows.value(r, 1)), ratio, fenOf(rows.value(r, 4)), id, name});
     }
-    return JstzEncodeUpload(text, error);
+    return EncodeUploadText(text, error);
 }
 
 QString JstzUploadPath(bool basic, const QDate& day)

@@ -2,7 +2,6 @@
 
 #include "Amounts.h"
 
-#include <QStringEncoder>
 #include <QStringList>
 
 QString JstzFixedAmount(qint64 fen, int width, int decimals)
@@ -44,16 +43,4 @@ QString JstzLineBreakRefusal(const QString& what, const QStringList& values)
         if (v.contains(u'\r') || v.contains(u'\n'))
             return what + QStringLiteral("含有换行符，不能写入上传文件！");
     return {};
-}
-
-std::optional<QByteArray> JstzEncodeUpload(const QString& text, QString* error)
-{
-    QStringEncoder encoder("GB18030");
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
-        if (error)
-            *error = QStringLiteral("上传文件含有无法保存的字符！");
-        return std::nullopt;
-    }
-    return bytes;
 }

@@ -1,12 +1,10 @@
 #pragma once
 
 // The fixed-width lines of the base-adjustment upload file, shared by the annual adjustment and the
-// deposit-cap adjustment: one header, one record per person, GB18030 with CR LF.
+// deposit-cap adjustment: one header, one record per person, CR LF (EncodeUploadText makes the GB18030 bytes).
 
-#include <QByteArray>
 #include <QString>
-
-#include <optional>
+#include <QStringList>
 
 // "%<width>.<decimals>f" of an amount in fen (decimals 1 or 2), zero-padded.
 QString JstzFixedAmount(qint64 fen, int width, int decimals);
@@ -30,6 +28,3 @@ QString JstzRecordLine(const JstzRecordFields& r);
 
 // A value holding CR or LF would break the file: the refusal naming `what`, else empty.
 QString JstzLineBreakRefusal(const QString& what, const QStringList& values);
-
-// The text in GB18030; nothing with the reason when a character has no GB18030 form.
-std::optional<QByteArray> JstzEncodeUpload(const QString& text, QString* error);

@@ -244,7 +244,7 @@ std::optional<QByteArray> RcJstzUploadBytes(bool basic, QString* error)
         }
         text += JstzRecordLine({u, acc, fund, fenOf(rows.value(r, 1)), zero, fenOf(rows.value(r, 2)), id, name});
     }
-    return JstzEncodeUpload(text, error);
+    return EncodeUploadText(text, error);
 }
 
 bool RcJstzUpLoadData(bool basic)

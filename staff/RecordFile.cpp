@@ -102,14 +102,7 @@ std::optional<QByteArray> RecordFileBytes(const TRecordFile& file, QString* erro
     for (const QStringList& r : file.records)
         if (!addLine(r, ++line))
             return std::nullopt;
-    QStringEncoder encoder("GB18030");
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) {
-        if (error)
-            *error = QStringLiteral("上传文件含有无法保存的字符！");
-        return std::nullopt;
-    }
-    return bytes;
+    return EncodeUploadText(text, error);
 }
 
 QString WriteRecordFile(const TRecordFile& file, const QString& path)
@@ -132,6 +125,18 @@ QString WriteUploadBytes(const QByteArray& bytes, const QString& path)
         return reason;
     }
     return out.commit() ? QString() : out.errorString();
+}
+
+std::optional<QByteArray> EncodeUploadText(const QString& text, QString* error)
+{
+    QStringEncoder encoder("GB18030");
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) {
+        if (error)
+            *error = QStringLiteral("上传文件含有无法保存的字符！");
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 QString PrepareRecordUpload(const TRecordFile& file, const QString& op)

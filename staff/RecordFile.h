@@ -40,6 +40,8 @@ std::optional<QByteArray> RecordFileBytes(const TRecordFile& file, QString* erro
 QString WriteRecordFile(const TRecordFile& file, const QString& path);
 // Writes an upload file's bytes the same way: a temporary file renamed over any old one.
 QString WriteUploadBytes(const QByteArray& bytes, const QString& path);
+// An upload file's text in GB18030; nothing, with the reason, when a character has no GB18030 form.
+std::optional<QByteArray> EncodeUploadText(const QString& text, QString* error);
 
 // Writes today's file of its kind and readies the upload of business `op` (SysInfo.Op): FtpParams names
 // the file, its account type and its count, compressed, with the previous upload's trace number, server

@@ -47,7 +47,8 @@ QStringList LoadDeptList(zkw::db::Query& q)
                         QStringLiteral("deptname"));
 }
 
-QString CodeOf(const QString& item)
+// CodeOf without a copy: lists are searched once per shown row.
+static QStringView codeView(const QString& item)
 {
     const int close = item.indexOf(u')');
     if (close < 0)
@@ -56,8 +57,10 @@ QString CodeOf(const QString& item)
     const int from = open < 0 ? 0 : open + 1;
     if (close <= from)
         return {};
-    return item.mid(from, close - from).trimmed();
+    return QStringView(item).mid(from, close - from).trimmed();
 }
+
+QString CodeOf(const QString& item) { return codeView(item).toString(); }
 
 QString TextOf(const QString& item)
 {
@@ -71,7 +74,7 @@ int IndexOfCode(const QStringList& list, const QString& code)
     if (c.isEmpty())
         return -1;
     for (int i = 0; i < list.size(); ++i)
-        if (CodeOf(list.at(i)) == c)
+        if (codeView(list.at(i)) == c)
             return i;
     return -1;
 }

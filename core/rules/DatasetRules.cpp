@@ -19,6 +19,7 @@ using zkw::db::Query;
 bool JstzBatchRecalc = false;
 bool JstzRowError = false;
 bool JstzBulkEdit = false;
+bool JstzCalculatorSet = false;
 
 std::function<void()>& JstzStatisticalLineHook()
 {
@@ -330,7 +331,8 @@ void jstzBeforePost(TDM& dm, Query& q)
 {
     const bool basic = JSTZ.strZHLX == QLatin1String("10");
     const QString zhlx = basic ? QStringLiteral("10") : QStringLiteral("20");
-    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    if (!JstzCalculatorSet)
+        YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
     if (!basic) {
         // The supplementary fund takes the salary declared for the person's basic fund.
         Query basicRow(&dm.Conn);
@@ -357,9 +359,10 @@ void jstzBeforePost(TDM& dm, Query& q)
     if (q.fieldByName(QStringLiteral("jcbl")).asInteger() == 0)
         JstzCellOutOfRange(QStringLiteral("jcbl"), 0);
 
-    const qint64 deposit =
-        ownRatio ? monthlyDeposit(QStringLiteral("20"), int(q.fieldByName(QStringLiteral("jcbl2")).asFloat()), salary)
-                 : monthlyDeposit(zhlx, q.fieldByName(QStringLiteral("jcbl")).asInteger(), salary);
+    // ownRatio only on the supplementary list, so zhlx is the fund of either ratio.
+    const int ratio = ownRatio ? int(q.fieldByName(QStringLiteral("jcbl2")).asFloat())
+                               : q.fieldByName(QStringLiteral("jcbl")).asInteger();
+    const qint64 deposit = JstzCalculatorSet ? YJCECal.CalculateYJCE(salary, ratio) : monthlyDeposit(zhlx, ratio, salary);
     q.fieldByName(QStringLiteral("jcjs")).setValue(FenText(deposit));
     setIfEmpty(q, QStringLiteral("gz"));
     setIfEmpty(q, QStringLiteral("jcjs2"));

@@ -18,6 +18,7 @@ void InstallDatasetRules(TDM& dm);
 extern bool JstzBatchRecalc; // a batch recalculation runs: rejections are only counted
 extern bool JstzRowError;    // the row just posted in a batch was rejected
 extern bool JstzBulkEdit;    // a bulk salary edit runs: no totals line after each row
+extern bool JstzCalculatorSet; // a batch set YJCECal to the fund's pay month: its rows need not read it again
 // Recomputes the screen's totals line after a saved row; set while the screen is open.
 std::function<void()>& JstzStatisticalLineHook();
 

@@ -446,7 +446,10 @@ TEST_P(JstzEndToEnd, BusyRefusedAndTimeOut)
         {"busy", CannedReply("busy"), QStringLiteral("上传基数调整失败，可按右下方“调整结果”查看原因。如需帮助可拨打12329。"),
          true, ""},
         {"refused", CannedReply(answer("1;比例不符;JSTZ9;1")), QStringLiteral("比例不符"), true, "JSTZ9"},
+        // The centre may have taken the file: the user is told the outcome is unknown.
+        {"time-out", hang, kTimeoutText, true, ""},
     };
+    stallAtOnce();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         centre->clearRequests();
