@@ -12,6 +12,7 @@
 #include "NetworkTest.h"
 #include "NoticeForms.h"
 #include "NavigationBar.h"
+#include "RestoreChannel.h"
 #include "SignIn.h"
 #include "ServerIni.h"
 #include "SqlHelpers.h"
@@ -25,8 +26,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QStatusBar>
@@ -288,29 +287,11 @@ void TfMain::loadPicture(QLabel* label, const QString& file, bool animate)
 
 void TfMain::listenForRestore()
 {
-    restoreServer_ = new QLocalServer(this);
     const QString name = qApp->objectName().isEmpty() ? QStringLiteral("Zkw") : qApp->objectName();
-    restoreServer_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!restoreServer_->listen(name)) {
-        // Another running program keeps the name; only a channel left behind by a crash is taken over.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(200))
-            return;
-        QLocalServer::removeServer(name);
-        if (!restoreServer_->listen(name))
-            return;
-    }
-    connect(restoreServer_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = restoreServer_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                if (s->readAll().trimmed() == kRestoreMessage)
-                    RestoreRequest();
-                s->disconnectFromServer();
-            });
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        }
-    });
+    restoreServer_ = new RestoreChannel(name, [this](const QByteArray& message) {
+        if (message == kRestoreMessage)
+            RestoreRequest();
+    }, this);
 }
 
 void TfMain::RestoreRequest()

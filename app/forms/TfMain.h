@@ -11,7 +11,7 @@
 #include <functional>
 
 class QLabel;
-class QLocalServer;
+class RestoreChannel;
 class QTextBrowser;
 class QTimer;
 class QWidget;
@@ -121,7 +121,7 @@ private:
     QLabel* divider_;
     QLabel* hoursRight1_;
     QLabel* hoursRight2_;
-    QLocalServer* restoreServer_ = nullptr;
+    RestoreChannel* restoreServer_ = nullptr;
     bool closing_ = false;
 };
 

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QNetworkInterface>
 #include <QProcess>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
+#include <net/if.h>
 #include <netdb.h>
 #include <sys/socket.h>
 
@@ -48,20 +50,31 @@ void CheckDns()
         ShowError(QStringLiteral("注意，您的计算机所使用的DNS为您转换的公积金网站地址不正确，请联系单位网络管理员或相关人员检查DNS。"));
 }
 
+// The link-layer entries of getifaddrs, in the kernel's order of the links (the order Qt's interface list
+// gives); read directly so that the start does not load the network module for it.
 QString GetMacAddress(int adapterIndex)
 {
+    ifaddrs* all = nullptr;
+    if (getifaddrs(&all) != 0)
+        return {};
     int position = 0;
-    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
-        if (nic.flags().testFlag(QNetworkInterface::IsLoopBack))
+    QString found;
+    for (const ifaddrs* i = all; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_PACKET || (i->ifa_flags & IFF_LOOPBACK))
             continue;
-        QString mac = nic.hardwareAddress();
-        mac.remove(u':');
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(i->ifa_addr);
+        const QString mac =
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(link->sll_addr), link->sll_halen).toHex())
+                .toUpper();
         if (mac.size() != 12 || mac == QLatin1String("000000000000"))
             continue;
-        if (position++ == adapterIndex)
-            return mac.toUpper();
+        if (position++ == adapterIndex) {
+            found = mac;
+            break;
+        }
     }
-    return {};
+    freeifaddrs(all);
+    return found;
 }
 
 QString GetFileVersionText()

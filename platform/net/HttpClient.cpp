@@ -1,19 +1,13 @@
 #include "HttpClient.h"
 
+#include "CurlLibrary.h"
+
 #include <QSaveFile>
 #include <QStringList>
-
-#include <curl/curl.h>
 
 namespace zkw::net {
 
 namespace {
-
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 NetError errorOf(CURLcode code)
 {
@@ -77,8 +71,30 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 } // namespace
 
 struct HttpClient::Impl {
+    const CurlLibrary* api = nullptr;
     CURL* curl = nullptr;
     ClientOptions options;
+    QList<QByteArray> pendingCookies; // set before the handle existed, in order
+
+    // The handle, made on first use so that a client built at start opens no library; nullptr with
+    // `error` set when libcurl cannot be opened.
+    CURL* handle(QString* error = nullptr)
+    {
+        if (!curl) {
+            api = Curl(error);
+            if (api) {
+                curl = api->easy_init();
+                if (!curl && error)
+                    *error = QStringLiteral("网络库无法创建连接");
+            }
+            if (curl) {
+                for (const QByteArray& line : pendingCookies)
+                    api->easy_setopt(curl, CURLOPT_COOKIELIST, line.constData());
+                pendingCookies.clear();
+            }
+        }
+        return curl;
+    }
 };
 
 struct HttpClient::Request {
@@ -93,17 +109,17 @@ struct HttpClient::Request {
 
 HttpClient::HttpClient(ClientOptions options) : d(std::make_unique<Impl>())
 {
-    globalInit();
-    d->curl = curl_easy_init();
     d->options = std::move(options);
     // The cookie engine starts with the first cookie set or the first transfer (perform() turns it on).
 }
 
 HttpClient::~HttpClient()
 {
+    if (!d->curl)
+        return;
     // A cookie-file name not yet read by a transfer, which libcurl 7.88 would leave behind.
-    curl_easy_setopt(d->curl, CURLOPT_COOKIEFILE, nullptr);
-    curl_easy_cleanup(d->curl);
+    d->api->easy_setopt(d->curl, CURLOPT_COOKIEFILE, nullptr);
+    d->api->easy_cleanup(d->curl);
 }
 
 void HttpClient::setOptions(const ClientOptions& options)
@@ -145,7 +161,11 @@ void HttpClient::setCookie(const QString& host, const QString& name, const QStri
     std::lock_guard lock(mutex_);
     // Netscape format: domain, subdomains, path, secure, expiry (0 = session), name, value.
     const QByteArray line = QStringLiteral("%1\tFALSE\t/\tTRUE\t0\t%2\t%3").arg(host, name, value).toUtf8();
-    curl_easy_setopt(d->curl, CURLOPT_COOKIELIST, line.constData());
+    // Held until the first transfer opens libcurl (a cookie is set at every start).
+    if (d->curl)
+        d->api->easy_setopt(d->curl, CURLOPT_COOKIELIST, line.constData());
+    else
+        d->pendingCookies.append(line);
 }
 
 QStringList HttpClient::cookies()
@@ -153,10 +173,12 @@ QStringList HttpClient::cookies()
     std::lock_guard lock(mutex_);
     QStringList lines;
     curl_slist* list = nullptr;
-    if (curl_easy_getinfo(d->curl, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    if (!d->handle())
+        return lines;
+    if (d->api->easy_getinfo(d->curl, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (curl_slist* i = list; i; i = i->next)
             lines << QString::fromUtf8(i->data);
-        curl_slist_free_all(list);
+        d->api->slist_free_all(list);
     }
     return lines;
 }
@@ -164,61 +186,66 @@ QStringList HttpClient::cookies()
 Reply HttpClient::perform(const Request& request)
 {
     std::lock_guard lock(mutex_);
-    CURL* c = d->curl;
+    Reply reply;
+    CURL* c = d->handle(&reply.message);
+    if (!c) {
+        reply.error = NetError::Other;
+        return reply;
+    }
+    const CurlLibrary& api = *d->api;
     // Reset keeps cookies and live connections; every option is set afresh below.
-    curl_easy_reset(c);
+    api.easy_reset(c);
     const ClientOptions& o = d->options;
     const QByteArray url = request.url.toUtf8();
-    curl_easy_setopt(c, CURLOPT_COOKIEFILE, ""); // the engine again; the cookies held stay
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(c, CURLOPT_COOKIEFILE, ""); // the engine again; the cookies held stay
+    api.easy_setopt(c, CURLOPT_URL, url.constData());
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    api.easy_setopt(c, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    api.easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = o.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+        api.easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     const QByteArray proxy = o.proxy.toUtf8();
-    curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData()); // "" = no proxy, not even from the environment
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(o.connectTimeoutSec));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, long(o.lowSpeedLimitBytes));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(o.lowSpeedTimeSec));
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
+    api.easy_setopt(c, CURLOPT_PROXY, proxy.constData()); // "" = no proxy, not even from the environment
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(o.connectTimeoutSec));
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, long(o.lowSpeedLimitBytes));
+    api.easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(o.lowSpeedTimeSec));
+    api.easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);
     if (request.post) {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        api.easy_setopt(c, CURLOPT_POST, 1L);
+        api.easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+        api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
         // Keep a redirected POST a POST.
-        curl_easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+        api.easy_setopt(c, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
         // libcurl silently sends a request again when a reused connection dies before the answer; the
         // centre may already have acted on a POST (a payment), so a POST never rides on an old connection.
-        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        api.easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     } else {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        api.easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
     if (request.use == ConnectionUse::OneShot) {
-        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+        api.easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+        api.easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
     }
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_slist* headers = api.slist_append(nullptr, "Expect:");
     for (const auto& [name, value] : request.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).constData());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+        headers = api.slist_append(headers, (name + ": " + value).constData());
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers);
 
-    Reply reply;
     Sink sink;
     sink.maxBytes = request.maxBytes;
     std::unique_ptr<QSaveFile> file;
     if (!request.path.isEmpty()) {
         file = std::make_unique<QSaveFile>(request.path);
         if (!file->open(QIODevice::WriteOnly)) {
-            curl_slist_free_all(headers);
+            api.slist_free_all(headers);
             reply.error = NetError::File;
             reply.message = file->errorString();
             return reply;
@@ -227,18 +254,18 @@ Reply HttpClient::perform(const Request& request)
     } else {
         sink.buffer = &reply.body;
     }
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(c);
-    curl_slist_free_all(headers);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    const CURLcode code = api.easy_perform(c);
+    api.slist_free_all(headers);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
     char* type = nullptr;
-    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+    if (api.easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         reply.contentType = type;
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    api.easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
 
     reply.error = errorOf(code);
     if (sink.tooLarge)
@@ -246,7 +273,7 @@ Reply HttpClient::perform(const Request& request)
     else if (sink.fileError)
         reply.error = NetError::File;
     if (!reply.ok()) {
-        reply.message = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        reply.message = QString::fromUtf8(errorText[0] ? errorText : api.easy_strerror(code));
         if (reply.error == NetError::TooLarge)
             reply.message = QStringLiteral("回复超过%1字节").arg(request.maxBytes);
         reply.body.clear();

@@ -7,6 +7,7 @@
 #include "WebUtils.h"
 
 #include <QFile>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,25 @@ TEST_F(Machine, VersionAndAdapter)
     const QString mac = GetMacAddress(0);
     EXPECT_TRUE(mac.isEmpty() || QRegularExpression("^[0-9A-F]{12}$").match(mac).hasMatch());
     EXPECT_EQ(GetMacAddress(1000), "");
+}
+
+// The adapters in the order and form of Qt's interface list, which the program used before.
+TEST_F(Machine, AdaptersAsQtListsThem)
+{
+    QStringList expected;
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        if (nic.flags().testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        QString mac = nic.hardwareAddress();
+        mac.remove(u':');
+        if (mac.size() == 12 && mac != QLatin1String("000000000000"))
+            expected << mac.toUpper();
+    }
+    QStringList got;
+    for (int i = 0; i <= expected.size(); ++i)
+        got << GetMacAddress(i);
+    expected << QString();
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(Machine, KeyHelperAddress)

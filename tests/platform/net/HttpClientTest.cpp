@@ -1,3 +1,4 @@
+#include "CurlLibrary.h"
 #include "FakeCentre.h"
 #include "HttpClient.h"
 #include "TestSupport.h"
@@ -6,6 +7,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTcpServer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -179,4 +181,35 @@ TEST_F(HttpClientTest, DownloadsToFileOnlyWhenCompleteAndWithinTheCap)
     centre->script(QStringLiteral("/file"), CannedReply{"", "text/plain", 404});
     EXPECT_EQ(client.getToFile(url(QStringLiteral("/file")), {}, path, -1).error, NetError::Http);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("out.bz2*")}, QDir::Files), QStringList{QStringLiteral("out.bz2")});
+}
+
+// libcurl and its TLS libraries are opened by the first transfer, not by a client built at start.
+TEST(HttpClientStart, OpensLibcurlOnlyWhenATransferNeedsIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process: other tests here have opened it
+    EXPECT_EXIT(
+        {
+            HttpClient client;
+            client.setCookie(QStringLiteral("print.example"), QStringLiteral("unitprint1"), QStringLiteral("A1"));
+            if (CurlLoaded())
+                std::exit(1);
+            const QStringList held = client.cookies();
+            std::exit(CurlLoaded() && held.size() == 1 && held[0].endsWith(QStringLiteral("\tunitprint1\tA1")) ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HttpClientTest, SendsCookiesSetBeforeItsFirstTransfer)
+{
+    centre->script(QStringLiteral("/A"), QByteArray("0;ok"));
+    HttpClient client(options);
+    const QString host = QUrl(url(QStringLiteral("/A"))).host();
+    client.setCookie(host, QStringLiteral("unitprint1"), QStringLiteral("A1"));
+    client.setCookie(host, QStringLiteral("second"), QStringLiteral("B2"));
+    ASSERT_TRUE(client.get(url(QStringLiteral("/A"))).ok());
+    const auto log = centre->requests();
+    ASSERT_EQ(log.size(), 1);
+    const QByteArray cookie = log[0].header("Cookie");
+    EXPECT_TRUE(cookie.contains("unitprint1=A1")) << cookie.toStdString();
+    EXPECT_TRUE(cookie.contains("second=B2")) << cookie.toStdString();
 }
