@@ -146,7 +146,7 @@ TfBJGL::~TfBJGL()
 void TfBJGL::FormActivate()
 {
     DBGridEh1->setQuery(&DM->aqBJ);
-    LoadSupplementaryLists();
+    LoadRosterLists(DM->aqTemp);
     ComboBox1->clear();
     ComboBox1->addItem(u"全部"_s);
     for (const QString& item : CodeList103)

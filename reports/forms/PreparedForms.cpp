@@ -175,7 +175,7 @@ TfTQCX::~TfTQCX()
 
 void TfTQCX::FormActivate()
 {
-    LoadWithdrawalLists();
+    LoadRosterLists(DM->aqTemp);
     DBGridEh1->setQuery(&DM->aqTQCX);
     FillPreparedTypes(ComboBox1);
     FillPreparedDepts(ComboBox2);
