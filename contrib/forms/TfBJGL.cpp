@@ -51,21 +51,6 @@ QList<ColumnDef> entryColumns()
     };
 }
 
-QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* combo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 } // namespace
 
 TfBJGL::TfBJGL(QWidget* owner) : zkw::ui::TForm(owner)
@@ -74,12 +59,12 @@ TfBJGL::TfBJGL(QWidget* owner) : zkw::ui::TForm(owner)
     setWindowTitle(u"补缴管理"_s);
     GroupBox1 = new QGroupBox(u"查询条件："_s, this);
     GroupBox1->setObjectName(u"GroupBox1"_s);
-    Edit1 = edit("Edit1", 12, GroupBox1);
-    Edit2 = edit("Edit2", 20, GroupBox1);
-    Edit3 = edit("Edit3", 20, GroupBox1);
-    ComboBox1 = combo("ComboBox1", GroupBox1);
-    ComboBox2 = combo("ComboBox2", GroupBox1);
-    ComboBox3 = combo("ComboBox3", GroupBox1);
+    Edit1 = MakeEdit("Edit1", 12, GroupBox1);
+    Edit2 = MakeEdit("Edit2", 20, GroupBox1);
+    Edit3 = MakeEdit("Edit3", 20, GroupBox1);
+    ComboBox1 = MakeCombo("ComboBox1", GroupBox1);
+    ComboBox2 = MakeCombo("ComboBox2", GroupBox1);
+    ComboBox3 = MakeCombo("ComboBox3", GroupBox1);
     auto* fields = new QGridLayout;
     AddGridFields(fields, GroupBox1,
                   {{0, 0, "Label1", "职工帐号", Edit1},

@@ -76,14 +76,6 @@ QList<ColumnDef> staffColumns()
 
 const QString kStaffSql = u"select * from v_zhxx_new where 1 = 1"_s;
 
-QLineEdit* makeEdit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 } // namespace
 
 TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
@@ -92,10 +84,10 @@ TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
     setWindowTitle(u"直联补缴"_s);
 
     auto* panel = new QGroupBox(u"查询条件："_s, this);
-    Edit1 = makeEdit("Edit1", 12, panel);
-    Edit2 = makeEdit("Edit2", 20, panel);
-    Edit3 = makeEdit("Edit3", 18, panel);
-    Edit4 = makeEdit("Edit4", 20, panel);
+    Edit1 = MakeEdit("Edit1", 12, panel);
+    Edit2 = MakeEdit("Edit2", 20, panel);
+    Edit3 = MakeEdit("Edit3", 18, panel);
+    Edit4 = MakeEdit("Edit4", 20, panel);
     ComboBox2 = new QComboBox(panel);
     cbHjState = new QComboBox(panel);
     NameWidgets({{ComboBox2, "ComboBox2"}, {cbHjState, "cbHjState"}});
@@ -143,8 +135,8 @@ TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
     edMonthly->setObjectName(u"edMonthly"_s);
     edMonthly->setMaximum(9999900);
     SetDigitsOnly(edMonthly);
-    edName = makeEdit("edName", 20, box);
-    edAccount = makeEdit("edAccount", 12, box);
+    edName = MakeEdit("edName", 20, box);
+    edAccount = MakeEdit("edAccount", 12, box);
     edName->setEnabled(false);
     edAccount->setEnabled(false);
     edSubtotal = new CurrencyEdit(box);

@@ -11,21 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-QLineEdit* PreparedEdit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* PreparedCombo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 void FillPreparedTypes(QComboBox* combo)
 {
     combo->clear();

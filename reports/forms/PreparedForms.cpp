@@ -91,13 +91,13 @@ TfTQCX::TfTQCX(QWidget* owner) : zkw::ui::TForm(owner)
     setWindowTitle(u"提取管理"_s);
     auto* box = new QGroupBox(u"查询条件："_s, this);
     box->setObjectName(u"GroupBox1"_s);
-    Edit1 = PreparedEdit("Edit1", 12, box);
-    Edit2 = PreparedEdit("Edit2", 20, box);
-    Edit3 = PreparedEdit("Edit3", 18, box);
-    Edit4 = PreparedEdit("Edit4", 20, box);
-    Edit5 = PreparedEdit("Edit5", 20, box);
-    ComboBox1 = PreparedCombo("ComboBox1", box);
-    ComboBox2 = PreparedCombo("ComboBox2", box);
+    Edit1 = MakeEdit("Edit1", 12, box);
+    Edit2 = MakeEdit("Edit2", 20, box);
+    Edit3 = MakeEdit("Edit3", 18, box);
+    Edit4 = MakeEdit("Edit4", 20, box);
+    Edit5 = MakeEdit("Edit5", 20, box);
+    ComboBox1 = MakeCombo("ComboBox1", box);
+    ComboBox2 = MakeCombo("ComboBox2", box);
     auto* fields = new QGridLayout;
     AddGridFields(fields, box,
                   {{0, 0, "Label1", "职工帐号[%]", Edit1},
@@ -341,7 +341,7 @@ TfRptFCRG::TfRptFCRG(QWidget* owner) : zkw::ui::TForm(owner), grid_(new TStringG
     setWindowTitle(u"封存报表"_s);
     auto* layout = new QVBoxLayout(this);
     DateTimePicker1 = printDatePicker(this, layout);
-    edtJCWD = PreparedEdit("edtJCWD", 44, this);
+    edtJCWD = MakeEdit("edtJCWD", 44, this);
     auto* branch = new QHBoxLayout;
     branch->addWidget(MakeLabel(u"Label2"_s, u"缴存单位："_s, this));
     branch->addWidget(edtJCWD, 1);

@@ -58,14 +58,14 @@ TfBGCG::TfBGCG(QWidget* owner) : zkw::ui::TForm(owner)
     setWindowTitle(u"变更管理"_s);
     GroupBox1 = new QGroupBox(u"查询条件："_s, this);
     GroupBox1->setObjectName(u"GroupBox1"_s);
-    cbZHLX = PreparedCombo("cbZHLX", GroupBox1);
-    cbYWLX = PreparedCombo("cbYWLX", GroupBox1);
-    cbDept = PreparedCombo("cbDept", GroupBox1);
-    edtAccount = PreparedEdit("edtAccount", 12, GroupBox1);
-    edtName = PreparedEdit("edtName", 20, GroupBox1);
-    edtAlias = PreparedEdit("edtAlias", 20, GroupBox1);
-    edtID = PreparedEdit("edtID", 18, GroupBox1);
-    edtEmpid = PreparedEdit("edtEmpid", 20, GroupBox1);
+    cbZHLX = MakeCombo("cbZHLX", GroupBox1);
+    cbYWLX = MakeCombo("cbYWLX", GroupBox1);
+    cbDept = MakeCombo("cbDept", GroupBox1);
+    edtAccount = MakeEdit("edtAccount", 12, GroupBox1);
+    edtName = MakeEdit("edtName", 20, GroupBox1);
+    edtAlias = MakeEdit("edtAlias", 20, GroupBox1);
+    edtID = MakeEdit("edtID", 18, GroupBox1);
+    edtEmpid = MakeEdit("edtEmpid", 20, GroupBox1);
     auto* fields = new QGridLayout;
     AddGridFields(fields, GroupBox1,
                   {{0, 0, "Label1", "帐户类型", cbZHLX},
