@@ -6,6 +6,7 @@
 #include "FormParts.h"
 #include "FormRegistry.h"
 #include "GridExport.h"
+#include "ManagerLayout.h"
 #include "Messages.h"
 #include "OpeningForms.h"
 #include "StaffSearchFields.h"
@@ -57,8 +58,7 @@ TfBJGL::TfBJGL(QWidget* owner) : zkw::ui::TForm(owner)
 {
     setObjectName(u"fBJGL"_s);
     setWindowTitle(u"补缴管理"_s);
-    GroupBox1 = new QGroupBox(u"查询条件："_s, this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
+    GroupBox1 = MakeQueryBox(this);
     Edit1 = MakeEdit("Edit1", 12, GroupBox1);
     Edit2 = MakeEdit("Edit2", 20, GroupBox1);
     Edit3 = MakeEdit("Edit3", 20, GroupBox1);
@@ -77,34 +77,12 @@ TfBJGL::TfBJGL(QWidget* owner) : zkw::ui::TForm(owner)
     BitBtn2 = MakeButton(u"BitBtn2"_s, u"删除"_s, GroupBox1);
     BitBtn3 = MakeButton(u"BitBtn3"_s, u"导出"_s, GroupBox1);
     btnExit = MakeButton(u"btnExit"_s, u"退出"_s, GroupBox1);
-    cbDJ = new QCheckBox(u"冻结列"_s, GroupBox1);
-    cbDJ->setObjectName(u"cbDJ"_s);
-    cbDJ->setChecked(true);
-    ckbMSelect = new QCheckBox(u"多行选择删除"_s, GroupBox1);
-    ckbMSelect->setObjectName(u"ckbMSelect"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cbDJ);
-    buttons->addWidget(ckbMSelect);
-    buttons->addStretch();
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, btnExit})
-        buttons->addWidget(b);
-    auto* box = new QVBoxLayout(GroupBox1);
-    box->addLayout(fields);
-    box->addLayout(buttons);
-
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(u"DBGridEh1"_s);
-    DBGridEh1->setColumns(entryColumns());
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setSortable(true);
-    DBGridEh1->setSortMode(DataGrid::SortMode::ByQuery);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    const ManagerLayout m = LayOutManager(this, GroupBox1, fields, {BitBtn1, BitBtn2, BitBtn3, btnExit}, "ckbMSelect",
+                                          "多行选择删除", entryColumns(), kFrozen);
+    cbDJ = m.frozen;
+    ckbMSelect = m.multi;
+    DBGridEh1 = m.grid;
     DBGridEh1->setFooterColor(QColor(Qt::yellow));
-    DBGridEh1->setFrozenColumns(kFrozen);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(DBGridEh1, 1);
     resize(1000, 600);
 
     on(BitBtn1, &QPushButton::clicked, this, &TfBJGL::BitBtn1Click);
@@ -209,15 +187,7 @@ void TfBJGL::BitBtn3Click()
 
 void TfBJGL::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? kFrozen : 0); }
 
-void TfBJGL::ckbMSelectClick()
-{
-    if (ckbMSelect->isChecked()) {
-        DBGridEh1->setSelectionMode(QAbstractItemView::MultiSelection);
-    } else {
-        DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-        DM->aqBJ.clearSelection();
-    }
-}
+void TfBJGL::ckbMSelectClick() { ChooseManyRows(DBGridEh1, ckbMSelect->isChecked(), DM->aqBJ); }
 
 ZKW_REGISTER_FORM(TfBJGL, 702, []() -> std::unique_ptr<QWidget> {
     OpeningFormshotUnit();
