@@ -156,10 +156,7 @@ TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
     layout->addWidget(box);
     resize(1000, 640);
 
-    cbHjState->addItem(u"全部"_s);
-    for (const QString& item : CodeList201)
-        if (!CodeOf(item).isEmpty())
-            cbHjState->addItem(item);
+    FillHjStates(cbHjState);
 
     on(BitBtn1, &QPushButton::clicked, this, &TfZLBJBL::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -215,14 +212,7 @@ void TfZLBJBL::ResetPeriod()
 
 int TfZLBJBL::GetData()
 {
-    UnsealFilter f;
-    f.account = Edit1->text();
-    f.name = Edit2->text();
-    f.idNumber = Edit3->text();
-    f.empid = Edit4->text();
-    if (cbHjState->currentIndex() > 0)
-        f.hjState = CodeOf(cbHjState->currentText());
-    f.deptid = CodeOf(ComboBox2->currentText());
+    const UnsealFilter f = StaffSearchFields{nullptr, Edit1, Edit2, Edit3, Edit4, nullptr, cbHjState, ComboBox2}.filter();
     zkw::db::Params params;
     const QString sql = kStaffSql + StaffFilterConditions(f, depts_, params) + u" order by pri_account"_s;
     DM->aqZGZH.open(sql, params);

@@ -153,10 +153,7 @@ TfPLQF::TfPLQF(QWidget* owner) : zkw::ui::TForm(owner)
     resize(1000, 680);
 
     FillAccountTypes(ComboBox1);
-    cbHjState->addItem(QStringLiteral("全部"));
-    for (const QString& item : CodeList201)
-        if (!CodeOf(item).isEmpty())
-            cbHjState->addItem(item);
+    FillHjStates(cbHjState);
     GetList();
     connect(DBGridEh1, &DataGrid::sortMarksChanged, this, [this] {
         zkw::ui::guarded([this] {
