@@ -132,14 +132,17 @@ TEST_P(PayEndToEnd, OrdersByteForByte)
         int reason;
         const char* path;
         QByteArray keys;
+        const char* monthPrompt = nullptr; // the month asked again, for the remittances only
     } cases[] = {
         {"汇缴", "20", 0, "/HJHxServlet",
          "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00&outbankcode=105391000013"
-         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=2&vouchernum=V1"},
+         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=2&vouchernum=V1",
+         "请确认汇缴月份，例：201901"},
         // The deferred unit's order carries the remittance's keys to a servlet of its own.
         {"缓缴企业汇缴补缴", "10", 0, "/HJHxYQServlet",
          "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00&outbankcode=105391000013"
-         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V1"},
+         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V1",
+         "请确认缓缴企业汇缴补缴月份，例：201901"},
         {"补缴", "10", 1, "/BJHxServlet",
          "&code=887460931205&paynum=12&payamount=8600.00&outbankcode=105391000013&outbankaccount=6222000011112222"
          "&outorgacode=91350100X&mobile=13800000000&payreason=50&type=1&vouchernum=V1"},
@@ -155,8 +158,8 @@ TEST_P(PayEndToEnd, OrdersByteForByte)
         centre->script(root(QString::fromLatin1(c.path)), QByteArray("0;T002;0000;扣款成功;明细"));
         TfZLHBJMsg confirm;
         zkwtest::ScriptedUi ui;
-        if (QByteArray(c.kind) != "补缴")
-            ui.expectInput(QStringLiteral("202405"));
+        if (c.monthPrompt)
+            ui.expectInput(QStringLiteral("202405"), QString::fromUtf8(c.monthPrompt) + QString(16, u' '));
         ui.expectInput(kPin);
         ui.expectMessage(kSent);
         confirm.BitBtn1->click();
