@@ -176,13 +176,7 @@ void TfBJGL::BitBtn3Click()
         ShowInfo(u"没有记录,不能导出!"_s);
         return;
     }
-    const QString file = ChooseExportFile();
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(*DBGridEh1, file))
-        ShowInfo(u"保存成功!"_s);
-    else
-        ShowError(u"保存失败!"_s);
+    SaveGridAs(*DBGridEh1);
 }
 
 void TfBJGL::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? kFrozen : 0); }

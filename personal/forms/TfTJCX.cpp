@@ -304,13 +304,7 @@ void TfTJCX::BitBtn3Click()
         ShowInfo(QStringLiteral("没有记录，不能导出!"));
         return;
     }
-    const QString file = ChooseExportFile();
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(*DBGridEh1, file))
-        ShowInfo(QStringLiteral("保存成功!"));
-    else
-        ShowError(QStringLiteral("保存失败!"));
+    SaveGridAs(*DBGridEh1);
 }
 
 void TfTJCX::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? 6 : 0); }

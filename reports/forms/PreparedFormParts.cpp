@@ -40,11 +40,5 @@ void ExportPreparedList(zkw::widgets::DataGrid& grid, const QString& emptyText)
         ShowInfo(emptyText);
         return;
     }
-    const QString file = ChooseExportFile();
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(grid, file))
-        ShowInfo(u"保存成功!"_s);
-    else
-        ShowError(u"保存失败!"_s);
+    SaveGridAs(grid);
 }
