@@ -123,3 +123,20 @@ function(zkw_picture_tool tool folder picture_target comment)
     endif()
   endforeach()
 endfunction()
+
+# A GUI test of windows that open by class name, against the stand-in centre with the soft card: the
+# windows' library FORMS is linked whole so that each registers itself.
+#   zkw_add_online_forms_test(NAME name LABEL label FORMS lib SOURCES ... [LIBS ...] [INCLUDES ...] [TIMEOUT s])
+function(zkw_add_online_forms_test)
+  cmake_parse_arguments(A "" "NAME;LABEL;TIMEOUT;FORMS" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  if(NOT TARGET zkw_test_softhsm)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/tests/support/softhsm ${CMAKE_BINARY_DIR}/tests/support/softhsm)
+  endif()
+  zkw_add_gtest(NAME ${A_NAME} LABEL ${A_LABEL} GUI TIMEOUT ${A_TIMEOUT} SOURCES ${A_SOURCES}
+    LIBS zkw_app_forms zkw_fakecentre zkw_test_softhsm ${A_LIBS} Qt6::Test Qt6::Network)
+  target_link_libraries(${A_NAME} PRIVATE
+    -Wl,--whole-archive $<TARGET_FILE:${A_FORMS}> -Wl,--no-whole-archive ${A_FORMS})
+  add_dependencies(${A_NAME} ${A_FORMS})
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/connection/transport
+    ${CMAKE_SOURCE_DIR}/tests/connection/rules ${CMAKE_SOURCE_DIR}/tests/core/rules ${A_INCLUDES})
+endfunction()

@@ -177,12 +177,17 @@ RetypedMonth CheckRetypedMonth(const QString& typed, const QString& expected, QS
     return RetypedMonth::Refused;
 }
 
-bool PayRemittance()
+namespace {
+
+// The month of the business `word` ("汇缴", or the deferred unit's) asked again; its order ("...支付") sent
+// when it is the expected one. True when an order was attempted.
+bool payRetypedMonth(const QString& word)
 {
     QString typed;
-    InputTextDialog(QStringLiteral("直联汇缴"), QStringLiteral("请确认汇缴月份，例：201901") + QString(16, u' '), {}, typed);
+    const QString prompt = QStringLiteral("请确认") + word + QStringLiteral("月份，例：201901") + QString(16, u' ');
+    InputTextDialog(QStringLiteral("直联") + word, prompt, {}, typed);
     QString message;
-    switch (CheckRetypedMonth(TrimBlanks(typed), ZLHBJInfo.sHJDate, message)) {
+    switch (CheckRetypedMonth(TrimBlanks(typed), ZLHBJInfo.sHJDate, message, word)) {
     case RetypedMonth::Nothing:
         return false;
     case RetypedMonth::Refused:
@@ -191,11 +196,15 @@ bool PayRemittance()
     case RetypedMonth::Send:
         break;
     }
-    SysInfo.Op = QStringLiteral("汇缴支付");
+    SysInfo.Op = word + QStringLiteral("支付");
     if (WebZLHJZF())
         ShowInfo(kOrderSent);
     return true;
 }
+
+} // namespace
+
+bool PayRemittance() { return payRetypedMonth(QStringLiteral("汇缴")); }
 
 void PaySupplementary()
 {
@@ -245,26 +254,7 @@ bool ChooseDeferredPerson(const QString& account, QString& name, QString* focusF
     return true;
 }
 
-bool PayDeferred()
-{
-    QString typed;
-    InputTextDialog(QStringLiteral("直联缓缴企业汇缴补缴"), QStringLiteral("请确认缓缴企业汇缴补缴月份，例：201901") + QString(16, u' '),
-                    {}, typed);
-    QString message;
-    switch (CheckRetypedMonth(TrimBlanks(typed), ZLHBJInfo.sHJDate, message, kDeferredBusiness)) {
-    case RetypedMonth::Nothing:
-        return false;
-    case RetypedMonth::Refused:
-        ShowError(message);
-        return false;
-    case RetypedMonth::Send:
-        break;
-    }
-    SysInfo.Op = QStringLiteral("缓缴企业汇缴补缴支付");
-    if (WebZLHJZF())
-        ShowInfo(kOrderSent);
-    return true;
-}
+bool PayDeferred() { return payRetypedMonth(kDeferredBusiness); }
 
 bool DeferredUnitMayEnter()
 {

@@ -40,14 +40,6 @@ QString SupplementaryEntriesSql(const SupplementaryFilter& f, const QList<DeptLi
     return sql;
 }
 
-void LoadSupplementaryLists()
-{
-    zkw::db::Query& q = DM->aqTemp;
-    EmpIdList = LoadCodeList(q, u"select pri_account, empid from employee"_s, u"pri_account"_s, u"empid"_s);
-    DeptList = LoadDeptList(q);
-    q.close();
-}
-
 QList<SupplementaryKey> SupplementaryKeysToDelete(const zkw::db::Query& entries, bool multi)
 {
     QList<SupplementaryKey> keys;

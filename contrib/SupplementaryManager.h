@@ -21,8 +21,6 @@ struct SupplementaryFilter {
 
 // The entries with their roster joins and the conditions, without ORDER BY; the values go into params.
 QString SupplementaryEntriesSql(const SupplementaryFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
-// The staff numbers and departments the grid's texts are made of, rebuilt from the roster.
-void LoadSupplementaryLists();
 
 // An entry is known by its operation id and account.
 using SupplementaryKey = QPair<QString, QString>;

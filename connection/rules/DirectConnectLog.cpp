@@ -258,13 +258,7 @@ void ExportZLLog(const zkw::workbook::GridSource& grid, int rowCount)
         ShowInfo(u"没有记录，不能导出"_s);
         return;
     }
-    const QString file = ChooseExportFile(true, false, u"Excel 97-2003 (*.xls);;Excel (*.xlsx)"_s);
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(grid, file))
-        ShowInfo(u"保存成功!"_s);
-    else
-        ShowError(u"保存失败!"_s);
+    SaveGridAs(grid, false, u"Excel 97-2003 (*.xls);;Excel (*.xlsx)"_s);
 }
 
 QString FillTransferNotice(const QString& operid, const QString& ywlx)

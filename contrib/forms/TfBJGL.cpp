@@ -6,6 +6,7 @@
 #include "FormParts.h"
 #include "FormRegistry.h"
 #include "GridExport.h"
+#include "ManagerLayout.h"
 #include "Messages.h"
 #include "OpeningForms.h"
 #include "StaffSearchFields.h"
@@ -51,35 +52,19 @@ QList<ColumnDef> entryColumns()
     };
 }
 
-QLineEdit* edit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* combo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 } // namespace
 
 TfBJGL::TfBJGL(QWidget* owner) : zkw::ui::TForm(owner)
 {
     setObjectName(u"fBJGL"_s);
     setWindowTitle(u"补缴管理"_s);
-    GroupBox1 = new QGroupBox(u"查询条件："_s, this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    Edit1 = edit("Edit1", 12, GroupBox1);
-    Edit2 = edit("Edit2", 20, GroupBox1);
-    Edit3 = edit("Edit3", 20, GroupBox1);
-    ComboBox1 = combo("ComboBox1", GroupBox1);
-    ComboBox2 = combo("ComboBox2", GroupBox1);
-    ComboBox3 = combo("ComboBox3", GroupBox1);
+    GroupBox1 = MakeQueryBox(this);
+    Edit1 = MakeEdit("Edit1", 12, GroupBox1);
+    Edit2 = MakeEdit("Edit2", 20, GroupBox1);
+    Edit3 = MakeEdit("Edit3", 20, GroupBox1);
+    ComboBox1 = MakeCombo("ComboBox1", GroupBox1);
+    ComboBox2 = MakeCombo("ComboBox2", GroupBox1);
+    ComboBox3 = MakeCombo("ComboBox3", GroupBox1);
     auto* fields = new QGridLayout;
     AddGridFields(fields, GroupBox1,
                   {{0, 0, "Label1", "职工帐号", Edit1},
@@ -92,34 +77,12 @@ TfBJGL::TfBJGL(QWidget* owner) : zkw::ui::TForm(owner)
     BitBtn2 = MakeButton(u"BitBtn2"_s, u"删除"_s, GroupBox1);
     BitBtn3 = MakeButton(u"BitBtn3"_s, u"导出"_s, GroupBox1);
     btnExit = MakeButton(u"btnExit"_s, u"退出"_s, GroupBox1);
-    cbDJ = new QCheckBox(u"冻结列"_s, GroupBox1);
-    cbDJ->setObjectName(u"cbDJ"_s);
-    cbDJ->setChecked(true);
-    ckbMSelect = new QCheckBox(u"多行选择删除"_s, GroupBox1);
-    ckbMSelect->setObjectName(u"ckbMSelect"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cbDJ);
-    buttons->addWidget(ckbMSelect);
-    buttons->addStretch();
-    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3, btnExit})
-        buttons->addWidget(b);
-    auto* box = new QVBoxLayout(GroupBox1);
-    box->addLayout(fields);
-    box->addLayout(buttons);
-
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(u"DBGridEh1"_s);
-    DBGridEh1->setColumns(entryColumns());
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setSortable(true);
-    DBGridEh1->setSortMode(DataGrid::SortMode::ByQuery);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    const ManagerLayout m = LayOutManager(this, GroupBox1, fields, {BitBtn1, BitBtn2, BitBtn3, btnExit}, "ckbMSelect",
+                                          "多行选择删除", entryColumns(), kFrozen);
+    cbDJ = m.frozen;
+    ckbMSelect = m.multi;
+    DBGridEh1 = m.grid;
     DBGridEh1->setFooterColor(QColor(Qt::yellow));
-    DBGridEh1->setFrozenColumns(kFrozen);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(DBGridEh1, 1);
     resize(1000, 600);
 
     on(BitBtn1, &QPushButton::clicked, this, &TfBJGL::BitBtn1Click);
@@ -146,7 +109,7 @@ TfBJGL::~TfBJGL()
 void TfBJGL::FormActivate()
 {
     DBGridEh1->setQuery(&DM->aqBJ);
-    LoadSupplementaryLists();
+    LoadRosterLists(DM->aqTemp);
     ComboBox1->clear();
     ComboBox1->addItem(u"全部"_s);
     for (const QString& item : CodeList103)
@@ -213,26 +176,12 @@ void TfBJGL::BitBtn3Click()
         ShowInfo(u"没有记录,不能导出!"_s);
         return;
     }
-    const QString file = ChooseExportFile();
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(*DBGridEh1, file))
-        ShowInfo(u"保存成功!"_s);
-    else
-        ShowError(u"保存失败!"_s);
+    SaveGridAs(*DBGridEh1);
 }
 
 void TfBJGL::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? kFrozen : 0); }
 
-void TfBJGL::ckbMSelectClick()
-{
-    if (ckbMSelect->isChecked()) {
-        DBGridEh1->setSelectionMode(QAbstractItemView::MultiSelection);
-    } else {
-        DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-        DM->aqBJ.clearSelection();
-    }
-}
+void TfBJGL::ckbMSelectClick() { ChooseManyRows(DBGridEh1, ckbMSelect->isChecked(), DM->aqBJ); }
 
 ZKW_REGISTER_FORM(TfBJGL, 702, []() -> std::unique_ptr<QWidget> {
     OpeningFormshotUnit();

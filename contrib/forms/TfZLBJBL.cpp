@@ -76,14 +76,6 @@ QList<ColumnDef> staffColumns()
 
 const QString kStaffSql = u"select * from v_zhxx_new where 1 = 1"_s;
 
-QLineEdit* makeEdit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 } // namespace
 
 TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
@@ -92,10 +84,10 @@ TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
     setWindowTitle(u"直联补缴"_s);
 
     auto* panel = new QGroupBox(u"查询条件："_s, this);
-    Edit1 = makeEdit("Edit1", 12, panel);
-    Edit2 = makeEdit("Edit2", 20, panel);
-    Edit3 = makeEdit("Edit3", 18, panel);
-    Edit4 = makeEdit("Edit4", 20, panel);
+    Edit1 = MakeEdit("Edit1", 12, panel);
+    Edit2 = MakeEdit("Edit2", 20, panel);
+    Edit3 = MakeEdit("Edit3", 18, panel);
+    Edit4 = MakeEdit("Edit4", 20, panel);
     ComboBox2 = new QComboBox(panel);
     cbHjState = new QComboBox(panel);
     NameWidgets({{ComboBox2, "ComboBox2"}, {cbHjState, "cbHjState"}});
@@ -143,8 +135,8 @@ TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
     edMonthly->setObjectName(u"edMonthly"_s);
     edMonthly->setMaximum(9999900);
     SetDigitsOnly(edMonthly);
-    edName = makeEdit("edName", 20, box);
-    edAccount = makeEdit("edAccount", 12, box);
+    edName = MakeEdit("edName", 20, box);
+    edAccount = MakeEdit("edAccount", 12, box);
     edName->setEnabled(false);
     edAccount->setEnabled(false);
     edSubtotal = new CurrencyEdit(box);
@@ -164,10 +156,7 @@ TfZLBJBL::TfZLBJBL(QWidget* owner) : zkw::ui::TForm(owner)
     layout->addWidget(box);
     resize(1000, 640);
 
-    cbHjState->addItem(u"全部"_s);
-    for (const QString& item : CodeList201)
-        if (!CodeOf(item).isEmpty())
-            cbHjState->addItem(item);
+    FillHjStates(cbHjState);
 
     on(BitBtn1, &QPushButton::clicked, this, &TfZLBJBL::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -223,14 +212,7 @@ void TfZLBJBL::ResetPeriod()
 
 int TfZLBJBL::GetData()
 {
-    UnsealFilter f;
-    f.account = Edit1->text();
-    f.name = Edit2->text();
-    f.idNumber = Edit3->text();
-    f.empid = Edit4->text();
-    if (cbHjState->currentIndex() > 0)
-        f.hjState = CodeOf(cbHjState->currentText());
-    f.deptid = CodeOf(ComboBox2->currentText());
+    const UnsealFilter f = StaffSearchFields{nullptr, Edit1, Edit2, Edit3, Edit4, nullptr, cbHjState, ComboBox2}.filter();
     zkw::db::Params params;
     const QString sql = kStaffSql + StaffFilterConditions(f, depts_, params) + u" order by pri_account"_s;
     DM->aqZGZH.open(sql, params);

@@ -88,6 +88,17 @@ QString ChooseExportFile(bool askOverwrite, bool addXls, const QString& filter, 
     return file;
 }
 
+void SaveGridAs(const zkw::workbook::GridSource& grid, bool addXls, const QString& filter)
+{
+    const QString file = ChooseExportFile(true, addXls, filter);
+    if (file.isEmpty())
+        return;
+    if (ExportGridToXls(grid, file))
+        ShowInfo(QStringLiteral("保存成功!"));
+    else
+        ShowError(QStringLiteral("保存失败!"));
+}
+
 bool SaveSheetAs(const zkw::workbook::Sheet& sheet, const QString& done)
 {
     const QString file = ChooseExportFile();

@@ -144,3 +144,11 @@ void LoadCodeListsFrom(zkw::db::Query& q)
     AcctTypeList = {QStringLiteral("(10)基本"), QStringLiteral("(20)补充")};
     ResultList = {QStringLiteral("(1)成功"), QStringLiteral("(0)失败")};
 }
+
+void LoadRosterLists(zkw::db::Query& q)
+{
+    EmpIdList = LoadCodeList(q, QStringLiteral("select pri_account, empid from employee"), QStringLiteral("pri_account"),
+                             QStringLiteral("empid"));
+    DeptList = LoadDeptList(q);
+    q.close();
+}

@@ -43,3 +43,7 @@ extern QStringList CodeList001, CodeList002, CodeList003, CodeList004, CodeList1
 extern QStringList TableNameList, DeptList, ClearingBankList, AcctTypeList, ResultList;
 // Built by the screens that need them.
 extern QStringList EmpIdList, ManagementDeptList, DepositBranchList;
+
+// The staff numbers (EmpIdList) and departments (DeptList) that the prepared lists' texts are made of,
+// rebuilt from the roster; q is closed after.
+void LoadRosterLists(zkw::db::Query& q);

@@ -58,14 +58,6 @@ QList<ColumnDef> staffColumns(const QString& idTitle)
     };
 }
 
-QLineEdit* makeEdit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 QCheckBox* makeCheck(const char* name, const char* text, QWidget* parent)
 {
     auto* c = new QCheckBox(QString::fromUtf8(text), parent);
@@ -105,11 +97,11 @@ TfTJCX::TfTJCX(QWidget* owner) : zkw::ui::TForm(owner)
 
     Panel1 = new QGroupBox(QStringLiteral("查询条件："), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Edit1 = makeEdit("Edit1", 12, Panel1);
-    Edit2 = makeEdit("Edit2", 20, Panel1);
-    Edit3 = makeEdit("Edit3", 18, Panel1);
-    Edit4 = makeEdit("Edit4", 20, Panel1);
-    edAlias = makeEdit("edAlias", 20, Panel1);
+    Edit1 = MakeEdit("Edit1", 12, Panel1);
+    Edit2 = MakeEdit("Edit2", 20, Panel1);
+    Edit3 = MakeEdit("Edit3", 18, Panel1);
+    Edit4 = MakeEdit("Edit4", 20, Panel1);
+    edAlias = MakeEdit("edAlias", 20, Panel1);
     ComboBox1 = new QComboBox(Panel1);
     ComboBox2 = new QComboBox(Panel1);
     cbHjState = new QComboBox(Panel1);
@@ -312,13 +304,7 @@ void TfTJCX::BitBtn3Click()
         ShowInfo(QStringLiteral("没有记录，不能导出!"));
         return;
     }
-    const QString file = ChooseExportFile();
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(*DBGridEh1, file))
-        ShowInfo(QStringLiteral("保存成功!"));
-    else
-        ShowError(QStringLiteral("保存失败!"));
+    SaveGridAs(*DBGridEh1);
 }
 
 void TfTJCX::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? 6 : 0); }

@@ -11,21 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-QLineEdit* PreparedEdit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* PreparedCombo(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 void FillPreparedTypes(QComboBox* combo)
 {
     combo->clear();
@@ -55,11 +40,5 @@ void ExportPreparedList(zkw::widgets::DataGrid& grid, const QString& emptyText)
         ShowInfo(emptyText);
         return;
     }
-    const QString file = ChooseExportFile();
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(grid, file))
-        ShowInfo(u"保存成功!"_s);
-    else
-        ShowError(u"保存失败!"_s);
+    SaveGridAs(grid);
 }

@@ -16,8 +16,6 @@ namespace zkw::widgets {
 class DataGrid;
 }
 
-QLineEdit* PreparedEdit(const char* name, int maxLength, QWidget* parent);
-QComboBox* PreparedCombo(const char* name, QWidget* parent);
 // "全部", then the account types by their texts, each with its code.
 void FillPreparedTypes(QComboBox* combo);
 // "(000)" + the unit's name, then "(id)name" of every other department, each with its id; their links.

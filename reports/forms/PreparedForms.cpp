@@ -10,6 +10,7 @@
 #include "FormOpening.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
+#include "ManagerLayout.h"
 #include "Messages.h"
 #include "PreparedFormParts.h"
 #include "PreparedRosters.h"
@@ -89,15 +90,14 @@ TfTQCX::TfTQCX(QWidget* owner) : zkw::ui::TForm(owner)
 {
     setObjectName(u"fTQCX"_s);
     setWindowTitle(u"提取管理"_s);
-    auto* box = new QGroupBox(u"查询条件："_s, this);
-    box->setObjectName(u"GroupBox1"_s);
-    Edit1 = PreparedEdit("Edit1", 12, box);
-    Edit2 = PreparedEdit("Edit2", 20, box);
-    Edit3 = PreparedEdit("Edit3", 18, box);
-    Edit4 = PreparedEdit("Edit4", 20, box);
-    Edit5 = PreparedEdit("Edit5", 20, box);
-    ComboBox1 = PreparedCombo("ComboBox1", box);
-    ComboBox2 = PreparedCombo("ComboBox2", box);
+    auto* box = MakeQueryBox(this);
+    Edit1 = MakeEdit("Edit1", 12, box);
+    Edit2 = MakeEdit("Edit2", 20, box);
+    Edit3 = MakeEdit("Edit3", 18, box);
+    Edit4 = MakeEdit("Edit4", 20, box);
+    Edit5 = MakeEdit("Edit5", 20, box);
+    ComboBox1 = MakeCombo("ComboBox1", box);
+    ComboBox2 = MakeCombo("ComboBox2", box);
     auto* fields = new QGridLayout;
     AddGridFields(fields, box,
                   {{0, 0, "Label1", "职工帐号[%]", Edit1},
@@ -112,43 +112,23 @@ TfTQCX::TfTQCX(QWidget* owner) : zkw::ui::TForm(owner)
     BtnPrint = MakeButton(u"BtnPrint"_s, u"报表"_s, box);
     BitBtn3 = MakeButton(u"BitBtn3"_s, u"导出"_s, box);
     btnExit = MakeButton(u"btnExit"_s, u"退出"_s, box);
-    cbDJ = new QCheckBox(u"冻结列"_s, box);
-    cbDJ->setObjectName(u"cbDJ"_s);
-    cbDJ->setChecked(true);
-    ckbdelselect = new QCheckBox(u"选择多行删除"_s, box);
-    ckbdelselect->setObjectName(u"ckbdelselect"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cbDJ);
-    buttons->addWidget(ckbdelselect);
-    buttons->addStretch();
-    for (QPushButton* b : {BitBtn4, BitBtn2, BtnPrint, BitBtn3, btnExit})
-        buttons->addWidget(b);
-    auto* boxLayout = new QVBoxLayout(box);
-    boxLayout->addLayout(fields);
-    boxLayout->addLayout(buttons);
-
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(u"DBGridEh1"_s);
-    DBGridEh1->setColumns({
-        {.field = "zhlx_cn", .title = "帐户类型", .width = 100},
-        {.field = "workdate", .title = "提取时间", .width = 80},
-        {.field = "a.pri_account", .title = "公积金帐号", .width = 100},
-        {.field = "deptid_cn", .title = "所属部门", .width = 100},
-        {.field = "e.empid", .title = "工号", .width = 70},
-        {.field = "name", .title = "姓名", .width = 70},
-        {.field = "alias", .title = "修正名", .width = 70},
-        {.field = "a.id_card_num", .title = "身份证号", .width = 140},
-        {.field = "tqyy_cn", .title = "提取原因", .width = 120},
-    });
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setSortable(true);
-    DBGridEh1->setSortMode(DataGrid::SortMode::ByQuery);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridEh1->setFrozenColumns(kFrozen);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addWidget(DBGridEh1, 1);
+    const ManagerLayout m = LayOutManager(this, box, fields, {BitBtn4, BitBtn2, BtnPrint, BitBtn3, btnExit}, "ckbdelselect",
+                                          "选择多行删除",
+                                          {
+                                              {.field = "zhlx_cn", .title = "帐户类型", .width = 100},
+                                              {.field = "workdate", .title = "提取时间", .width = 80},
+                                              {.field = "a.pri_account", .title = "公积金帐号", .width = 100},
+                                              {.field = "deptid_cn", .title = "所属部门", .width = 100},
+                                              {.field = "e.empid", .title = "工号", .width = 70},
+                                              {.field = "name", .title = "姓名", .width = 70},
+                                              {.field = "alias", .title = "修正名", .width = 70},
+                                              {.field = "a.id_card_num", .title = "身份证号", .width = 140},
+                                              {.field = "tqyy_cn", .title = "提取原因", .width = 120},
+                                          },
+                                          kFrozen);
+    cbDJ = m.frozen;
+    ckbdelselect = m.multi;
+    DBGridEh1 = m.grid;
     resize(1000, 600);
 
     on(BitBtn4, &QPushButton::clicked, this, &TfTQCX::BitBtn4Click);
@@ -175,7 +155,7 @@ TfTQCX::~TfTQCX()
 
 void TfTQCX::FormActivate()
 {
-    LoadWithdrawalLists();
+    LoadRosterLists(DM->aqTemp);
     DBGridEh1->setQuery(&DM->aqTQCX);
     FillPreparedTypes(ComboBox1);
     FillPreparedDepts(ComboBox2);
@@ -243,15 +223,7 @@ void TfTQCX::BitBtn3Click() { ExportPreparedList(*DBGridEh1, u"没有记录,不�
 
 void TfTQCX::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? kFrozen : 0); }
 
-void TfTQCX::ckbdelselectClick()
-{
-    if (ckbdelselect->isChecked()) {
-        DBGridEh1->setSelectionMode(QAbstractItemView::MultiSelection);
-    } else {
-        DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-        DM->aqTQCX.clearSelection();
-    }
-}
+void TfTQCX::ckbdelselectClick() { ChooseManyRows(DBGridEh1, ckbdelselect->isChecked(), DM->aqTQCX); }
 
 ZKW_REGISTER_FORM(TfTQCX, 762, []() -> std::unique_ptr<QWidget> {
     ReportFormsFixture();
@@ -341,7 +313,7 @@ TfRptFCRG::TfRptFCRG(QWidget* owner) : zkw::ui::TForm(owner), grid_(new TStringG
     setWindowTitle(u"封存报表"_s);
     auto* layout = new QVBoxLayout(this);
     DateTimePicker1 = printDatePicker(this, layout);
-    edtJCWD = PreparedEdit("edtJCWD", 44, this);
+    edtJCWD = MakeEdit("edtJCWD", 44, this);
     auto* branch = new QHBoxLayout;
     branch->addWidget(MakeLabel(u"Label2"_s, u"缴存单位："_s, this));
     branch->addWidget(edtJCWD, 1);

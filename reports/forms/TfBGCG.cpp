@@ -8,6 +8,7 @@
 #include "FormOpening.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
+#include "ManagerLayout.h"
 #include "Messages.h"
 #include "PreparedFormParts.h"
 #include "Records.h"
@@ -56,16 +57,15 @@ TfBGCG::TfBGCG(QWidget* owner) : zkw::ui::TForm(owner)
 {
     setObjectName(u"fBGCG"_s);
     setWindowTitle(u"变更管理"_s);
-    GroupBox1 = new QGroupBox(u"查询条件："_s, this);
-    GroupBox1->setObjectName(u"GroupBox1"_s);
-    cbZHLX = PreparedCombo("cbZHLX", GroupBox1);
-    cbYWLX = PreparedCombo("cbYWLX", GroupBox1);
-    cbDept = PreparedCombo("cbDept", GroupBox1);
-    edtAccount = PreparedEdit("edtAccount", 12, GroupBox1);
-    edtName = PreparedEdit("edtName", 20, GroupBox1);
-    edtAlias = PreparedEdit("edtAlias", 20, GroupBox1);
-    edtID = PreparedEdit("edtID", 18, GroupBox1);
-    edtEmpid = PreparedEdit("edtEmpid", 20, GroupBox1);
+    GroupBox1 = MakeQueryBox(this);
+    cbZHLX = MakeCombo("cbZHLX", GroupBox1);
+    cbYWLX = MakeCombo("cbYWLX", GroupBox1);
+    cbDept = MakeCombo("cbDept", GroupBox1);
+    edtAccount = MakeEdit("edtAccount", 12, GroupBox1);
+    edtName = MakeEdit("edtName", 20, GroupBox1);
+    edtAlias = MakeEdit("edtAlias", 20, GroupBox1);
+    edtID = MakeEdit("edtID", 18, GroupBox1);
+    edtEmpid = MakeEdit("edtEmpid", 20, GroupBox1);
     auto* fields = new QGridLayout;
     AddGridFields(fields, GroupBox1,
                   {{0, 0, "Label1", "帐户类型", cbZHLX},
@@ -83,29 +83,12 @@ TfBGCG::TfBGCG(QWidget* owner) : zkw::ui::TForm(owner)
     btnRedate = MakeButton(u"btnRedate"_s, u"修改日期"_s, GroupBox1);
     btnExport = MakeButton(u"btnExport"_s, u"导出"_s, GroupBox1);
     btnExit = MakeButton(u"btnExit"_s, u"退出"_s, GroupBox1);
-    cbDJ = new QCheckBox(u"冻结列"_s, GroupBox1);
-    cbDJ->setObjectName(u"cbDJ"_s);
-    cbDJ->setChecked(true);
-    ckbdelselect = new QCheckBox(u"多行选择删除"_s, GroupBox1);
-    ckbdelselect->setObjectName(u"ckbdelselect"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cbDJ);
-    buttons->addWidget(ckbdelselect);
-    buttons->addStretch();
-    for (QPushButton* b : {btnQuery, btnEdit, btnDelete, btnReport, btnRedate, btnExport, btnExit})
-        buttons->addWidget(b);
-    auto* box = new QVBoxLayout(GroupBox1);
-    box->addLayout(fields);
-    box->addLayout(buttons);
-
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(u"DBGridEh1"_s);
-    DBGridEh1->setColumns(changeColumns());
-    DBGridEh1->setReadOnly(true);
-    DBGridEh1->setSortable(true);
-    DBGridEh1->setSortMode(DataGrid::SortMode::ByQuery);
-    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGridEh1->setFrozenColumns(kFrozen);
+    const ManagerLayout m = LayOutManager(this, GroupBox1, fields,
+                                          {btnQuery, btnEdit, btnDelete, btnReport, btnRedate, btnExport, btnExit},
+                                          "ckbdelselect", "多行选择删除", changeColumns(), kFrozen);
+    cbDJ = m.frozen;
+    ckbdelselect = m.multi;
+    DBGridEh1 = m.grid;
     DBGridEh1->setCellColors([](int row, int) {
         CellColors c;
         if (!DM || !DM->aqBG.active())
@@ -120,10 +103,6 @@ TfBGCG::TfBGCG(QWidget* owner) : zkw::ui::TForm(owner)
     });
     DBGridEh1->view()->installEventFilter(this);
     DBGridEh1->view()->viewport()->installEventFilter(this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
-    layout->addWidget(DBGridEh1, 1);
     resize(1100, 620);
 
     on(btnQuery, &QPushButton::clicked, this, &TfBGCG::btnQueryClick);
@@ -306,15 +285,7 @@ void TfBGCG::btnExportClick() { ExportPreparedList(*DBGridEh1, u"没有记录，
 
 void TfBGCG::cbDJClick() { DBGridEh1->setFrozenColumns(cbDJ->isChecked() ? kFrozen : 0); }
 
-void TfBGCG::ckbdelselectClick()
-{
-    if (ckbdelselect->isChecked()) {
-        DBGridEh1->setSelectionMode(QAbstractItemView::MultiSelection);
-    } else {
-        DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
-        DM->aqBG.clearSelection();
-    }
-}
+void TfBGCG::ckbdelselectClick() { ChooseManyRows(DBGridEh1, ckbdelselect->isChecked(), DM->aqBG); }
 
 ZKW_REGISTER_FORM(TfBGCG, 760, []() -> std::unique_ptr<QWidget> {
     ReportFormsFixture();

@@ -50,11 +50,5 @@ void ExportQueryGrid(const zkw::workbook::GridSource& grid, int rowCount, const 
         ShowInfo(emptyText);
         return;
     }
-    const QString file = ChooseExportFile(true, true);
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(grid, file))
-        ShowInfo(u"保存成功!"_s);
-    else
-        ShowError(u"保存失败!"_s);
+    SaveGridAs(grid);
 }

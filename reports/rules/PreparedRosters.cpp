@@ -103,14 +103,6 @@ QString WithdrawalConditions(const WithdrawalFilter& f, zkw::db::Params& params)
     return sql;
 }
 
-void LoadWithdrawalLists()
-{
-    zkw::db::Query& q = DM->aqTemp;
-    EmpIdList = LoadCodeList(q, u"select pri_account, empid from employee"_s, u"pri_account"_s, u"empid"_s);
-    DeptList = LoadDeptList(q);
-    q.close();
-}
-
 QList<WithdrawalKey> WithdrawalKeysToDelete(const zkw::db::Query& list, bool multi)
 {
     QList<WithdrawalKey> keys;

@@ -29,8 +29,6 @@ struct WithdrawalFilter {
 // no ORDER BY.
 QString WithdrawalsBaseSql();
 QString WithdrawalConditions(const WithdrawalFilter& filter, zkw::db::Params& params);
-// The staff numbers and departments the grid's texts are made of, rebuilt from the roster.
-void LoadWithdrawalLists();
 // A withdrawal is known by its operation id and account.
 using WithdrawalKey = QPair<QString, QString>;
 // The selected rows in multi-row mode (none selected: none), else the current row.

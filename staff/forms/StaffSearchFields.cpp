@@ -12,13 +12,14 @@ UnsealFilter StaffSearchFields::filter() const
 {
     UnsealFilter f;
     // The chosen item's own code: the list's texts are not the names the account types go by.
-    if (type->currentIndex() > 0)
+    if (type && type->currentIndex() > 0)
         f.zhlx = type->currentData().toString();
     f.account = account->text();
     f.name = name->text();
     f.idNumber = id->text();
     f.empid = empid->text();
-    f.alias = alias->text();
+    if (alias)
+        f.alias = alias->text();
     if (state->currentIndex() > 0)
         f.hjState = CodeOf(state->currentText());
     f.deptid = CodeOf(dept->currentText());
@@ -32,6 +33,15 @@ void FillAccountTypes(QComboBox* combo)
     for (const QString& item : CodeList103)
         if (!CodeOf(item).isEmpty())
             combo->addItem(TextOf(item), CodeOf(item));
+}
+
+void FillHjStates(QComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(QStringLiteral("全部"));
+    for (const QString& item : CodeList201)
+        if (!CodeOf(item).isEmpty())
+            combo->addItem(item);
 }
 
 QList<DeptLink> FillDepartments(QComboBox* combo)

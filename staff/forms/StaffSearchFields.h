@@ -8,6 +8,7 @@
 class QComboBox;
 class QLineEdit;
 
+// A panel without the account type or the name correction leaves those null.
 struct StaffSearchFields {
     QComboBox* type;
     QLineEdit* account;
@@ -22,5 +23,7 @@ struct StaffSearchFields {
 };
 // "全部", then the account types by their texts, each with its code.
 void FillAccountTypes(QComboBox* combo);
+// "全部", then the states of the year that have a code.
+void FillHjStates(QComboBox* combo);
 // "(000)" + the unit's name, then the departments; their links for the search.
 QList<DeptLink> FillDepartments(QComboBox* combo);

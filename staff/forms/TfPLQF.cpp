@@ -66,14 +66,6 @@ QList<ColumnDef> candidateColumns()
     };
 }
 
-QLineEdit* makeEdit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
-
 } // namespace
 
 TfPLQF::TfPLQF(QWidget* owner) : zkw::ui::TForm(owner)
@@ -86,12 +78,12 @@ TfPLQF::TfPLQF(QWidget* owner) : zkw::ui::TForm(owner)
     cbHjState = new QComboBox(panel);
     ComboBox2 = new QComboBox(panel);
     NameWidgets({{ComboBox1, "ComboBox1"}, {cbHjState, "cbHjState"}, {ComboBox2, "ComboBox2"}});
-    Edit1 = makeEdit("Edit1", 12, panel);
+    Edit1 = MakeEdit("Edit1", 12, panel);
     SetDigitsOnly(Edit1);
-    Edit2 = makeEdit("Edit2", 20, panel);
-    Edit3 = makeEdit("Edit3", 18, panel);
-    Edit4 = makeEdit("Edit4", 20, panel);
-    edAlias = makeEdit("edAlias", 20, panel);
+    Edit2 = MakeEdit("Edit2", 20, panel);
+    Edit3 = MakeEdit("Edit3", 18, panel);
+    Edit4 = MakeEdit("Edit4", 20, panel);
+    edAlias = MakeEdit("edAlias", 20, panel);
     auto* fields = new QGridLayout;
     AddGridFields(fields, panel, {{0, 0, "Label2", "账户类型", ComboBox1},    {0, 1, "Label3", "职工账号[%]", Edit1},
                                   {0, 2, "Label4", "姓 名[%]", Edit2},        {0, 3, "Label5", "证件号码", Edit3},
@@ -161,10 +153,7 @@ TfPLQF::TfPLQF(QWidget* owner) : zkw::ui::TForm(owner)
     resize(1000, 680);
 
     FillAccountTypes(ComboBox1);
-    cbHjState->addItem(QStringLiteral("全部"));
-    for (const QString& item : CodeList201)
-        if (!CodeOf(item).isEmpty())
-            cbHjState->addItem(item);
+    FillHjStates(cbHjState);
     GetList();
     connect(DBGridEh1, &DataGrid::sortMarksChanged, this, [this] {
         zkw::ui::guarded([this] {

@@ -5,17 +5,12 @@
 // its message, sends no order and stores nothing.
 
 #include "Bunzip2.h"
-#include "CodeLists.h"
 #include "DataGrid.h"
 #include "DirectSupplementary.h"
 #include "Edits.h"
 #include "FileUpload.h"
-#include "MenuRules.h"
-#include "OnlineFixture.h"
-#include "PaymentHooks.h"
+#include "PaymentOnline.h"
 #include "RulesFixture.h"
-#include "TemplateDb.h"
-#include "TfMain.h"
 #include "TfZLBJBL.h"
 #include "TfZLHBJMsg.h"
 #include "TfZLHJS.h"
@@ -37,74 +32,26 @@ using zkw::ui::IDOK;
 using zkw::ui::MsgIcon;
 using namespace Qt::StringLiterals;
 
-const QByteArray kUnitName = "&name=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8";
-const QByteArray kPayerNames = "&outunitname=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
-                               "&outbankname=%E7%A4%BA%E4%BE%8B%E5%BB%BA%E8%AE%BE%E9%93%B6%E8%A1%8C%E6%98%8E%E6%B9%96"
-                               "%E5%88%86%E8%A1%8C";
-const QString kSent = u"业务发送成功，资金交易结果请查看“网上业务查询”。"_s;
-
-class BjblEndToEnd : public OnlineTest, public ::testing::WithParamInterface<const char*> {
+class BjblEndToEnd : public PaymentOnline {
 protected:
     void SetUp() override
     {
-        OnlineTest::SetUp();
-        writeSettings("CAFile=" + pki.caFile.toUtf8() + "\nConnectTimeout=5\nLowSpeedTime=2\n");
-        SysInfo.Mdb = u"Zkw.mdb"_s;
-        MakeTemplateDb(dir.file(SysInfo.Mdb));
-        main = std::make_unique<TfMain>();
-        ASSERT_TRUE(DM->ConfigDB());
-        InstallPaymentHooks();
+        PaymentOnline::SetUp();
         UploadWindowHook() = nullptr;
-        SysInfo.isLJ = SysInfo.isConn = SysInfo.isHJZL = SysInfo.isBJZL = true;
-        SysInfo.CompanyName = u"明湖示例有限公司"_s;
-        SysInfo.Account = kAccount;
         SysInfo.WatchCardId = kCardId;
-        WebConnInfo.sConnType = QString::fromLatin1(GetParam());
-        CodeList103 = {u"()账户类型"_s, u"(10)基本公积金"_s, u"(20)补充公积金"_s};
         CodeList204 = {u"补缴原因"_s, u"(50)漏缴补缴"_s};
         JCJSRows = {{"202307", "202406", "35000", "2400", "2400", "12|8|5", "5|3", "1", "2023", ""}};
-        auto& c = DM->Conn;
-        c.exec(u"insert into tb07_unit (zhlx, unit_code, last_pay_month, open_date) values "
-               "('10', ?, '202404', '20150301'), ('20', '209887460931', '202311', '20150301')"_s,
-               {kAccount});
-        c.exec(u"insert into Dic_QingSuan (qs_account, bankname) values ('105391000013', '示例建设银行明湖分行')"_s);
-        c.exec(u"insert into EX_HBJZFZH (account, bankname, accountname, qs_account, mobile, orgacode) values "
-               "('6222000011112222', '示例建设银行明湖分行', '明湖示例有限公司', '105391000013', '13800000000', '91350100X')"_s);
-        c.exec(u"update SysParam set ValueChar = '6222000011112222' where ParamID = 'hbj_account'"_s);
-        c.execScript("insert into tb01_private_basic (pri_account, id_card_num, name, salary) values "
-                     "('123456789205', '110101199003070011', '张三', 6000), ('223456789205', '110101199003070029', '李四', 5000);"
-                     "insert into tb02_private (zhlx, pri_account, pri_account1, name, hj_state) values "
-                     "('10', '123456789205', '123456789205', '张三', '010'), ('10', '223456789205', '223456789205', '李四', '010'),"
-                     "('20', '209123456789', '123456789205', '张三', '010');");
+        DM->Conn.execScript("insert into tb01_private_basic (pri_account, id_card_num, name, salary) values "
+                            "('123456789205', '110101199003070011', '张三', 6000), ('223456789205', '110101199003070029', '李四', 5000);"
+                            "insert into tb02_private (zhlx, pri_account, pri_account1, name, hj_state) values "
+                            "('10', '123456789205', '123456789205', '张三', '010'), ('10', '223456789205', '223456789205', '李四', '010'),"
+                            "('20', '209123456789', '123456789205', '张三', '010');");
     }
     void TearDown() override
     {
-        main.reset();
-        MenuHooks() = {};
-        CodeList103.clear();
         CodeList204.clear();
         JCJSRows.clear();
-        OnlineTest::TearDown();
-    }
-    bool browser() const { return QByteArray(GetParam()) != "1"; }
-    // The key list of request i from "&name=" on: signed in the body, or in the browser's address.
-    QByteArray keysFromName(int i)
-    {
-        const auto log = centre->requests();
-        if (i >= log.size())
-            return "(no request)";
-        const QByteArray keys = browser() ? log[i].query : log[i].body;
-        const qsizetype at = keys.indexOf("&name=");
-        QByteArray rest = at < 0 ? keys : keys.mid(at);
-        const qsizetype login = rest.indexOf("&iemode=NO_IE");
-        return login < 0 ? rest : rest.left(login);
-    }
-    QStringList paths()
-    {
-        QStringList out;
-        for (const auto& r : centre->requests())
-            out << r.path.section(u'/', -1);
-        return out;
+        PaymentOnline::TearDown();
     }
     // What the payment form hands over for a supplementary payment of basic accounts.
     static void supplementaryRequest()
@@ -148,8 +95,6 @@ protected:
         EXPECT_TRUE(zkw::workbook::writeWorkbook(s, file));
         return file;
     }
-
-    std::unique_ptr<TfMain> main;
 };
 
 // From the payment form: "补缴" opens the staff window; one person assessed and paid.

@@ -8,8 +8,7 @@
 #include "MainMenu.h"
 #include "OnlineOperations.h"
 #include "MenuRules.h"
-#include "MainWindowOnline.h"
-#include "PaymentHooks.h"
+#include "PaymentOnline.h"
 #include "RemittancePay.h"
 #include "RulesFixture.h"
 #include "TemplateDb.h"
@@ -31,60 +30,10 @@ using zkw::fake::SignCheck;
 using zkw::ui::IDOK;
 using zkw::ui::MsgIcon;
 
-const QByteArray kUnitName = "&name=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8";
-// Payer name "明湖示例有限公司", bank "示例建设银行明湖分行".
-const QByteArray kPayerNames = "&outunitname=%E6%98%8E%E6%B9%96%E7%A4%BA%E4%BE%8B%E6%9C%89%E9%99%90%E5%85%AC%E5%8F%B8"
-                               "&outbankname=%E7%A4%BA%E4%BE%8B%E5%BB%BA%E8%AE%BE%E9%93%B6%E8%A1%8C%E6%98%8E%E6%B9%96"
-                               "%E5%88%86%E8%A1%8C";
-const QString kSent = QStringLiteral("业务发送成功，资金交易结果请查看“网上业务查询”。");
 const QString kOrderFailed = QStringLiteral("网络连接失败，为避免重复扣款，请向缴费银行确认是否已发生扣款！");
 
-class PayEndToEnd : public MainWindowOnline, public ::testing::WithParamInterface<const char*> {
+class PayEndToEnd : public PaymentOnline {
 protected:
-    void SetUp() override
-    {
-        MainWindowOnline::SetUp();
-        InstallPaymentHooks();
-        SysInfo.isHJZL = SysInfo.isBJZL = true;
-        WebConnInfo.sConnType = QString::fromLatin1(GetParam());
-        CodeList103 = {QStringLiteral("()账户类型"), QStringLiteral("(10)基本公积金"), QStringLiteral("(20)补充公积金")};
-        auto& c = DM->Conn;
-        c.exec(QStringLiteral("insert into tb07_unit (zhlx, unit_code, last_pay_month, open_date) values "
-                              "('10', ?, '202404', '20150301'), ('20', '209887460931', '202311', '20150301')"),
-               {kAccount});
-        c.exec(QStringLiteral("insert into Dic_QingSuan (qs_account, bankname) values ('105391000013', '示例建设银行明湖分行')"));
-        c.exec(QStringLiteral("insert into EX_HBJZFZH (account, bankname, accountname, qs_account, mobile, orgacode) values "
-                              "('6222000011112222', '示例建设银行明湖分行', '明湖示例有限公司', '105391000013', "
-                              "'13800000000', '91350100X')"));
-        c.exec(QStringLiteral("update SysParam set ValueChar = '6222000011112222' where ParamID = 'hbj_account'"));
-    }
-    void TearDown() override
-    {
-        main.reset();
-        MenuHooks() = {};
-        CodeList103.clear();
-        MainWindowOnline::TearDown();
-    }
-    bool browser() const { return QByteArray(GetParam()) != "1"; }
-    // The key list of request i from "&name=" on: signed in the body, or in the browser's address.
-    QByteArray orderKeys(int i)
-    {
-        const auto log = centre->requests();
-        if (i >= log.size())
-            return "(no request)";
-        const QByteArray keys = browser() ? log[i].query : log[i].body;
-        const qsizetype at = keys.indexOf("&name=");
-        QByteArray rest = at < 0 ? keys : keys.mid(at);
-        const qsizetype login = rest.indexOf("&iemode=NO_IE");
-        return login < 0 ? rest : rest.left(login);
-    }
-    QStringList paths()
-    {
-        QStringList out;
-        for (const auto& r : centre->requests())
-            out << r.path.section(u'/', -1);
-        return out;
-    }
     // The confirmation filled by an assessment of `kind` as the centre answered it.
     static void assessed(const char* kind, const char* zhlx)
     {
@@ -169,7 +118,7 @@ TEST_P(PayEndToEnd, RemittanceFromTheMainWindow)
     const QByteArray keys = kUnitName + kPayerNames +
                             "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00&outbankcode=105391000013"
                             "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V1";
-    EXPECT_EQ(orderKeys(2), keys);
+    EXPECT_EQ(keysFromName(2), keys);
     // Nothing is stored by a payment.
     EXPECT_EQ(zkwtest::column(DM->Conn, QStringLiteral("select count(*) from EX_HBJZFZH")), QStringList{"1"});
 }
@@ -183,14 +132,17 @@ TEST_P(PayEndToEnd, OrdersByteForByte)
         int reason;
         const char* path;
         QByteArray keys;
+        const char* monthPrompt = nullptr; // the month asked again, for the remittances only
     } cases[] = {
         {"汇缴", "20", 0, "/HJHxServlet",
          "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00&outbankcode=105391000013"
-         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=2&vouchernum=V1"},
+         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=2&vouchernum=V1",
+         "请确认汇缴月份，例：201901"},
         // The deferred unit's order carries the remittance's keys to a servlet of its own.
         {"缓缴企业汇缴补缴", "10", 0, "/HJHxYQServlet",
          "&code=887460931205&paymonth=202405&paynum=12&payamount=8600.00&outbankcode=105391000013"
-         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V1"},
+         "&outbankaccount=6222000011112222&outorgacode=91350100X&mobile=13800000000&type=1&vouchernum=V1",
+         "请确认缓缴企业汇缴补缴月份，例：201901"},
         {"补缴", "10", 1, "/BJHxServlet",
          "&code=887460931205&paynum=12&payamount=8600.00&outbankcode=105391000013&outbankaccount=6222000011112222"
          "&outorgacode=91350100X&mobile=13800000000&payreason=50&type=1&vouchernum=V1"},
@@ -206,15 +158,15 @@ TEST_P(PayEndToEnd, OrdersByteForByte)
         centre->script(root(QString::fromLatin1(c.path)), QByteArray("0;T002;0000;扣款成功;明细"));
         TfZLHBJMsg confirm;
         zkwtest::ScriptedUi ui;
-        if (QByteArray(c.kind) != "补缴")
-            ui.expectInput(QStringLiteral("202405"));
+        if (c.monthPrompt)
+            ui.expectInput(QStringLiteral("202405"), QString::fromUtf8(c.monthPrompt) + QString(16, u' '));
         ui.expectInput(kPin);
         ui.expectMessage(kSent);
         confirm.BitBtn1->click();
         EXPECT_EQ(confirm.result(), QDialog::Accepted);
         ASSERT_EQ(centre->requests().size(), 1);
         EXPECT_EQ(centre->requests()[0].sign, SignCheck::Valid);
-        EXPECT_EQ(orderKeys(0), kUnitName + kPayerNames + c.keys);
+        EXPECT_EQ(keysFromName(0), kUnitName + kPayerNames + c.keys);
     }
 }
 

@@ -10,14 +10,6 @@ zkw_add_gtest(NAME test_contrib_bj_list LABEL contrib TIMEOUT 180
 target_include_directories(test_contrib_bj_list PRIVATE ${CMAKE_SOURCE_DIR}/tests/core/rules ${CMAKE_SOURCE_DIR}/tests/platform/workbook)
 add_dependencies(test_contrib_bj_list zkw_office_templates)
 # The paper remittance book against the stand-in centre on both transports.
-if(NOT TARGET zkw_test_softhsm)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/support/softhsm ${CMAKE_BINARY_DIR}/tests/support/softhsm)
-endif()
-zkw_add_gtest(NAME test_contrib_bj_end_to_end LABEL contrib GUI TIMEOUT 240
+zkw_add_online_forms_test(NAME test_contrib_bj_end_to_end LABEL contrib TIMEOUT 240 FORMS zkw_contrib_forms
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/RemittanceBookEndToEndTest.cpp ${CMAKE_SOURCE_DIR}/tests/core/rules/RulesFixture.cpp
-  LIBS zkw_app_forms zkw_fakecentre zkw_test_softhsm Qt6::Test Qt6::Network)
-target_link_libraries(test_contrib_bj_end_to_end PRIVATE
-  -Wl,--whole-archive $<TARGET_FILE:zkw_contrib_forms> -Wl,--no-whole-archive zkw_contrib_forms)
-add_dependencies(test_contrib_bj_end_to_end zkw_contrib_forms)
-target_include_directories(test_contrib_bj_end_to_end PRIVATE ${CMAKE_SOURCE_DIR}/tests/connection/transport
-  ${CMAKE_SOURCE_DIR}/tests/connection/rules ${CMAKE_SOURCE_DIR}/tests/core/rules ${CMAKE_SOURCE_DIR}/tests/reports/prints)
+  INCLUDES ${CMAKE_SOURCE_DIR}/tests/reports/prints)

@@ -3,6 +3,7 @@
 #include "Records.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,21 @@ QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent)
 void SetLinkText(QLabel* label, const QString& text)
 {
     label->setText(QStringLiteral("<a href=\"#\" style=\"color:#0645ad\">%1</a>").arg(text.toHtmlEscaped()));
+}
+
+QLineEdit* MakeEdit(const char* name, int maxLength, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* MakeCombo(const char* name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
 }
 
 void NameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> named)

@@ -29,6 +29,11 @@ void SetLinkText(QLabel* label, const QString& text);
 // A label or button named as the system names it.
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
 QPushButton* MakeButton(const QString& name, const QString& text, QWidget* parent);
+// A field of that object name taking at most maxLength characters, and a drop-down of that name.
+class QLineEdit;
+QLineEdit* MakeEdit(const char* name, int maxLength, QWidget* parent);
+class QComboBox;
+QComboBox* MakeCombo(const char* name, QWidget* parent);
 // Widgets given the names the system knows them by.
 void NameWidgets(std::initializer_list<std::pair<QWidget*, const char*>> named);
 // A field that takes digits only, typed or pasted.

@@ -5,8 +5,7 @@
 #include "CodeLists.h"
 #include "DataModule.h"
 #include "Records.h"
-#include "RulesFixture.h"
-#include "Upgrades.h"
+#include "UpgradedDataModule.h"
 
 #include "ScriptedUi.h"
 #include "TestSupport.h"
@@ -22,25 +21,12 @@ using zkwtest::column;
 
 namespace {
 
-class Imports : public ::testing::Test {
+class Imports : public UpgradedDataModule {
 protected:
-    zkwtest::TempDir dir;
-    std::unique_ptr<TDM> dm;
-
     void SetUp() override
     {
-        SysInfo.AppPath = dir.path() + u'/';
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
-        dm->Conn.open(dir.file(QStringLiteral("Zkw.mdb")));
-        zkwtest::runScript(dm->Conn, QStringLiteral("stage2005.sql"));
-        RunUpgradeSteps(dm->aqDo);
+        UpgradedDataModule::SetUp();
         LoadCodeListsFrom(dm->aqDo);
-    }
-    void TearDown() override
-    {
-        DM = nullptr;
-        dm.reset();
     }
     QStringList rows(const QString& sql) { return column(dm->Conn, sql); }
 };

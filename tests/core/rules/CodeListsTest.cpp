@@ -101,4 +101,16 @@ TEST_F(LoadedLists, ReloadReplacesTheLists)
               QStringList{"(001200000105)0012"});
 }
 
+// The prepared lists' staff numbers and departments follow the roster as it is now.
+TEST_F(LoadedLists, RosterListsFollowTheRoster)
+{
+    EmpIdList.clear();
+    conn.exec(QStringLiteral("delete from department where deptid = '001'"));
+    LoadRosterLists(q);
+    EXPECT_TRUE(EmpIdList.contains(QStringLiteral("(001200000105)0012")));
+    EXPECT_EQ(DeptList, QStringList{"(000)无部门"});
+    EXPECT_FALSE(q.active());
+    EmpIdList.clear();
+}
+
 } // namespace

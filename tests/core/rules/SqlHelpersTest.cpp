@@ -3,9 +3,8 @@
 
 #include "DataModule.h"
 #include "Records.h"
-#include "RulesFixture.h"
 #include "SqlHelpers.h"
-#include "Upgrades.h"
+#include "UpgradedDataModule.h"
 
 #include "ScriptedUi.h"
 #include "TestSupport.h"
@@ -18,25 +17,12 @@ using zkwtest::column;
 
 namespace {
 
-class SqlHelpers : public ::testing::Test {
+class SqlHelpers : public UpgradedDataModule {
 protected:
-    zkwtest::TempDir dir;
-    std::unique_ptr<TDM> dm;
-
     void SetUp() override
     {
-        SysInfo.AppPath = dir.path() + u'/';
-        dm = std::make_unique<TDM>();
-        DM = dm.get();
-        dm->Conn.open(dir.file(QStringLiteral("Zkw.mdb")));
-        zkwtest::runScript(dm->Conn, QStringLiteral("stage2005.sql"));
-        RunUpgradeSteps(dm->aqDo);
+        UpgradedDataModule::SetUp();
         ResetOperIds();
-    }
-    void TearDown() override
-    {
-        DM = nullptr;
-        dm.reset();
     }
     zkw::db::Connection& conn() { return dm->Conn; }
     QStringList audit()
