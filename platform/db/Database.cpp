@@ -273,11 +273,42 @@ bool isUniqueViolation(const Error& e)
     return e.code() == SQLITE_CONSTRAINT_UNIQUE || e.code() == SQLITE_CONSTRAINT_PRIMARYKEY;
 }
 
+namespace {
+
+// Out of the cache while in use, so a failure finalises the statement rather than caching it.
+sqlite3_stmt* takeCachedStatement(QHash<QByteArray, sqlite3_stmt*>& cache, const QByteArray& text)
+{
+    sqlite3_stmt* st = cache.take(text);
+    if (st)
+        sqlite3_clear_bindings(st);
+    return st;
+}
+
+// A full cache gives up one of its entries, so the texts in use now stay compiled.
+void keepCachedStatement(QHash<QByteArray, sqlite3_stmt*>& cache, int size, const QByteArray& text,
+                         sqlite3_stmt*& stmt)
+{
+    if (!stmt)
+        return;
+    sqlite3_reset(stmt);
+    if (cache.size() >= size) {
+        auto oldest = cache.begin();
+        sqlite3_finalize(oldest.value());
+        cache.erase(oldest);
+    }
+    cache.insert(text, std::exchange(stmt, nullptr));
+}
+
+} // namespace
+
 int Connection::exec(const QString& sql, const Params& params)
 {
     checkUsable();
+    // A saved row runs the same update text row after row: keep it compiled, as scalar() does.
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* reused = takeCachedStatement(scalarCache_, text);
     try {
-        Statement st(db_, sql.toUtf8(), nullptr, params);
+        Statement st(db_, reused, text, nullptr, params);
         if (!st.stmt)
             return 0;
         // sqlite3_changes() still holds the count of an earlier insert, update or delete after any other
@@ -285,7 +316,9 @@ int Connection::exec(const QString& sql, const Params& params)
         const sqlite3_int64 before = sqlite3_total_changes64(db_);
         while (st.step()) {
         }
-        return sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+        const int changed = sqlite3_total_changes64(db_) == before ? 0 : sqlite3_changes(db_);
+        keepCachedStatement(scalarCache_, kScalarCacheSize, text, st.stmt);
+        return changed;
     } catch (...) {
         statementFailed();
         throw;
@@ -405,21 +438,15 @@ QVariant Connection::scalar(const QString& sql, const Params& params)
 {
     checkUsable();
     // Lookups run once per row of a list: each text is compiled once and its statement kept, reset, for
-    // the next call. Taken out while in use, so a failure finalises it rather than caching it.
+    // the next call.
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* reused = scalarCache_.take(text);
-    if (reused)
-        sqlite3_clear_bindings(reused);
+    sqlite3_stmt* reused = takeCachedStatement(scalarCache_, text);
     try {
         Statement st(db_, reused, text, nullptr, params);
         QVariant value;
         if (st.stmt && st.step())
             value = st.column(0);
-        if (st.stmt) {
-            sqlite3_reset(st.stmt);
-            if (scalarCache_.size() < kScalarCacheSize)
-                scalarCache_.insert(text, std::exchange(st.stmt, nullptr));
-        }
+        keepCachedStatement(scalarCache_, kScalarCacheSize, text, st.stmt);
         return value;
     } catch (...) {
         statementFailed();

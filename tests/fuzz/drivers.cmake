@@ -36,11 +36,12 @@ zkw_fuzz_library(fuzz_online
           connection/rules/UnitOperations.cpp connection/rules/StaffOperations.cpp
           connection/rules/PaymentOperations.cpp connection/transport/RequestSigning.cpp connection/transport/TfWeb.cpp
           connection/transport/TfWeb2.cpp connection/transport/TransportReply.cpp platform/net/HttpClient.cpp
+          platform/net/CurlLibrary.cpp
           platform/card/CardProviders.cpp platform/card/Certificate.cpp platform/card/Pkcs11Card.cpp
           platform/card/Cms.cpp core/card/CardAccess.cpp
           connection/rules/FileUpload.cpp connection/rules/ZLResultText.cpp connection/transport/UploadPost.cpp
   INCLUDES connection/rules connection/transport platform/card core/card core/rules
-  LIBS fuzz_core fuzz_datafiles PkgConfig::CURL PkgConfig::P11 nlohmann_json::nlohmann_json)
+  LIBS fuzz_core fuzz_datafiles PkgConfig::CURL PkgConfig::P11 nlohmann_json::nlohmann_json ${CMAKE_DL_LIBS})
 # The staff-number map import over the workbook readers and a small roster; the batch transfer-in and
 # batch unsealing rows.
 zkw_fuzz_library(fuzz_staff SOURCES staff/StaffMapImport.cpp staff/BatchTransferInImport.cpp

@@ -47,11 +47,21 @@ TEST_F(DbTest, DoubleQuotedLiteralsAreRefused)
     EXPECT_THROW(conn.exec("select * from emp where name = \"张三\""), Error);
 }
 
-// scalar() keeps its compiled statements: a later call with the same text sees new values and a changed
-// schema, a failed call is not kept, a call with missing values binds nothing of the one before, and
-// compaction or closing is not held up by them.
+// scalar() and exec() keep their compiled statements: a later call with the same text sees new values and
+// a changed schema, a failed call is not kept, a call with missing values binds nothing of the one before,
+// and compaction or closing is not held up by them.
 TEST_F(DbTest, RepeatedScalarsSeeTheDataAsItIsNow)
 {
+    const QString rename = "update emp set name = ? where acc = ?";
+    EXPECT_EQ(conn.exec(rename, {"甲", "000000000013"}), 1);
+    EXPECT_EQ(conn.exec(rename, {"乙", "999"}), 0);
+    EXPECT_THROW(conn.exec(rename, {"丙"}), Error);
+    EXPECT_EQ(conn.exec(rename, {"李四", "000000000013"}), 1);
+    const QString add = "insert into emp (acc, name) values (?, ?)";
+    EXPECT_THROW(conn.exec(add, {"000000000013", "重复"}), Error);
+    EXPECT_EQ(conn.exec(add, {"000000000099", "新人"}), 1);
+    EXPECT_EQ(conn.exec("delete from emp where acc = ?", {"000000000099"}), 1);
+
     const QString byAcc = "select name from emp where acc = ?";
     EXPECT_EQ(conn.scalar(byAcc, {"000000000012"}).toString(), "张三");
     conn.exec("update emp set name = '张三丰' where acc = '000000000012'");
@@ -77,6 +87,7 @@ TEST_F(DbTest, RepeatedScalarsSeeTheDataAsItIsNow)
         EXPECT_EQ(conn.scalar("select count(*) from emp").toInt(), 1);
         tx.commit();
     }
+    EXPECT_NO_THROW(conn.exec("vacuum"));
     EXPECT_NO_THROW(conn.exec("vacuum"));
     conn.close();
     conn.open(tmp.file("t.db"));
