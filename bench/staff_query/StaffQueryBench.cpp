@@ -141,13 +141,16 @@ void exportXlsx(Fixture& f)
     ExportGridToXls(*f.form->DBGridEh1, f.dir.filePath(QStringLiteral("zgxx.xlsx")));
 }
 
-// libxlsxwriter alone over the same rows: each value read from the dataset and written as a string.
+// libxlsxwriter alone over the same rows, in the constant-memory mode the export writes in: each value read
+// from the dataset and written as a string.
 void writeBare(Fixture& f)
 {
     opened(f);
     const zkw::db::Query& q = DM->aqZGZH;
     const QByteArray file = f.dir.filePath(QStringLiteral("bare.xlsx")).toUtf8();
-    lxw_workbook* book = workbook_new(file.constData());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     const auto& columns = f.form->DBGridEh1->columns();
     for (int c = 0; c < columns.size(); ++c)

@@ -22,7 +22,7 @@ bool ExportGridToXls(const zkw::workbook::GridSource& grid, const QString& fileN
     bool written = false;
     {
         zkw::ui::BusyScope busy;
-        written = writeWorkbook(sheetOfGrid(grid, wholeGrid), fileName);
+        written = writeGridWorkbook(grid, fileName, wholeGrid);
     }
     if (!written) {
         ShowError(QStringLiteral("数据导出过程中出错!"));

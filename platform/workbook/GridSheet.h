@@ -46,4 +46,9 @@ struct GridSnapshot : GridSource {
 // Row 1 the titles, then the rows, then the footer rows.
 Sheet sheetOfGrid(const GridSource& grid, bool wholeGrid = true);
 
+// The sheet of sheetOfGrid written as writeWorkbook writes it (format by extension). An Excel 2007 file is
+// written row by row as the grid gives its texts, so a long list is never held twice in memory.
+bool writeGridWorkbook(const GridSource& grid, const QString& fileName, bool wholeGrid = true,
+                       QString* error = nullptr);
+
 } // namespace zkw::workbook

@@ -110,6 +110,20 @@ bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, Q
         }
         return true;
     }
+    return io::writePackageReplacing(
+        fileName,
+        [&sheet](const QString& tempName, bool macroEnabled, QString* err) {
+            return io::writeXlsx(sheet, tempName, macroEnabled, err);
+        },
+        error);
+}
+
+namespace io {
+
+bool writePackageReplacing(const QString& fileName,
+                           const std::function<bool(const QString& tempName, bool macroEnabled, QString* error)>& write,
+                           QString* error)
+{
     // The writer library writes to a path: a temporary file beside the target, renamed when complete.
     QString tempName;
     {
@@ -122,7 +136,7 @@ bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, Q
         tempName = temp.fileName();
     }
     const bool macroEnabled = QFileInfo(fileName).suffix().compare(u"xlsm", Qt::CaseInsensitive) == 0;
-    if (!io::writeXlsx(sheet, tempName, macroEnabled, error)) {
+    if (!write(tempName, macroEnabled, error)) {
         QFile::remove(tempName);
         return false;
     }
@@ -134,5 +148,7 @@ bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, Q
     QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
 }
+
+} // namespace io
 
 } // namespace zkw::workbook

@@ -7,8 +7,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+// The writer library's handles (xlsxwriter.h).
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
 
 namespace zkw::workbook {
 // parseCellRef over a view, for the many references of a file being read.
@@ -83,6 +89,41 @@ std::optional<Sheet> readXlsx(const QString& fileName, QString* error);
 // The sheet's name as both formats allow it: at most 31 characters, none of []:*?/\, not empty.
 QString storedSheetName(const Sheet& sheet);
 bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error);
+
+// An Excel 2007 sheet written row by row in the library's constant-memory mode: each row goes to the file
+// once the next one starts, so a list of any length costs the memory of one row. Rows come in ascending
+// order; texts are stored inline instead of in a shared table. Cells and widths read back as writeXlsx
+// writes them.
+class XlsxRowWriter {
+public:
+    XlsxRowWriter(const QString& fileName, const QString& sheetName);
+    ~XlsxRowWriter();
+    XlsxRowWriter(const XlsxRowWriter&) = delete;
+    XlsxRowWriter& operator=(const XlsxRowWriter&) = delete;
+
+    bool isOpen() const { return book_ && sheet_; }
+    // A text as UTF-8 (cut to the 32767 characters a cell holds); empty: a blank cell when it has a style.
+    void text(int row, int col, const QString& text, const CellStyle& style);
+    void number(int row, int col, double value, const CellStyle& style);
+    // Width in 1/256 of a character as the model keeps it; may come after the rows.
+    void setColumnWidth(int col, int width256);
+    // Completes the package (marked macro-enabled when asked); false with `error` set on failure.
+    bool close(bool macroEnabled, QString* error);
+
+private:
+    lxw_format* format(const CellStyle& style);
+
+    lxw_workbook* book_ = nullptr;
+    lxw_worksheet* sheet_ = nullptr;
+    QString fileName_;
+    std::vector<std::pair<CellStyle, lxw_format*>> formats_;
+};
+
+// Writes a package through `write` to a temporary file beside fileName, which it replaces only once the
+// package is complete.
+bool writePackageReplacing(const QString& fileName,
+                           const std::function<bool(const QString& tempName, bool macroEnabled, QString* error)>& write,
+                           QString* error);
 // The Excel 97 workbook stream (BIFF8 records), and the compound file that carries it.
 QByteArray biffWorkbookStream(const Sheet& sheet, QString* error);
 QByteArray compoundFile(const QByteArray& workbookStream);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace zkw::workbook::io {
 
@@ -168,6 +169,74 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
         return false;
     }
     return !macroEnabled || markMacroEnabled(fileName, error);
+}
+
+} // namespace zkw::workbook::io
+
+namespace zkw::workbook::io {
+
+XlsxRowWriter::XlsxRowWriter(const QString& fileName, const QString& sheetName) : fileName_(fileName)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    book_ = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
+    if (book_)
+        sheet_ = workbook_add_worksheet(book_, sheetName.toUtf8().constData());
+}
+
+XlsxRowWriter::~XlsxRowWriter()
+{
+    // Never completed: the library still owns the workbook and its temporary files.
+    if (book_)
+        workbook_close(book_);
+}
+
+lxw_format* XlsxRowWriter::format(const CellStyle& style)
+{
+    if (style == CellStyle{})
+        return nullptr;
+    for (const auto& [s, f] : formats_)
+        if (s == style)
+            return f;
+    formats_.emplace_back(style, makeFormat(book_, style));
+    return formats_.back().second;
+}
+
+void XlsxRowWriter::text(int row, int col, const QString& text, const CellStyle& style)
+{
+    lxw_format* f = format(style);
+    if (text.isEmpty()) {
+        worksheet_write_blank(sheet_, lxw_row_t(row), lxw_col_t(col), f);
+        return;
+    }
+    worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(col), QStringView(text).left(32767).toUtf8().constData(), f);
+}
+
+void XlsxRowWriter::number(int row, int col, double value, const CellStyle& style)
+{
+    worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(col), value, format(style));
+}
+
+void XlsxRowWriter::setColumnWidth(int col, int width256)
+{
+    if (width256 > 0)
+        worksheet_set_column(sheet_, lxw_col_t(col), lxw_col_t(col), libraryWidth(width256), nullptr);
+}
+
+bool XlsxRowWriter::close(bool macroEnabled, QString* error)
+{
+    if (!book_) {
+        if (error)
+            *error = QStringLiteral("无法创建工作簿");
+        return false;
+    }
+    const lxw_error rc = workbook_close(std::exchange(book_, nullptr));
+    if (rc != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return !macroEnabled || markMacroEnabled(fileName_, error);
 }
 
 } // namespace zkw::workbook::io

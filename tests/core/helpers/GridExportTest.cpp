@@ -4,6 +4,7 @@
 #include "PythonTools.h"
 #include "ScriptedUi.h"
 
+#include <QDir>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -58,11 +59,107 @@ TEST(GridExport, TitlesTextsNumbersAndFooters)
     }
 }
 
+// What a numeric column's displayed text becomes: a number with the format that shows it the same way, or
+// the text as it stands.
+TEST(GridExport, DisplayedNumbersKeepTheirLook)
+{
+    struct Case {
+        const char* shown;
+        bool number;
+        double value;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"1,234.50", true, 1234.5, "#,##0.00"},
+        {"-1,000,000", true, -1000000, "#,##0"},
+        {"1,234,567.125", true, 1234567.125, "#,##0.000"},
+        {" 300 ", true, 300, "0"},
+        {"0", true, 0, "0"},
+        {"-0.5", true, -0.5, "0.0"},
+        {"0.00", true, 0, "0.00"},
+        {"123456789012345", true, 123456789012345.0, "0"},
+        {"12.345678901", true, 12.345678901, "0.000000000"},
+        {"1234567890123456", false, 0, ""}, // more digits than Excel keeps
+        {"0123", false, 0, ""},
+        {"00", false, 0, ""},
+        {"1234,567", false, 0, ""},
+        {"12,34", false, 0, ""},
+        {"1,2345", false, 0, ""},
+        {"1,000,", false, 0, ""},
+        {"1.", false, 0, ""},
+        {".5", false, 0, ""},
+        {"1.2.3", false, 0, ""},
+        {"+1", false, 0, ""},
+        {"--1", false, 0, ""},
+        {"-", false, 0, ""},
+        {"1e5", false, 0, ""},
+        {"１２", false, 0, ""},
+        {"12元", false, 0, ""},
+    };
+    GridSnapshot g;
+    g.columns = {{"金额", 0, true}};
+    for (const Case& c : cases)
+        g.rows << QStringList{QString::fromUtf8(c.shown)};
+    const Sheet sheet = sheetOfGrid(g);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.shown);
+        const Cell& cell = sheet.cell(i + 1, 0);
+        if (c.number) {
+            ASSERT_EQ(cell.kind, CellKind::Number);
+            EXPECT_EQ(cell.number, c.value);
+            EXPECT_EQ(sheet.style(i + 1, 0).numberFormat, QString::fromUtf8(c.format));
+        } else {
+            ASSERT_EQ(cell.kind, CellKind::Text);
+            EXPECT_EQ(cell.text, QString::fromUtf8(c.shown));
+        }
+    }
+}
+
+// An .xlsx export is written row by row; what it stores is what the whole sheet written at once stores:
+// the same styles, widths and cells (texts inline instead of in the shared table).
+TEST(GridExport, RowByRowWorkbookStoresWhatTheSheetDoes)
+{
+    GridSnapshot g = staffGrid();
+    g.columns << GridColumn{"", 0, false} << GridColumn{"备注", 0, true};
+    for (QStringList& row : g.rows)
+        row << QString() << QString();
+    g.rows << QStringList{" 前后有空格 ", "-0", "", "12,345.678", "-7", "", "text"}
+           << QStringList{QString(40000, u'长'), "", "", "", "", "", "0.000"};
+    g.footers << QStringList{"总人数：", "", "", "", "6", "", ""};
+    for (const char* ext : {"xlsx", "xlsm"}) {
+        SCOPED_TRACE(ext);
+        zkwtest::TempDir dir;
+        const QString streamed = dir.file(QStringLiteral("streamed.") + ext);
+        const QString whole = dir.file(QStringLiteral("whole.") + ext);
+        zkwtest::ScriptedUi ui;
+        ASSERT_TRUE(ExportGridToXls(g, streamed));
+        ASSERT_TRUE(writeWorkbook(sheetOfGrid(g), whole));
+        const zkwtest::PythonRun run =
+            zkwtest::runPython(zkwtest::workbookTool(QStringLiteral("same_cells.py")), {streamed, whole});
+        EXPECT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_EQ(zkwtest::readBack(streamed), zkwtest::readBack(whole));
+        const auto a = readWorkbook(streamed);
+        const auto b = readWorkbook(whole);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->usedRowCount(), b->usedRowCount());
+        for (int r = 0; r < a->usedRowCount(); ++r)
+            for (int c = 0; c < std::max(a->usedColumnCount(r), b->usedColumnCount(r)); ++c) {
+                EXPECT_EQ(a->text(r, c), b->text(r, c)) << r << ',' << c;
+                EXPECT_EQ(a->style(r, c), b->style(r, c)) << r << ',' << c;
+            }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary left
+    }
+}
+
 TEST(GridExport, FailureIsReported)
 {
-    zkwtest::ScriptedUi ui;
-    ui.expectMessage("数据导出过程中出错!");
-    EXPECT_FALSE(ExportGridToXls(staffGrid(), "/nonexistent-folder/grid.xls"));
+    for (const char* ext : {"xls", "xlsx"}) {
+        SCOPED_TRACE(ext);
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage("数据导出过程中出错!");
+        EXPECT_FALSE(ExportGridToXls(staffGrid(), QStringLiteral("/nonexistent-folder/grid.") + ext));
+    }
 }
 
 TEST_F(FixtureWorkbooks, TrimExportWorkbookLeavesTheImportColumns)
