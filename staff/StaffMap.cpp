@@ -2,8 +2,6 @@
 
 #include "Amounts.h"
 #include "GridExport.h"
-#include "Interaction.h"
-#include "Messages.h"
 #include "SqlHelpers.h"
 
 #include <QFileInfo>
@@ -95,11 +93,5 @@ bool ClearStaffNumbers(Connection& conn)
 
 void ExportStaffList(const zkw::workbook::GridSource& grid, bool askOverwrite)
 {
-    const QString file = ChooseExportFile(askOverwrite, false);
-    if (file.isEmpty())
-        return;
-    if (ExportGridToXls(grid, file))
-        ShowInfo(QStringLiteral("保存成功!"));
-    else
-        ShowError(QStringLiteral("保存失败!"));
+    SaveGridAs(grid, false, kExcelSaveFilter, askOverwrite);
 }

@@ -88,9 +88,9 @@ QString ChooseExportFile(bool askOverwrite, bool addXls, const QString& filter, 
     return file;
 }
 
-void SaveGridAs(const zkw::workbook::GridSource& grid, bool addXls, const QString& filter)
+void SaveGridAs(const zkw::workbook::GridSource& grid, bool addXls, const QString& filter, bool askOverwrite)
 {
-    const QString file = ChooseExportFile(true, addXls, filter);
+    const QString file = ChooseExportFile(askOverwrite, addXls, filter);
     if (file.isEmpty())
         return;
     if (ExportGridToXls(grid, file))

@@ -21,9 +21,10 @@ QString ChooseExportFile(bool askOverwrite = true, bool addXls = true, const QSt
 // the reason on failure. False when cancelled or not written.
 bool SaveSheetAs(const zkw::workbook::Sheet& sheet, const QString& done);
 
-// The save dialog of ChooseExportFile (addXls, filter) and the grid written: "保存成功!", or "保存失败!"
-// after the export's own error. Nothing when cancelled.
-void SaveGridAs(const zkw::workbook::GridSource& grid, bool addXls = true, const QString& filter = kExcelSaveFilter);
+// The save dialog of ChooseExportFile (addXls, filter, askOverwrite) and the grid written: "保存成功!", or
+// "保存失败!" after the export's own error. Nothing when cancelled.
+void SaveGridAs(const zkw::workbook::GridSource& grid, bool addXls = true, const QString& filter = kExcelSaveFilter,
+                bool askOverwrite = true);
 
 // Writes the grid (all rows, or the selected ones) to fileName, format by extension, under the hourglass;
 // on any failure the error "数据导出过程中出错!" and false. More rows than an .xls sheet holds (titles and
