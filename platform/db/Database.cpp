@@ -1101,7 +1101,9 @@ int Query::open()
     for (int i = first; i < cols; ++i) {
         const QString n = QString::fromUtf8(sqlite3_column_name(st.stmt, i));
         names_.append(n);
-        index_.insert(n.toLower(), names_.size() - 1); // first of equal names wins
+        const QString key = n.toLower();
+        if (!index_.contains(key)) // first of equal names wins, as a join's fields are looked up
+            index_.insert(key, names_.size() - 1);
     }
     storedCount_ = names_.size();
     for (const QString& c : calcNames_) {

@@ -42,6 +42,17 @@ TEST_F(DbTest, QuotesAndPercentSignsStayValues)
     EXPECT_EQ(count(), 4);
 }
 
+// A join selects both tables' columns of one name: the field found by that name is the first one.
+TEST_F(DbTest, FirstOfEqualColumnNamesIsFound)
+{
+    Query q(&conn);
+    q.open("select a.name, b.name as NAME, a.acc from emp a join emp b on b.acc = '000000000013' "
+           "where a.acc = '000000000012'");
+    EXPECT_EQ(q.fieldByName("name").asString(), "张三");
+    EXPECT_EQ(q.fieldByName("Name").asString(), "张三");
+    EXPECT_EQ(q.fieldByName("acc").asString(), "000000000012");
+}
+
 TEST_F(DbTest, DoubleQuotedLiteralsAreRefused)
 {
     EXPECT_THROW(conn.exec("select * from emp where name = \"张三\""), Error);
