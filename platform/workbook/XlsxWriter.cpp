@@ -109,6 +109,26 @@ bool markMacroEnabled(const QString& fileName, QString* error)
     return zip_close(zip) == 0;
 }
 
+// A text cell: empty as a blank (keeping its style), longer than a cell holds cut to the limit.
+void writeText(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, QStringView text, lxw_format* f)
+{
+    if (text.isEmpty())
+        worksheet_write_blank(ws, row, col, f);
+    else
+        worksheet_write_string(ws, row, col, text.left(32767).toUtf8().constData(), f);
+}
+
+bool closeWorkbook(lxw_workbook* wb, const QString& fileName, bool macroEnabled, QString* error)
+{
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    return !macroEnabled || markMacroEnabled(fileName, error);
+}
+
 } // namespace
 
 bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error)
@@ -144,10 +164,7 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
             switch (cell.kind) {
             case CellKind::Text:
             case CellKind::Error:
-                if (cell.text.isEmpty())
-                    worksheet_write_blank(ws, row, col, f);
-                else
-                    worksheet_write_string(ws, row, col, cell.text.left(32767).toUtf8().constData(), f);
+                writeText(ws, row, col, cell.text, f);
                 break;
             case CellKind::Number:
                 worksheet_write_number(ws, row, col, cell.number, f);
@@ -162,18 +179,8 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
             }
         }
     }
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    return !macroEnabled || markMacroEnabled(fileName, error);
+    return closeWorkbook(wb, fileName, macroEnabled, error);
 }
-
-} // namespace zkw::workbook::io
-
-namespace zkw::workbook::io {
 
 XlsxRowWriter::XlsxRowWriter(const QString& fileName, const QString& sheetName) : fileName_(fileName)
 {
@@ -204,12 +211,7 @@ lxw_format* XlsxRowWriter::format(const CellStyle& style)
 
 void XlsxRowWriter::text(int row, int col, const QString& text, const CellStyle& style)
 {
-    lxw_format* f = format(style);
-    if (text.isEmpty()) {
-        worksheet_write_blank(sheet_, lxw_row_t(row), lxw_col_t(col), f);
-        return;
-    }
-    worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(col), QStringView(text).left(32767).toUtf8().constData(), f);
+    writeText(sheet_, lxw_row_t(row), lxw_col_t(col), text, format(style));
 }
 
 void XlsxRowWriter::number(int row, int col, double value, const CellStyle& style)
@@ -230,13 +232,7 @@ bool XlsxRowWriter::close(bool macroEnabled, QString* error)
             *error = QStringLiteral("无法创建工作簿");
         return false;
     }
-    const lxw_error rc = workbook_close(std::exchange(book_, nullptr));
-    if (rc != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    return !macroEnabled || markMacroEnabled(fileName_, error);
+    return closeWorkbook(std::exchange(book_, nullptr), fileName_, macroEnabled, error);
 }
 
 } // namespace zkw::workbook::io
