@@ -11,12 +11,19 @@
 bool ExportGridToXls(const zkw::workbook::GridSource& grid, const QString& fileName, bool wholeGrid)
 {
     using namespace zkw::workbook;
-    // The titles, the rows and the footers must fit an Excel 97 sheet: refused before anything is written.
+    // The titles, the rows and the footers must fit one sheet: refused before anything is written, as a
+    // sheet silently cut short would lose staff.
     const qsizetype rows = 1 + grid.exportRows(wholeGrid).size() + grid.exportFooters().size();
     if (writeFormatOf(fileName) == Format::Excel97 && rows > kExcel97MaxRows) {
         ShowError(QStringLiteral("数据共%1行，超过.xls文件最多%2行的限制，不能导出，请选择.xlsx格式！")
                       .arg(rows)
                       .arg(kExcel97MaxRows));
+        return false;
+    }
+    if (rows > kExcel2007MaxRows) {
+        ShowError(QStringLiteral("数据共%1行，超过.xlsx文件最多%2行的限制，不能导出，请先查询出部分数据再导出！")
+                      .arg(rows)
+                      .arg(kExcel2007MaxRows));
         return false;
     }
     bool written = false;

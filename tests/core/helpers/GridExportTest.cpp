@@ -152,6 +152,39 @@ TEST(GridExport, RowByRowWorkbookStoresWhatTheSheetDoes)
     }
 }
 
+// A grid that says it has more rows than a sheet holds, without holding their texts.
+class TallGrid : public GridSnapshot {
+public:
+    explicit TallGrid(int count) : rows_(count) { columns = {{"姓名", 0, false}}; }
+    QList<int> exportRows(bool) const override { return QList<int>(rows_, 0); }
+    QStringList exportTexts(int) const override { return {QStringLiteral("张三")}; }
+
+private:
+    int rows_;
+};
+
+TEST(GridExport, TooManyRowsForTheFormatAreRefusedBeforeWriting)
+{
+    const struct {
+        const char* ext;
+        int rows;
+        const char* message;
+    } cases[] = {
+        {"xls", kExcel97MaxRows, "数据共65537行，超过.xls文件最多65536行的限制，不能导出，请选择.xlsx格式！"},
+        {"xlsx", kExcel2007MaxRows, "数据共1048577行，超过.xlsx文件最多1048576行的限制，不能导出，请先查询出部分数据再导出！"},
+        {"xlsm", kExcel2007MaxRows, "数据共1048577行，超过.xlsx文件最多1048576行的限制，不能导出，请先查询出部分数据再导出！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext);
+        zkwtest::TempDir dir;
+        const QString file = dir.file(QStringLiteral("tall.") + c.ext);
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(QString::fromUtf8(c.message));
+        EXPECT_FALSE(ExportGridToXls(TallGrid(c.rows), file));
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
 TEST(GridExport, FailureIsReported)
 {
     for (const char* ext : {"xls", "xlsx"}) {
