@@ -18,7 +18,7 @@ using zkwtest::personRecord;
 constexpr int kPersons = 10000;
 constexpr int kSupplementaryEvery = 5;
 
-QString basicAccount(int i) { return QStringLiteral("%1205").arg(887470000 + i); }
+QString basicAccount(int i) { return QString::number(887470000 + i) + QStringLiteral("205"); }
 QString idNumber(int i) { return QStringLiteral("1101011980%1").arg(i, 8, 10, QChar(u'0')); }
 
 // Persons from..to-1: their basic accounts, and a supplementary account for every fifth.
