@@ -37,6 +37,20 @@ bool fitsFormat(const Sheet& sheet, Format format, QString* error)
 
 namespace io {
 
+std::optional<QByteArray> readFileWithin(const QString& fileName, QString* error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, file.errorString());
+        return std::nullopt;
+    }
+    if (file.size() > ReadBudget::kBytes) {
+        setError(error, ReadBudget::refusal());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
 QString storedSheetName(const Sheet& sheet)
 {
     QString name = sheet.name();

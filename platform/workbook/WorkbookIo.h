@@ -80,6 +80,9 @@ private:
     std::vector<int> rootChildren_;
 };
 
+// The whole file, or nothing with *error set when it cannot be read or is larger than a read may hold.
+std::optional<QByteArray> readFileWithin(const QString& fileName, QString* error);
+
 // The first sheet of an Excel 97 workbook / an Excel 2007 package held in memory.
 std::optional<Sheet> readXlsData(const QByteArray& file, QString* error);
 std::optional<Sheet> readXlsxData(const QByteArray& file, QString* error);

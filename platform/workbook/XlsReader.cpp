@@ -6,7 +6,6 @@
 #include "Workbook.h"
 #include "WorkbookIo.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <QtEndian>
@@ -543,18 +542,8 @@ std::optional<Sheet> readXlsData(const QByteArray& file, QString* error)
 
 std::optional<Sheet> readXls(const QString& fileName, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    if (file.size() > ReadBudget::kBytes) {
-        if (error)
-            *error = ReadBudget::refusal();
-        return std::nullopt;
-    }
-    return readXlsData(file.readAll(), error);
+    const auto bytes = readFileWithin(fileName, error);
+    return bytes ? readXlsData(*bytes, error) : std::nullopt;
 }
 
 } // namespace zkw::workbook::io

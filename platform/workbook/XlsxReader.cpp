@@ -7,7 +7,6 @@
 #include "WorkbookIo.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -619,18 +618,8 @@ std::optional<Sheet> readXlsxData(const QByteArray& file, QString* error)
 
 std::optional<Sheet> readXlsx(const QString& fileName, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    if (file.size() > ReadBudget::kBytes) {
-        if (error)
-            *error = ReadBudget::refusal();
-        return std::nullopt;
-    }
-    return readXlsxData(file.readAll(), error);
+    const auto bytes = readFileWithin(fileName, error);
+    return bytes ? readXlsxData(*bytes, error) : std::nullopt;
 }
 
 } // namespace zkw::workbook::io
