@@ -41,22 +41,11 @@ const QString kLogSelect =
     "from ZLOperSerial a where 1=1"_s;
 const QString kLogOrder = u" order by workdate desc"_s;
 
-// Conditions of the list's statement with their bound values.
-struct Where {
-    QString sql;
-    QVariantList values;
-    void add(const QString& condition, const QVariantList& v)
-    {
-        sql += u" and "_s + condition;
-        values += v;
-    }
-};
-
-int openLog(const Where& w)
+int openLog(const QString& conditions, const zkw::db::Params& params)
 {
     zkw::db::Query& q = DM->aqZL;
     q.close();
-    return OpenSql(q, kLogSelect + w.sql + kLogOrder, zkw::db::Params(w.values));
+    return OpenSql(q, kLogSelect + conditions + kLogOrder, params);
 }
 
 bool chosen(const QString& text) { return !text.isEmpty() && text != u"全部"_s; }
@@ -168,7 +157,8 @@ void ShowDirectConnectResult(const QString& flag, const QString& ywlx)
 
 int OpenZLLog(const TZLFilter& f)
 {
-    Where w;
+    zkw::db::Params params;
+    SqlConditions w(params);
     if (chosen(f.accountTypeText))
         w.add(u"zhlx = ?"_s, {CodeOfText(CodeList103, f.accountTypeText)});
     if (chosen(f.businessText))
@@ -183,15 +173,16 @@ int OpenZLLog(const TZLFilter& f)
         w.add(u"result = ?"_s, {f.resultText == u"成功"_s ? u"1"_s : u"0"_s});
     if (f.time)
         w.add(u"workdate between ? and ?"_s, {dayText(f.time->first), dayText(f.time->second)});
-    return openLog(w);
+    return openLog(w.sql(), params);
 }
 
 int OpenZLLogOfToday(const QString& ywlx)
 {
-    Where w;
+    zkw::db::Params params;
+    SqlConditions w(params);
     w.add(u"workdate = ?"_s, {today()});
     w.add(u"ywlx = ?"_s, {ywlx});
-    return openLog(w);
+    return openLog(w.sql(), params);
 }
 
 TZLDocuments ZLDocumentsFor(const QString& ywlx, const QString& result)

@@ -20,6 +20,22 @@ QString LikeContains(const QString& text);
 // "?, ?, ?" for an IN list of n bound values (at least one, so that "in ()" never occurs).
 QString InPlaceholders(int n);
 
+// The conditions of a search, each " and ..." in the order added, their values bound in the same order.
+class SqlConditions {
+public:
+    explicit SqlConditions(zkw::db::Params& params) : params_(params) {}
+    void add(const QString& condition, const QVariantList& values)
+    {
+        sql_ += QStringLiteral(" and ") + condition;
+        params_.positional.append(values);
+    }
+    const QString& sql() const { return sql_; }
+
+private:
+    QString sql_;
+    zkw::db::Params& params_;
+};
+
 // Keyed upsert of a SysParam row (no transaction of its own).
 void SaveSysParam(const QString& paramId, const QString& paramName, const QString& value);
 // The ValueChar of a SysParam row; empty when there is none.

@@ -247,36 +247,24 @@ QString PreparedChangesBaseSql()
 
 QString PreparedChangeConditions(const PreparedChangeFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
 {
-    QString sql;
-    const auto add = [&](const QString& condition, const QVariantList& values) {
-        sql += u" and "_s + condition;
-        for (const QVariant& v : values)
-            params.positional.append(v);
-    };
+    SqlConditions where(params);
     if (!f.zhlx.isEmpty())
-        add(u"a.zhlx = ?"_s, {f.zhlx});
+        where.add(u"a.zhlx = ?"_s, {f.zhlx});
     if (!f.ywlx.isEmpty())
-        add(u"a.ywlx = ?"_s, {f.ywlx});
+        where.add(u"a.ywlx = ?"_s, {f.ywlx});
     const struct {
         const QString& value;
         const char* field;
     } contains[] = {{f.account, "a.pri_account"}, {f.name, "a.name"}, {f.alias, "e.alias"}};
     for (const auto& c : contains)
         if (const QString v = c.value.trimmed(); !v.isEmpty())
-            add(QString::fromLatin1(c.field) + u" like ? escape '\\'"_s, {LikeContains(v)});
+            where.add(QString::fromLatin1(c.field) + u" like ? escape '\\'"_s, {LikeContains(v)});
     if (const QString id = f.id.trimmed(); !id.isEmpty())
-        add(u"upper(a.id_card_num) in (upper(?), upper(?))"_s, {id, OtherIdForm(id)});
+        where.add(u"upper(a.id_card_num) in (upper(?), upper(?))"_s, {id, OtherIdForm(id)});
     if (const QString v = f.empid.trimmed(); !v.isEmpty())
-        add(u"e.empid like ? escape '\\'"_s, {LikeContains(v)});
-    const QString dept = f.deptid.trimmed();
-    if (!dept.isEmpty() && dept != u"000") {
-        const QStringList all = GetAllDep(dept, depts);
-        QVariantList values;
-        for (const QString& d : all)
-            values.append(d);
-        add(u"d.deptid in ("_s + InPlaceholders(int(all.size())) + u')', values);
-    }
-    return sql;
+        where.add(u"e.empid like ? escape '\\'"_s, {LikeContains(v)});
+    AddDeptTreeCondition(where, u"d.deptid"_s, f.deptid.trimmed(), depts);
+    return where.sql();
 }
 
 QList<PreparedDept> LoadPreparedDepts()

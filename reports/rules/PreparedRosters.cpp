@@ -8,6 +8,7 @@
 #include "Messages.h"
 #include "Records.h"
 #include "SqlHelpers.h"
+#include "StaffFilter.h"
 #include "StringGrid.h"
 
 using namespace Qt::StringLiterals;
@@ -80,27 +81,23 @@ QString WithdrawalsBaseSql()
 
 QString WithdrawalConditions(const WithdrawalFilter& f, zkw::db::Params& params)
 {
-    QString sql;
-    const auto add = [&](const QString& condition, const QVariantList& values) {
-        sql += u" and "_s + condition;
-        for (const QVariant& v : values)
-            params.positional.append(v);
-    };
+    SqlConditions where(params);
     if (!f.zhlx.isEmpty())
-        add(u"a.zhlx = ?"_s, {f.zhlx});
+        where.add(u"a.zhlx = ?"_s, {f.zhlx});
     if (const QString v = f.account.trimmed(); !v.isEmpty())
-        add(u"a.pri_account like ? escape '\\'"_s, {LikeContains(v)});
+        where.add(u"a.pri_account like ? escape '\\'"_s, {LikeContains(v)});
     if (const QString v = f.name.trimmed(); !v.isEmpty())
-        add(u"ifnull(b.name, a.name) like ? escape '\\'"_s, {LikeContains(v)});
+        where.add(u"ifnull(b.name, a.name) like ? escape '\\'"_s, {LikeContains(v)});
     if (const QString v = f.id.trimmed(); !v.isEmpty())
-        add(u"upper(a.id_card_num) = upper(?)"_s, {v});
+        where.add(u"upper(a.id_card_num) = upper(?)"_s, {v});
     if (const QString v = f.empid.trimmed(); !v.isEmpty())
-        add(u"a.pri_account in (select pri_account from employee where empid like ? escape '\\')"_s, {LikeContains(v)});
+        where.add(u"a.pri_account in (select pri_account from employee where empid like ? escape '\\')"_s,
+                  {LikeContains(v)});
     if (!f.alias.isEmpty())
-        add(u"e.alias = ?"_s, {f.alias});
+        where.add(u"e.alias = ?"_s, {f.alias});
     if (const QString v = f.deptid.trimmed(); !v.isEmpty() && v != u"000")
-        add(u"d.deptid = ?"_s, {v});
-    return sql;
+        where.add(u"d.deptid = ?"_s, {v});
+    return where.sql();
 }
 
 QList<WithdrawalKey> WithdrawalKeysToDelete(const zkw::db::Query& list, bool multi)

@@ -4,6 +4,7 @@
 // subtree and the conditions they make over the staff views.
 
 #include "Database.h"
+#include "SqlHelpers.h"
 
 #include <QList>
 #include <QString>
@@ -26,6 +27,10 @@ struct DeptLink {
 };
 // The department and every department below it, each once (a loop in the parents ends the walk).
 QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts);
+
+// "column in (...)" over the department and every department below it; nothing for none or "000".
+void AddDeptTreeCondition(SqlConditions& where, const QString& column, const QString& deptid,
+                          const QList<DeptLink>& depts);
 // The conditions of a staff search over v_zhxx_new, each " and ..." for a field that holds a value (IDs in
 // either form, case ignored); the values go into params. The staff picker searches with them too.
 QString StaffFilterConditions(const UnsealFilter& filter, const QList<DeptLink>& depts, zkw::db::Params& params);
