@@ -4,6 +4,8 @@
 //
 // signin_bench [benchmark options]   the comparison
 // signin_bench --child FOLDER         one start (used by the comparison)
+// signin_bench --prepare FOLDER       only makes the folder, to profile --child starts by hand (it prints
+//                                     the SOFTHSM2_CONF they need)
 
 #include "Database.h"
 #include "ProcessStarts.h"
@@ -72,13 +74,18 @@ int main(int argc, char** argv)
         return zkwbench::startToSignInShown(argv, QString::fromLocal8Bit(argv[2]));
 
     QCoreApplication app(argc, argv);
+    const bool prepareOnly = argc >= 3 && std::strcmp(argv[1], "--prepare") == 0;
     QTemporaryDir dir;
-    g_folder = dir.path();
+    g_folder = prepareOnly ? QString::fromLocal8Bit(argv[2]) : dir.path();
     g_self = QCoreApplication::applicationFilePath();
     zkwtest::SoftHsm hsm(g_folder + QStringLiteral("/hsm"));
     zkwbench::addBenchCard(hsm);
     makeProgramFolder(g_folder);
     zkwbench::makeRuntimeFolder(g_folder);
+    if (prepareOnly) {
+        std::printf("SOFTHSM2_CONF=%s\n", qgetenv("SOFTHSM2_CONF").constData());
+        return 0;
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -6,6 +6,8 @@
 //
 // startup_bench [benchmark options]      the comparisons
 // startup_bench --child FOLDER [--force]  one start (used by the comparisons)
+// startup_bench --prepare FOLDER           only makes the folder, to profile --child starts by hand (it
+//                                          prints the SOFTHSM2_CONF they need)
 
 #include "Database.h"
 #include "ProcessStarts.h"
@@ -120,8 +122,9 @@ int main(int argc, char** argv)
         return child(argc, argv);
 
     QCoreApplication app(argc, argv);
+    const bool prepareOnly = argc >= 3 && std::strcmp(argv[1], "--prepare") == 0;
     QTemporaryDir dir;
-    g_folder = dir.path();
+    g_folder = prepareOnly ? QString::fromLocal8Bit(argv[2]) : dir.path();
     g_self = QCoreApplication::applicationFilePath();
     zkwtest::SoftHsm hsm(g_folder + QStringLiteral("/hsm"));
     zkwbench::addBenchCard(hsm);
@@ -133,6 +136,10 @@ int main(int argc, char** argv)
         std::cout << "database: " << QFileInfo(g_folder + QStringLiteral("/Zkw.mdb")).size() / (1024 * 1024)
                   << " MB, " << c.scalar(QStringLiteral("pragma freelist_count")).toLongLong() << " free of "
                   << c.scalar(QStringLiteral("pragma page_count")).toLongLong() << " pages" << std::endl;
+    }
+    if (prepareOnly) {
+        std::printf("SOFTHSM2_CONF=%s\n", qgetenv("SOFTHSM2_CONF").constData());
+        return 0;
     }
 
     benchmark::Initialize(&argc, argv);

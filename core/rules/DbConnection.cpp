@@ -75,13 +75,22 @@ QString folderFault(const QString& file)
     return {};
 }
 
-QString fileFault(const QString& file)
+// Opens `conn` on the file; it is left open only when the file has no fault.
+QString fileFault(const QString& file, zkw::db::Connection& conn)
 {
     const QString shown = nativeName(file);
     const QString restore = QStringLiteral("请从备份恢复数据库（或重新安装本系统）后再启动。");
     if (!QFileInfo(file).isFile())
         return QStringLiteral("找不到数据库文件“%1”。").arg(shown) + restore;
-    zkw::db::Connection conn;
+    struct CloseOnFault {
+        zkw::db::Connection& conn;
+        bool keep = false;
+        ~CloseOnFault()
+        {
+            if (!keep)
+                conn.close();
+        }
+    } closeOnFault{conn};
     try {
         conn.open(file, true);
     } catch (const zkw::db::Error& e) {
@@ -97,6 +106,7 @@ QString fileFault(const QString& file)
     } catch (const std::exception&) {
         return QStringLiteral("数据库文件“%1”已损坏或不是数据库文件。").arg(shown) + restore;
     }
+    closeOnFault.keep = true;
     return {};
 }
 
@@ -105,7 +115,10 @@ QString fileFault(const QString& file)
 QString DatabaseFault(const QString& file)
 {
     const QString folder = folderFault(file);
-    return folder.isEmpty() ? fileFault(file) : folder;
+    if (!folder.isEmpty())
+        return folder;
+    zkw::db::Connection conn;
+    return fileFault(file, conn);
 }
 
 RunLockResult TakeRunLock(const QString& file)
@@ -137,24 +150,31 @@ bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QSt
     QString fault;
     switch (TakeRunLock(file)) {
     case RunLockResult::Held:
-        fault = DatabaseFault(file);
+        fault = folderFault(file);
+        if (fault.isEmpty()) {
+            // The check's own connection is the one the program works on: the file is opened once.
+            conn.setPassword(password);
+            fault = fileFault(file, conn);
+            if (fault.isEmpty())
+                return true;
+        }
         break;
     case RunLockResult::Cancelled:
         fault = QStringLiteral("已取消打开数据库。");
         break;
     case RunLockResult::Unavailable:
         fault = folderFault(file);
-        break;
-    }
-    if (fault.isEmpty()) {
-        try {
-            conn.setPassword(password);
-            conn.open(file, true);
-            return true;
-        } catch (const std::exception& e) {
-            conn.close();
-            fault = QString::fromUtf8(e.what());
+        if (fault.isEmpty()) {
+            try {
+                conn.setPassword(password);
+                conn.open(file, true);
+                return true;
+            } catch (const std::exception& e) {
+                conn.close();
+                fault = QString::fromUtf8(e.what());
+            }
         }
+        break;
     }
     ShowError(fault);
     // Ends the program once control is back in the event loop.
