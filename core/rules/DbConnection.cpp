@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QThread>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -185,13 +186,29 @@ bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QSt
 
 namespace {
 
-// True when the free pages are at least a quarter of the file.
+// True when the free pages are at least a quarter of the file. Both counts are fields of the database
+// header, read as the file format defines them: the start needs no connection, and no reading of the
+// schema, for this question. Throws when the file is no database.
 bool compactionPays(const QString& file)
 {
-    zkw::db::Connection conn;
-    conn.open(file, true);
-    const qint64 free = conn.scalar(QStringLiteral("pragma freelist_count")).toLongLong();
-    const qint64 pages = conn.scalar(QStringLiteral("pragma page_count")).toLongLong();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw zkw::db::Error(QStringLiteral("无法读取数据库文件：%1").arg(file));
+    const QByteArray head = f.read(100);
+    if (head.isEmpty())
+        return false; // a file of no bytes is a database without pages
+    if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw zkw::db::Error(QStringLiteral("不是数据库文件：%1").arg(file));
+    const auto field = [&head](int at) { return qint64(qFromBigEndian<quint32>(head.constData() + at)); };
+    const quint16 sizeField = qFromBigEndian<quint16>(head.constData() + 16);
+    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    if (pageSize < 512)
+        throw zkw::db::Error(QStringLiteral("不是数据库文件：%1").arg(file));
+    // The page count in the header holds only when the version that wrote it also last changed the file.
+    qint64 pages = field(28);
+    if (pages == 0 || field(24) != field(92))
+        pages = f.size() / pageSize;
+    const qint64 free = field(36);
     return free > 0 && free * 4 >= pages;
 }
 
