@@ -6,6 +6,7 @@
 #include "BusinessPdf.h"
 #include "BusinessRecords.h"
 #include "Catalogue.h"
+#include "ChangedCells.h"
 #include "DataImport.h"
 #include "DataModule.h"
 #include "DatasetRules.h"
@@ -72,6 +73,7 @@ struct CalculatorSet {
     ~CalculatorSet() { JstzCalculatorSet = false; }
     CalculatorSet(const CalculatorSet&) = delete;
     CalculatorSet& operator=(const CalculatorSet&) = delete;
+    const RowRulesBatch batch; // the supplementary rows' basic salaries read once
 };
 
 } // namespace
@@ -214,14 +216,16 @@ bool RecalcJstzRows(int ratio, QString* error)
             q.post();
         OpenJstzFund(JSTZ.strZHLX);
         const CalculatorSet calculator;
+        const zkw::db::WriteChangedCellsOnly changedOnly(q); // rows just read: most post unchanged
         Transaction t(conn());
+        const int jcbl = q.fieldIndex(QStringLiteral("jcbl"));
         for (int r = 0; r < q.recordCount(); ++r) {
             q.setRecNo(r + 1);
             JstzBatchRecalc = true;
             JstzRowError = false;
             q.edit();
             if (ratio >= 0)
-                q.fieldByName(QStringLiteral("jcbl")).setValue(ratio);
+                (jcbl >= 0 ? q.field(jcbl) : q.fieldByName(QStringLiteral("jcbl"))).setValue(ratio);
             q.post();
             if (JstzRowError)
                 ++JstzErrorCount;
@@ -348,12 +352,13 @@ bool SetSelectedSalaries(Query& q, double salary, QString* error)
     try {
         Transaction t(conn());
         // By row, not by bookmark: finding each bookmark searches the whole list. Posting reorders nothing.
+        const int gz = q.fieldIndex(QStringLiteral("gz"));
         for (int r = 0; r < q.recordCount(); ++r) {
             if (!q.isRowSelected(r))
                 continue;
             q.setRecNo(r + 1);
             q.edit();
-            q.fieldByName(QStringLiteral("gz")).setValue(salary);
+            (gz >= 0 ? q.field(gz) : q.fieldByName(QStringLiteral("gz"))).setValue(salary);
             q.post();
         }
         t.commit();

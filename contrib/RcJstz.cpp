@@ -4,7 +4,9 @@
 #include "AccountData.h"
 #include "Amounts.h"
 #include "BusinessRecords.h"
+#include "ChangedCells.h"
 #include "DataModule.h"
+#include "DatasetRules.h"
 #include "FileUpload.h"
 #include "IdCard.h"
 #include "ImportRunner.h"
@@ -165,6 +167,8 @@ bool RcJstzRecalc(QString* error)
             q.post();
         OpenRcJstz(currentWhere, currentParams);
         RC_JSTZ.iError = 0;
+        const RowRulesBatch batch; // the unit's pay months read once, not twice per row
+        const zkw::db::WriteChangedCellsOnly changedOnly(q); // rows just read, posted unchanged
         Transaction t(conn());
         RC_JSTZ.boocheck = true;
         for (int r = 0; r < q.recordCount(); ++r) {
@@ -201,6 +205,7 @@ bool RcJstzBulkSet(double value, QString* error)
     Query& q = DM->aqRC_JSTZ;
     const double salary = value < 23496 ? 23496 : (value > 999999.99 ? 999999.99 : value);
     const int current = q.recNo();
+    const RowRulesBatch batch;
     if (!SetSelectedSalaries(q, salary, error)) {
         OpenRcJstz(currentWhere, currentParams);
         return false;

@@ -35,7 +35,10 @@ QLabel* framedRow(QWidget* panel, QVBoxLayout* rows, QStyle::StandardPixmap icon
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(10, 0, 10, 0);
     auto* picture = new QLabel(frame);
-    picture->setPixmap(QApplication::style()->standardIcon(icon).pixmap(20, 20));
+    // The style's small picture as it is: the icon would decode every size it has to give one.
+    picture->setPixmap(QApplication::style()->standardPixmap(icon));
+    picture->setFixedSize(20, 20);
+    picture->setAlignment(Qt::AlignCenter);
     auto* value = MakeLabel(name, QString(), frame);
     row->addWidget(picture);
     row->addSpacing(6);

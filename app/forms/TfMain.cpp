@@ -83,15 +83,6 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Pnl_Left_Menu->setFixedWidth(200);
     auto* left = new QVBoxLayout(Pnl_Left_Menu);
     left->setContentsMargins(0, 0, 0, 0);
-    mxOutlookBarPro1 = new zkw::widgets::NavigationBar(Pnl_Left_Menu);
-    mxOutlookBarPro1->setObjectName(QStringLiteral("mxOutlookBarPro1"));
-    WebBrowser1 = new QTextBrowser(Pnl_Left_Menu);
-    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1->setFrameShape(QFrame::NoFrame);
-    WebBrowser1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    WebBrowser1->setFixedHeight(160);
-    left->addWidget(mxOutlookBarPro1, 1);
-    left->addWidget(WebBrowser1);
     body->addWidget(Pnl_Left_Menu);
 
     Pnl_Right_Body = new QWidget(Pnl_Body);
@@ -142,10 +133,33 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Timer1->setInterval(1);
     connect(Timer1, &QTimer::timeout, this, [this] { zkw::ui::guarded([this] { Timer1Timer(); }); });
 
-    ActionList1 = new QObject(this);
-    ActionList1->setObjectName(QStringLiteral("ActionList1"));
-
     FormCreate();
+}
+
+void TfMain::makeMenuColumn()
+{
+    if (menuColumnMade_)
+        return;
+    menuColumnMade_ = true;
+    auto* actions = new QObject(this);
+    actions->setObjectName(QStringLiteral("ActionList1"));
+    ActionList1 = actions;
+    auto* bar = new zkw::widgets::NavigationBar(Pnl_Left_Menu);
+    bar->setObjectName(QStringLiteral("mxOutlookBarPro1"));
+    mxOutlookBarPro1 = bar;
+    auto* browser = new QTextBrowser(Pnl_Left_Menu);
+    browser->setObjectName(QStringLiteral("WebBrowser1"));
+    browser->setFrameShape(QFrame::NoFrame);
+    browser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    browser->setFixedHeight(160);
+    WebBrowser1 = browser;
+    auto* left = static_cast<QVBoxLayout*>(Pnl_Left_Menu->layout());
+    left->addWidget(bar, 1);
+    left->addWidget(browser);
+    // Made while the window is being shown, they would stay hidden otherwise.
+    bar->show();
+    browser->show();
+    BuildMainMenu(*this);
 }
 
 TfMain::~TfMain()
@@ -175,7 +189,6 @@ void TfMain::FormCreate()
     setWindowTitle(SysInfo.AppName);
     listenForRestore();
     InstallNoticeForms(this);
-    BuildMainMenu(*this);
     for (QLabel* picture : {GIFAdvertising, GIFAdvertising2, GIFLoading}) {
         picture->installEventFilter(this);
         picture->setCursor(Qt::PointingHandCursor);
@@ -267,6 +280,7 @@ void TfMain::loadPictures()
 
 void TfMain::showEvent(QShowEvent* event)
 {
+    makeMenuColumn();
     loadPictures();
     QMainWindow::showEvent(event);
 }

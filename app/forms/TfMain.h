@@ -32,6 +32,33 @@ struct TMainSteps {
 };
 TMainSteps& MainSteps();
 
+// A part of the main window that the sign-in window does not need: `make` builds it on first use, or when
+// the window is first shown, so that the start to the sign-in window does not pay for it. Reads as the
+// plain pointer it stands for.
+template <typename T> class MadeOnUse {
+public:
+    explicit MadeOnUse(std::function<void()> make) : make_(std::move(make)) {}
+    MadeOnUse(const MadeOnUse&) = delete;
+    MadeOnUse& operator=(const MadeOnUse&) = delete;
+    MadeOnUse& operator=(T* made)
+    {
+        p_ = made;
+        return *this;
+    }
+    T* get() const
+    {
+        make_();
+        return p_;
+    }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    operator T*() const { return get(); }
+
+private:
+    std::function<void()> make_;
+    T* p_ = nullptr;
+};
+
 class TfMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -82,8 +109,9 @@ public:
     QLabel* Image3;
     QLabel* ImageHeadTitle;
     QWidget* Pnl_Left_Menu;
-    zkw::widgets::NavigationBar* mxOutlookBarPro1;
-    QTextBrowser* WebBrowser1;
+    // The menu column's bar, notice page and actions are made together (makeMenuColumn).
+    MadeOnUse<zkw::widgets::NavigationBar> mxOutlookBarPro1{[this] { makeMenuColumn(); }};
+    MadeOnUse<QTextBrowser> WebBrowser1{[this] { makeMenuColumn(); }};
     QWidget* Pnl_Right_Body;
     QWidget* Pnl_BusinessTime;
     QWidget* Pnl_desktop;
@@ -94,7 +122,7 @@ public:
     QLabel* GIFAdvertising2;
     QList<QLabel*> StatusPanels;
     QTimer* Timer1;
-    QObject* ActionList1; // the menu's actions (QAction children named as the actions)
+    MadeOnUse<QObject> ActionList1{[this] { makeMenuColumn(); }}; // the menu's actions (QAction children named as the actions)
     QWidget* fFrmMainBody1 = nullptr;
     QPointer<QWidget> fFrmShuJuBaoBiao;
 
@@ -114,6 +142,9 @@ private:
     // The window's pictures and animations, decoded when it is first shown (after sign-in).
     void loadPictures();
     bool picturesLoaded_ = false;
+    // The navigation bar with its menu, the notice page under it and the menu's actions.
+    void makeMenuColumn();
+    bool menuColumnMade_ = false;
     void listenForRestore();
 
     QLabel* hoursLeft1_;

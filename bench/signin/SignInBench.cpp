@@ -1,9 +1,11 @@
 // From process start to the sign-in form on screen with the card and the database read ("确定"
 // enabled), against a bare Qt program that shows an empty window, started the same way. A SoftHSM2 card
-// like the demo's, a fresh database; each start is a process of its own with the real program block in it.
+// like the demo's, a fresh database; each start is a process of its own, the program linked as Zkw is
+// (program_start).
 //
 // signin_bench [benchmark options]   the comparison
-// signin_bench --child FOLDER         one start (used by the comparison)
+// signin_bench --prepare FOLDER       only makes the folder, to profile `program_start FOLDER` by hand (it
+//                                     prints the SOFTHSM2_CONF that needs)
 
 #include "Database.h"
 #include "ProcessStarts.h"
@@ -24,7 +26,6 @@
 namespace {
 
 QString g_folder;
-QString g_self;
 std::vector<double> g_ratios, g_form, g_bare;
 
 // The program folder: pictures, style, a fresh database and the provider file naming the card's token.
@@ -40,17 +41,12 @@ void makeProgramFolder(const QString& folder)
     zkwbench::writeCardProviders(folder);
 }
 
-double startOnce()
-{
-    return zkwbench::secondsToMarker(g_self, {QStringLiteral("--child"), g_folder}, g_folder, "shown");
-}
-
 // Pairs back to back, the bare start first, so that load on the machine weighs on both alike.
 void BM_StartToLoginFirstShownAgainstEmptyWindow(benchmark::State& state)
 {
     for (auto _ : state) {
         const double bare = zkwbench::emptyWindowStart(g_folder);
-        const double form = startOnce();
+        const double form = zkwbench::programStart(g_folder);
         if (bare <= 0 || form <= 0) {
             state.SkipWithError("a start never got there");
             return;
@@ -68,17 +64,18 @@ BENCHMARK(BM_StartToLoginFirstShownAgainstEmptyWindow)->UseManualTime()->Unit(be
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
-        return zkwbench::startToSignInShown(argv, QString::fromLocal8Bit(argv[2]));
-
     QCoreApplication app(argc, argv);
+    const bool prepareOnly = argc >= 3 && std::strcmp(argv[1], "--prepare") == 0;
     QTemporaryDir dir;
-    g_folder = dir.path();
-    g_self = QCoreApplication::applicationFilePath();
+    g_folder = prepareOnly ? QString::fromLocal8Bit(argv[2]) : dir.path();
     zkwtest::SoftHsm hsm(g_folder + QStringLiteral("/hsm"));
     zkwbench::addBenchCard(hsm);
     makeProgramFolder(g_folder);
     zkwbench::makeRuntimeFolder(g_folder);
+    if (prepareOnly) {
+        std::printf("SOFTHSM2_CONF=%s\n", qgetenv("SOFTHSM2_CONF").constData());
+        return 0;
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,10 +2,11 @@
 // staff in a database of about 200 MB with few free pages, against a bare Qt program that shows an empty
 // window, started the same way. Second line: the same start with compaction forced, as every start did
 // before, against the start as it is (compaction only when it pays). Each start is a process of its own,
-// the real program block in it.
+// the program linked as Zkw is (program_start).
 //
 // startup_bench [benchmark options]      the comparisons
-// startup_bench --child FOLDER [--force]  one start (used by the comparisons)
+// startup_bench --prepare FOLDER           only makes the folder, to profile `program_start FOLDER` by hand
+//                                          (it prints the SOFTHSM2_CONF that needs)
 
 #include "Database.h"
 #include "ProcessStarts.h"
@@ -31,7 +32,6 @@ namespace {
 constexpr qint64 kTargetBytes = 200LL * 1024 * 1024;
 
 QString g_folder;
-QString g_self;
 std::vector<double> g_normal, g_bare, g_ratios, g_forced;
 
 // The program folder with its pictures and style, and a database of the current schema holding 100,000
@@ -74,10 +74,7 @@ void makeProgramFolder(const QString& folder)
 
 double startOnce(bool force)
 {
-    QStringList args{QStringLiteral("--child"), g_folder};
-    if (force)
-        args << QStringLiteral("--force");
-    return zkwbench::secondsToMarker(g_self, args, g_folder, "shown");
+    return zkwbench::programStart(g_folder, force ? QStringList{QStringLiteral("--force")} : QStringList{});
 }
 
 // Pairs back to back, the bare start first, so that load on the machine weighs on both alike.
@@ -101,14 +98,6 @@ void BM_StartToSignInShownCompactionForced(benchmark::State& state)
     zkwbench::timeStarts(state, [] { return startOnce(true); }, g_forced);
 }
 
-int child(int argc, char** argv)
-{
-    const QString folder = QString::fromLocal8Bit(argv[2]);
-    if (argc > 3 && std::strcmp(argv[3], "--force") == 0)
-        zkw::db::compactDatabase(folder + QStringLiteral("/Zkw.mdb"));
-    return zkwbench::startToSignInShown(argv, folder);
-}
-
 } // namespace
 
 BENCHMARK(BM_StartToSignInShownAgainstEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -116,13 +105,10 @@ BENCHMARK(BM_StartToSignInShownCompactionForced)->UseManualTime()->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--child") == 0)
-        return child(argc, argv);
-
     QCoreApplication app(argc, argv);
+    const bool prepareOnly = argc >= 3 && std::strcmp(argv[1], "--prepare") == 0;
     QTemporaryDir dir;
-    g_folder = dir.path();
-    g_self = QCoreApplication::applicationFilePath();
+    g_folder = prepareOnly ? QString::fromLocal8Bit(argv[2]) : dir.path();
     zkwtest::SoftHsm hsm(g_folder + QStringLiteral("/hsm"));
     zkwbench::addBenchCard(hsm);
     makeProgramFolder(g_folder);
@@ -133,6 +119,10 @@ int main(int argc, char** argv)
         std::cout << "database: " << QFileInfo(g_folder + QStringLiteral("/Zkw.mdb")).size() / (1024 * 1024)
                   << " MB, " << c.scalar(QStringLiteral("pragma freelist_count")).toLongLong() << " free of "
                   << c.scalar(QStringLiteral("pragma page_count")).toLongLong() << " pages" << std::endl;
+    }
+    if (prepareOnly) {
+        std::printf("SOFTHSM2_CONF=%s\n", qgetenv("SOFTHSM2_CONF").constData());
+        return 0;
     }
 
     benchmark::Initialize(&argc, argv);

@@ -1,23 +1,15 @@
 #pragma once
 
 // What the start benches share besides the timing: a card like the demo's, the program folder's
-// provider file naming it, the start of the real program to the sign-in window shown, and the empty-window
-// program it is measured against (built beside the benches).
+// provider file naming it, and the two programs whose starts they compare, both built beside the benches:
+// the program to its sign-in window shown, and the empty window it is measured against.
 
 #include "ProcessStarts.h"
-#include "ProgramMain.h"
-#include "SignIn.h"
-#include "SignInSteps.h"
 #include "SoftHsm.h"
-#include "TfLoginFirst.h"
-#include "TfMain.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
-#include <QTimer>
-
-#include <iostream>
 
 namespace zkwbench {
 
@@ -39,26 +31,12 @@ inline void writeCardProviders(const QString& folder)
         ini.write("[Provider8]\nModule=" + zkwtest::SoftHsm::module().toUtf8() + "\nToken=BENCH\n");
 }
 
-// One start of the real program block to TfLoginFirst on screen with the card and the database read:
-// prints "shown" (or "no card"), then leaving sign-in ends the program.
-inline int startToSignInShown(char** argv, const QString& folder)
+// Seconds from starting the program (program_start, built beside the benches) to its sign-in window shown
+// with the card and the database of `folder` read; -1 when it never got there.
+inline double programStart(const QString& folder, const QStringList& extra = {})
 {
-    InstallSignInSteps();
-    MainSteps().signIn = [](TfMain& main) {
-        TfLoginFirst form(&main);
-        form.readCard = [&form] {
-            const TSignInCard card = ReadSignInCard();
-            QTimer::singleShot(0, &form, [&form, found = !card.cardId.isEmpty()] {
-                std::cout << (found ? "shown" : "no card") << std::endl;
-                form.reject();
-            });
-            return card;
-        };
-        form.ShowModal();
-        return false;
-    };
-    int one = 1;
-    return ProgramMain(one, argv, folder + u'/');
+    return secondsToMarker(QCoreApplication::applicationDirPath() + QStringLiteral("/program_start"),
+                           QStringList{folder} + extra, folder, "shown");
 }
 
 // Seconds from starting the empty-window program to its window shown.

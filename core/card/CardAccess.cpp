@@ -96,9 +96,11 @@ QString ReadCertByCryptoApi(const CardProvider& provider)
     return {};
 }
 
-QString ReadCertBySafeEngine(const CardProvider& provider)
+namespace {
+
+// ReadCertBySafeEngine on a token already read (the card read probes and reads with one load of the module).
+QString certBySafeEngine(const CardProvider& provider, const std::optional<TokenContents>& token)
 {
-    const auto token = tokenOf(provider);
     if (!token) {
         ShowInfo(CardNetworkFailureText());
         return {};
@@ -151,6 +153,10 @@ QString ReadCertBySafeEngine(const CardProvider& provider)
     return cardId;
 }
 
+} // namespace
+
+QString ReadCertBySafeEngine(const CardProvider& provider) { return certBySafeEngine(provider, tokenOf(provider)); }
+
 void ReadCard()
 {
     const QString previousId = KeyInfo.CardId;
@@ -169,10 +175,12 @@ void ReadCard()
                 continue;
             KeyInfo.Account = IsTestCard(KeyInfo.CardId) ? kTestCardAccount : KeyInfo.CardId.left(12);
         } else {
-            if (!ProbeCsp(p))
+            // ProbeCsp and ReadCertBySafeEngine on one read of the token.
+            const auto token = tokenOf(p);
+            if (!token || token->certificates.isEmpty())
                 continue;
             CA_Info = TCA_Info{};
-            KeyInfo.CardId = ReadCertBySafeEngine(p);
+            KeyInfo.CardId = certBySafeEngine(p, token);
             if (KeyInfo.CardId.isEmpty())
                 continue;
             KeyInfo.CardEndDate = QDate::fromString(CA_Info.sEndDate, QStringLiteral("yyyyMMdd"));

@@ -11,8 +11,10 @@
 #include "TextUtils.h"
 #include "YJCECal.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using zkw::db::Query;
 
@@ -307,23 +309,134 @@ private:
     int lookups_ = 0;
 };
 
+// Within a batch of saved rows (RowRulesBatch) the unit rows are read once per fund.
+struct BatchMemo {
+    QHash<QString, QString> payMonths;                      // fund -> last pay month
+    std::optional<QHash<QString, QVariant>> basicSalaries; // basic account -> gz of its first normal row
+};
+BatchMemo* batchMemo = nullptr;
+
+QString payMonthOf(const QString& zhlx)
+{
+    if (!batchMemo)
+        return LastPayMonthOf(zhlx);
+    const auto it = batchMemo->payMonths.constFind(zhlx);
+    if (it != batchMemo->payMonths.cend())
+        return *it;
+    return batchMemo->payMonths[zhlx] = LastPayMonthOf(zhlx);
+}
+
 // MonthlyDeposit of the account helpers (which build on this library): the deposit in fen with the
 // parameters of the unit's last remittance month of that account type.
 qint64 monthlyDeposit(const QString& zhlx, int ratio, qint64 salary)
 {
-    YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+    YJCECal.IniYJCECal(payMonthOf(zhlx));
     return YJCECal.CalculateYJCE(salary, ratio);
+}
+
+// The salary of the basic row of `account` in normal state (the first by rowid); nothing when none.
+std::optional<QVariant> basicSalaryOf(TDM& dm, const QString& account)
+{
+    if (!batchMemo) {
+        Query basicRow(&dm.Conn);
+        if (basicRow.open(QStringLiteral("select gz from tb02_private_tmp where pri_account = ? and zhlx = '10' "
+                                         "and hj_state = '010' order by rowid limit 1"),
+                          {account}) > 0)
+            return basicRow.field(0).value();
+        return std::nullopt;
+    }
+    if (!batchMemo->basicSalaries) {
+        // The batch saves rows of one fund only, so the basic rows read here stay as they are.
+        QHash<QString, QVariant> salaries;
+        Query rows(&dm.Conn);
+        rows.open(QStringLiteral("select pri_account, gz from tb02_private_tmp where zhlx = '10' and hj_state = '010' "
+                                 "and pri_account is not null order by rowid"));
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            const QString key = rows.value(r, 0).toString();
+            if (!salaries.contains(key))
+                salaries.insert(key, rows.value(r, 1));
+        }
+        batchMemo->basicSalaries = std::move(salaries);
+    }
+    const auto it = batchMemo->basicSalaries->constFind(account);
+    if (it == batchMemo->basicSalaries->cend())
+        return std::nullopt;
+    return *it;
 }
 
 constexpr qint64 kMaxSalary = 9999999900; // 999999.99 in ten-thousandths
 constexpr qint64 kCapMinSalary = 234960000; // 23496 yuan
 
-qint64 salaryOf(Query& q) { return CurrencyOfText(q.fieldByName(QStringLiteral("gz")).asString()); }
-
-void setIfEmpty(Query& q, const QString& field)
+// A whole number a cell holds (an integer, or a double without fraction), as its text would read.
+std::optional<qint64> wholeNumberOf(const QVariant& v)
 {
-    if (q.fieldByName(field).asString().trimmed().isEmpty())
-        q.fieldByName(field).setValue(QStringLiteral("0"));
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return v.toLongLong();
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+            return qint64(d);
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Field::asInteger, asFloat and the salary's CurrencyOfText(asString) without the text in between for
+// the numbers a row holds: these run for every row of a batch.
+int integerOf(const zkw::db::Field& f)
+{
+    const QVariant v = f.value();
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return int(v.toLongLong());
+    return f.asInteger();
+}
+
+double floatOf(const zkw::db::Field& f)
+{
+    const QVariant v = f.value();
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return double(v.toLongLong());
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble();
+    return f.asFloat();
+}
+
+qint64 currencyOf(const zkw::db::Field& f)
+{
+    const std::optional<qint64> n = wholeNumberOf(f.value());
+    if (n && *n >= 0 && *n < 100000000000)
+        return *n * 10000;
+    return CurrencyOfText(f.asString());
+}
+
+qint64 salaryOf(Query& q) { return currencyOf(q.fieldByName(QStringLiteral("gz"))); }
+
+void setIfEmpty(zkw::db::Field field)
+{
+    const int type = field.value().typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double)
+        return; // a number's text is never empty
+    if (field.asString().trimmed().isEmpty())
+        field.setValue(QStringLiteral("0"));
+}
+
+// A deposit (fen) into its money column. In a batch over rows just read, a column already holding that
+// amount as a number keeps it: the table (numeric) would store the same number from the text again.
+void setDeposit(zkw::db::Field field, qint64 fen, bool batch)
+{
+    if (batch) {
+        const QVariant v = field.value();
+        if (v.typeId() == QMetaType::LongLong && fen % 100 == 0 && v.toLongLong() == fen / 100)
+            return;
+        // The quotient is rounded once, as reading the text "y.ff" rounds it.
+        if (v.typeId() == QMetaType::Double && v.toDouble() == double(fen) / 100)
+            return;
+    }
+    field.setValue(FenText(fen));
 }
 
 // The rules of a saved base-adjustment row (aqJSTZ on tb02_private_tmp).
@@ -332,40 +445,47 @@ void jstzBeforePost(TDM& dm, Query& q)
     const bool basic = JSTZ.strZHLX == QLatin1String("10");
     const QString zhlx = basic ? QStringLiteral("10") : QStringLiteral("20");
     if (!JstzCalculatorSet)
-        YJCECal.IniYJCECal(LastPayMonthOf(zhlx));
+        YJCECal.IniYJCECal(payMonthOf(zhlx));
+    // Each field looked up once: this runs for every row of a batch.
+    zkw::db::Field gz = q.fieldByName(QStringLiteral("gz"));
+    zkw::db::Field jcbl = q.fieldByName(QStringLiteral("jcbl"));
+    zkw::db::Field jcbl2 = q.fieldByName(QStringLiteral("jcbl2"));
+    zkw::db::Field jcjs2 = q.fieldByName(QStringLiteral("jcjs2"));
     if (!basic) {
         // The supplementary fund takes the salary declared for the person's basic fund.
-        Query basicRow(&dm.Conn);
-        if (basicRow.open(QStringLiteral("select gz from tb02_private_tmp where pri_account = ? and zhlx = '10' "
-                                         "and hj_state = '010' order by rowid limit 1"),
-                          {BasicAccountOf(q.fieldByName(QStringLiteral("pri_account")).asString())}) > 0)
-            q.fieldByName(QStringLiteral("gz")).setValue(basicRow.field(0).value());
+        if (const std::optional<QVariant> s =
+                basicSalaryOf(dm, BasicAccountOf(q.fieldByName(QStringLiteral("pri_account")).asString())))
+            gz.setValue(*s);
     }
     // One rejection of the salary: below the minimum, else outside (0, 999999.99]. Without a parameter
     // row the minimum is 0 and a salary of 0 or less takes 0, not the upper bound.
     const qint64 minimum = StrToInt64(YJCECal.sMinSalary());
-    if (const qint64 s = salaryOf(q); s < minimum * 10000)
+    qint64 salary = currencyOf(gz);
+    bool corrected = true;
+    if (salary < minimum * 10000)
         JstzCellOutOfRange(QStringLiteral("gz"), QString::number(minimum));
-    else if (s <= 0 || s > kMaxSalary)
-        JstzCellOutOfRange(QStringLiteral("gz"), s <= 0 ? QStringLiteral("0") : QStringLiteral("999999.99"));
-    const qint64 salary = salaryOf(q);
+    else if (salary <= 0 || salary > kMaxSalary)
+        JstzCellOutOfRange(QStringLiteral("gz"), salary <= 0 ? QStringLiteral("0") : QStringLiteral("999999.99"));
+    else
+        corrected = false;
+    if (corrected)
+        salary = currencyOf(gz);
 
-    const QString jcbl2 = q.fieldByName(QStringLiteral("jcbl2")).asString().trimmed();
-    const bool ownRatio = !basic && JSTZ.isWT_Grade && !jcbl2.isEmpty();
-    if (basic && q.fieldByName(QStringLiteral("jcjs2")).asFloat() < 0)
+    const QString ratio2 = jcbl2.asString().trimmed();
+    const bool ownRatio = !basic && JSTZ.isWT_Grade && !ratio2.isEmpty();
+    if (basic && floatOf(jcjs2) < 0)
         JstzCellOutOfRange(QStringLiteral("jcjs2"), 0);
-    if (ownRatio && (!IsIntegerText(jcbl2) || jcbl2.toInt() <= 0 || jcbl2.toInt() > YJCECal.maxBL(QStringLiteral("20"))))
+    if (ownRatio && (!IsIntegerText(ratio2) || ratio2.toInt() <= 0 || ratio2.toInt() > YJCECal.maxBL(QStringLiteral("20"))))
         JstzCellOutOfRange(QStringLiteral("jcbl2"), 0);
-    if (q.fieldByName(QStringLiteral("jcbl")).asInteger() == 0)
+    if (integerOf(jcbl) == 0)
         JstzCellOutOfRange(QStringLiteral("jcbl"), 0);
 
     // ownRatio only on the supplementary list, so zhlx is the fund of either ratio.
-    const int ratio = ownRatio ? int(q.fieldByName(QStringLiteral("jcbl2")).asFloat())
-                               : q.fieldByName(QStringLiteral("jcbl")).asInteger();
+    const int ratio = ownRatio ? int(floatOf(jcbl2)) : integerOf(jcbl);
     const qint64 deposit = JstzCalculatorSet ? YJCECal.CalculateYJCE(salary, ratio) : monthlyDeposit(zhlx, ratio, salary);
-    q.fieldByName(QStringLiteral("jcjs")).setValue(FenText(deposit));
-    setIfEmpty(q, QStringLiteral("gz"));
-    setIfEmpty(q, QStringLiteral("jcjs2"));
+    setDeposit(q.fieldByName(QStringLiteral("jcjs")), deposit, JstzBatchRecalc);
+    setIfEmpty(gz);
+    setIfEmpty(jcjs2);
 }
 
 void jstzAfterPost()
@@ -381,11 +501,11 @@ void rcJstzBeforePost(Query& q)
     const qint64 salary = salaryOf(q);
     if (salary < kCapMinSalary || salary > kMaxSalary)
         RcJstzCellInvalid(QStringLiteral("gz"));
-    q.fieldByName(QStringLiteral("month_pay_afterJSTZ"))
-        .setValue(FenText(monthlyDeposit(QStringLiteral("10"), RC_JSTZ.BL, salary)));
+    setDeposit(q.fieldByName(QStringLiteral("month_pay_afterJSTZ")),
+               monthlyDeposit(QStringLiteral("10"), RC_JSTZ.BL, salary), RC_JSTZ.boocheck);
     if (!q.fieldByName(QStringLiteral("pri_account_extra")).asString().trimmed().isEmpty())
-        q.fieldByName(QStringLiteral("month_pay_afterJSTZ_extra"))
-            .setValue(FenText(monthlyDeposit(QStringLiteral("20"), RC_JSTZ.BL_Extra, salary)));
+        setDeposit(q.fieldByName(QStringLiteral("month_pay_afterJSTZ_extra")),
+                   monthlyDeposit(QStringLiteral("20"), RC_JSTZ.BL_Extra, salary), RC_JSTZ.boocheck);
 }
 
 } // namespace
@@ -409,6 +529,18 @@ void JstzCellOutOfRange(const QString& field, const QVariant& corrected)
     }
     const bool ratio2 = field.compare(QLatin1String("jcbl2"), Qt::CaseInsensitive) == 0;
     DM->aqJSTZ.fieldByName(field).setValue(ratio2 ? QVariant(0) : corrected);
+}
+
+RowRulesBatch::RowRulesBatch() : outer_(batchMemo != nullptr)
+{
+    if (!outer_)
+        batchMemo = new BatchMemo;
+}
+
+RowRulesBatch::~RowRulesBatch()
+{
+    if (!outer_)
+        delete std::exchange(batchMemo, nullptr);
 }
 
 void RcJstzCellInvalid(const QString&)

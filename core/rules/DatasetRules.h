@@ -27,3 +27,17 @@ std::function<void()>& JstzStatisticalLineHook();
 void JstzCellOutOfRange(const QString& field, const QVariant& corrected);
 // A salary of the deposit-cap grid out of range: counted while RC_JSTZ.boocheck, else reported.
 void RcJstzCellInvalid(const QString& field);
+
+// While one lives, the rules of saved rows read the unit's last pay month of each fund, and the basic
+// salaries the supplementary rows take, once instead of per row. For a batch of rows saved in one
+// transaction that writes neither the unit rows nor (on the supplementary list) the basic rows.
+class RowRulesBatch {
+public:
+    RowRulesBatch();
+    ~RowRulesBatch();
+    RowRulesBatch(const RowRulesBatch&) = delete;
+    RowRulesBatch& operator=(const RowRulesBatch&) = delete;
+
+private:
+    bool outer_; // a batch inside another keeps the outer one's memo
+};

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QThread>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -75,13 +76,22 @@ QString folderFault(const QString& file)
     return {};
 }
 
-QString fileFault(const QString& file)
+// Opens `conn` on the file; it is left open only when the file has no fault.
+QString fileFault(const QString& file, zkw::db::Connection& conn)
 {
     const QString shown = nativeName(file);
     const QString restore = QStringLiteral("请从备份恢复数据库（或重新安装本系统）后再启动。");
     if (!QFileInfo(file).isFile())
         return QStringLiteral("找不到数据库文件“%1”。").arg(shown) + restore;
-    zkw::db::Connection conn;
+    struct CloseOnFault {
+        zkw::db::Connection& conn;
+        bool keep = false;
+        ~CloseOnFault()
+        {
+            if (!keep)
+                conn.close();
+        }
+    } closeOnFault{conn};
     try {
         conn.open(file, true);
     } catch (const zkw::db::Error& e) {
@@ -97,6 +107,7 @@ QString fileFault(const QString& file)
     } catch (const std::exception&) {
         return QStringLiteral("数据库文件“%1”已损坏或不是数据库文件。").arg(shown) + restore;
     }
+    closeOnFault.keep = true;
     return {};
 }
 
@@ -105,7 +116,10 @@ QString fileFault(const QString& file)
 QString DatabaseFault(const QString& file)
 {
     const QString folder = folderFault(file);
-    return folder.isEmpty() ? fileFault(file) : folder;
+    if (!folder.isEmpty())
+        return folder;
+    zkw::db::Connection conn;
+    return fileFault(file, conn);
 }
 
 RunLockResult TakeRunLock(const QString& file)
@@ -137,24 +151,31 @@ bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QSt
     QString fault;
     switch (TakeRunLock(file)) {
     case RunLockResult::Held:
-        fault = DatabaseFault(file);
+        fault = folderFault(file);
+        if (fault.isEmpty()) {
+            // The check's own connection is the one the program works on: the file is opened once.
+            conn.setPassword(password);
+            fault = fileFault(file, conn);
+            if (fault.isEmpty())
+                return true;
+        }
         break;
     case RunLockResult::Cancelled:
         fault = QStringLiteral("已取消打开数据库。");
         break;
     case RunLockResult::Unavailable:
         fault = folderFault(file);
-        break;
-    }
-    if (fault.isEmpty()) {
-        try {
-            conn.setPassword(password);
-            conn.open(file, true);
-            return true;
-        } catch (const std::exception& e) {
-            conn.close();
-            fault = QString::fromUtf8(e.what());
+        if (fault.isEmpty()) {
+            try {
+                conn.setPassword(password);
+                conn.open(file, true);
+                return true;
+            } catch (const std::exception& e) {
+                conn.close();
+                fault = QString::fromUtf8(e.what());
+            }
         }
+        break;
     }
     ShowError(fault);
     // Ends the program once control is back in the event loop.
@@ -165,13 +186,29 @@ bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QSt
 
 namespace {
 
-// True when the free pages are at least a quarter of the file.
+// True when the free pages are at least a quarter of the file. Both counts are fields of the database
+// header, read as the file format defines them: the start needs no connection, and no reading of the
+// schema, for this question. Throws when the file is no database.
 bool compactionPays(const QString& file)
 {
-    zkw::db::Connection conn;
-    conn.open(file, true);
-    const qint64 free = conn.scalar(QStringLiteral("pragma freelist_count")).toLongLong();
-    const qint64 pages = conn.scalar(QStringLiteral("pragma page_count")).toLongLong();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw zkw::db::Error(QStringLiteral("无法读取数据库文件：%1").arg(file));
+    const QByteArray head = f.read(100);
+    if (head.isEmpty())
+        return false; // a file of no bytes is a database without pages
+    if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw zkw::db::Error(QStringLiteral("不是数据库文件：%1").arg(file));
+    const auto field = [&head](int at) { return qint64(qFromBigEndian<quint32>(head.constData() + at)); };
+    const quint16 sizeField = qFromBigEndian<quint16>(head.constData() + 16);
+    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    if (pageSize < 512)
+        throw zkw::db::Error(QStringLiteral("不是数据库文件：%1").arg(file));
+    // The page count in the header holds only when the version that wrote it also last changed the file.
+    qint64 pages = field(28);
+    if (pages == 0 || field(24) != field(92))
+        pages = f.size() / pageSize;
+    const qint64 free = field(36);
     return free > 0 && free * 4 >= pages;
 }
 

@@ -5,7 +5,9 @@
 #include "SqlHelpers.h"
 
 #include "Database.h"
+#include "TextRows.h"
 
+#include <QSet>
 #include <QVariant>
 
 using zkw::db::Connection;
@@ -787,14 +789,46 @@ QStringList UpgradeMarkers()
     return markers;
 }
 
+namespace {
+
+// SQLite's nocase: ASCII letters only.
+QString nocaseKey(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return text;
+}
+
+// The markers a database holds, read at once: an upgraded database then needs no query per step. Empty
+// when they cannot be read; each step then asks on its own, as it always may.
+QSet<QString> markersHeld(Connection& conn)
+{
+    QSet<QString> held;
+    try {
+        zkw::db::TextRows rows(conn, QStringLiteral("select ParamID from SysParam"));
+        while (rows.next())
+            held.insert(nocaseKey(rows.text(0)));
+    } catch (const std::exception&) {
+        held.clear();
+    }
+    return held;
+}
+
+} // namespace
+
 void RunUpgradeSteps(Query& aqDo, const UpgradeOptions& options)
 {
     Connection* conn = aqDo.connection();
     if (!conn || !conn->isOpen())
         throw zkw::db::Error(QStringLiteral("数据库未连接"));
+    const QSet<QString> held = markersHeld(*conn);
     for (const Step& st : steps()) {
         const QString label = st.marker.isEmpty() ? QStringLiteral("无部门") : st.marker;
         try {
+            if (!st.marker.isEmpty() && held.contains(nocaseKey(st.marker)))
+                continue;
+            // A marker the first read did not see may come from an earlier step of this run.
             if (!st.marker.isEmpty() &&
                 OpenSql(aqDo, QStringLiteral("select ParamID from SysParam where ParamID = ? collate nocase"), {st.marker}) > 0)
                 continue;

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ChangedCells.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,7 +59,36 @@ QString valueText(const QVariant& v)
     }
 }
 
+// The query whose saved rows write only their changed cells (WriteChangedCellsOnly), if any.
+const Query* changedCellsOnly = nullptr;
+
+// Both values bind as the same SQLite value, so writing one over the other changes nothing.
+bool sameBound(const QVariant& a, const QVariant& b)
+{
+    const ValueKind kind = kindOf(a);
+    if (kind != kindOf(b))
+        return false;
+    switch (kind) {
+    case ValueKind::Null:
+        return true;
+    case ValueKind::Integer:
+        return a.toLongLong() == b.toLongLong();
+    case ValueKind::Real: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof(double)) == 0; // 0.0 and -0.0 are stored apart
+    }
+    case ValueKind::Blob:
+        return a.toByteArray() == b.toByteArray();
+    default:
+        return valueText(a) == valueText(b);
+    }
+}
+
 } // namespace
+
+WriteChangedCellsOnly::WriteChangedCellsOnly(const Query& query) : outer_(std::exchange(changedCellsOnly, &query)) {}
+
+WriteChangedCellsOnly::~WriteChangedCellsOnly() { changedCellsOnly = outer_; }
 
 // A prepared statement with its values bound; finalised on scope exit.
 struct Statement {
@@ -1389,26 +1419,37 @@ void Query::post()
         return;
     if (beforePost_)
         beforePost_(*this); // may correct fields, or throw PostRejected
-    QStringList cols;
+    // The statement's text is built by appending: a batch saves thousands of rows through here.
+    QString names;
     QVariantList values;
+    values.reserve(changed_.size() + 1);
+    const bool inserting = state_ == DataSetState::Insert;
+    const bool onlyChanged = !inserting && changedCellsOnly == this;
     for (int i : changed_) {
         if (isCalc(i))
             continue;
-        cols.append(names_[i]);
+        if (onlyChanged && sameBound(editBuffer_[i], store_.value(cur_, i)))
+            continue;
+        if (!values.isEmpty())
+            names += u',';
+        names += u'"';
+        names += names_[i].contains(u'"') ? QString(names_[i]).replace(u'"', QStringLiteral("\"\"")) : names_[i];
+        names += u'"';
+        if (!inserting)
+            names += QLatin1String(" = ?");
         values.append(editBuffer_[i]);
     }
-    auto quoted = [](const QString& n) { return QStringLiteral("\"%1\"").arg(QString(n).replace(u'"', QStringLiteral("\"\""))); };
-    const bool inserting = state_ == DataSetState::Insert;
     if (inserting) {
-        QStringList q, names;
-        for (const QString& c : cols) {
-            names.append(quoted(c));
-            q.append(QStringLiteral("?"));
+        QString sql;
+        if (values.isEmpty()) {
+            sql = QLatin1String("insert into ") + updateTable_ + QLatin1String(" default values");
+        } else {
+            QString marks(values.size() * 2 - 1, u',');
+            for (qsizetype i = 0; i < marks.size(); i += 2)
+                marks[i] = u'?';
+            sql = QLatin1String("insert into ") + updateTable_ + QLatin1String(" (") + names +
+                  QLatin1String(") values (") + marks + u')';
         }
-        const QString sql = cols.isEmpty()
-                                ? QStringLiteral("insert into %1 default values").arg(updateTable_)
-                                : QStringLiteral("insert into %1 (%2) values (%3)")
-                                      .arg(updateTable_, names.join(u','), q.join(u','));
         conn_->exec(sql, values);
         const int row = store_.size();
         notify(QueryEvent::RowAboutToBeInserted, row);
@@ -1417,20 +1458,21 @@ void Query::post()
         ids_.append(nextId_++);
         cur_ = row;
     } else {
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString& c : cols)
-                sets.append(quoted(c) + QStringLiteral(" = ?"));
+        if (!values.isEmpty()) {
             values.append(rowIds_[cur_]);
-            conn_->exec(QStringLiteral("update %1 set %2 where rowid = ?").arg(updateTable_, sets.join(u',')), values);
+            conn_->exec(QLatin1String("update ") + updateTable_ + QLatin1String(" set ") + names +
+                            QLatin1String(" where rowid = ?"),
+                        values);
         }
-        store_.replace(cur_, editBuffer_);
+        if (!onlyChanged || !values.isEmpty())
+            store_.replace(cur_, editBuffer_);
     }
     state_ = DataSetState::Browse;
     editBuffer_.clear();
     changed_.clear();
     eof_ = bof_ = false;
-    computeCalc(cur_);
+    if (!onlyChanged || !values.isEmpty())
+        computeCalc(cur_);
     if (inserting) {
         notify(QueryEvent::RowInserted, cur_);
         notify(QueryEvent::CurrentChanged, cur_);

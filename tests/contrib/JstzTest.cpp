@@ -240,6 +240,48 @@ TEST_F(JstzTest, BatchRecalculationAndStatistics)
     JstzMarkErrors = false;
 }
 
+// On the supplementary list each row takes the salary of its basic twin's first normal row; a batch at
+// an unchanged ratio writes no row again, a new ratio writes every row.
+TEST_F(JstzTest, SupplementaryBatchTakesBasicSalariesAndRewritesOnlyChanges)
+{
+    addRow(dm->Conn, "10", "123456780205", QStringLiteral("甲"), 9000, {});
+    addRow(dm->Conn, "10", "123456781205", QStringLiteral("乙"), 7000, {});
+    addRow(dm->Conn, "10", "123456781205", QStringLiteral("乙"), 6000, {}); // a second normal row: not taken
+    addRow(dm->Conn, "10", "123456782205", QStringLiteral("丙"), 5000, {}, 12, {}, "021");
+    addRow(dm->Conn, "20", "209123456781", QStringLiteral("甲"), 8000, {}, 5);
+    addRow(dm->Conn, "20", "209123456782", QStringLiteral("乙"), 8000, {}, 5);
+    addRow(dm->Conn, "20", "209123456783", QStringLiteral("丙"), 8000, {}, 5); // basic row not normal
+    addRow(dm->Conn, "20", "209123456784", QStringLiteral("丁"), 8000, {}, 5); // no basic row
+    dm->Conn.exec(QStringLiteral("create table rewritten (account text)"));
+    dm->Conn.exec(QStringLiteral("create trigger jstz_rewritten after update on tb02_private_tmp begin "
+                                 "insert into rewritten values (new.pri_account); end"));
+    SelectJstzFund(QStringLiteral("20"));
+    const char* supp = "select pri_account || ' ' || gz || ' ' || jcbl || ' ' || jcjs from tb02_private_tmp "
+                       "where zhlx = '20' order by rowid";
+    ASSERT_TRUE(RecalcJstzRows(3));
+    EXPECT_EQ(JstzErrorCount, 0);
+    EXPECT_EQ(rows(supp), QStringList({"209123456781 9000 3 540", "209123456782 7000 3 420", "209123456783 8000 3 480",
+                                       "209123456784 8000 3 480"}));
+    EXPECT_EQ(rows("select count(*) from rewritten"), QStringList{"4"});
+    dm->Conn.exec(QStringLiteral("delete from rewritten"));
+
+    ASSERT_TRUE(RecalcJstzRows(3));
+    EXPECT_EQ(rows(supp), QStringList({"209123456781 9000 3 540", "209123456782 7000 3 420", "209123456783 8000 3 480",
+                                       "209123456784 8000 3 480"}));
+    EXPECT_EQ(rows("select count(*) from rewritten"), QStringList{"0"});
+
+    // The basic salary changed since: only that row is written again.
+    dm->Conn.exec(QStringLiteral("update tb02_private_tmp set gz = 9500 where pri_account = '123456780205'"));
+    dm->Conn.exec(QStringLiteral("delete from rewritten"));
+    ASSERT_TRUE(RecalcJstzRows(-1));
+    EXPECT_EQ(rows("select account from rewritten"), QStringList{"209123456781"});
+    EXPECT_EQ(rows(supp).value(0), "209123456781 9500 3 570");
+    dm->Conn.exec(QStringLiteral("delete from rewritten"));
+    ASSERT_TRUE(RecalcJstzRows(5));
+    EXPECT_EQ(rows("select count(*) from rewritten"), QStringList{"4"});
+    EXPECT_EQ(rows(supp).value(3), "209123456784 8000 5 800");
+}
+
 // A failing statement inside a batch: the work table as before, the reason given.
 TEST_F(JstzTest, FailedBatchChangesNothing)
 {

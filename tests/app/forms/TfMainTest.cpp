@@ -6,10 +6,14 @@
 #include "TestSupport.h"
 #include "TfMain.h"
 #include "TfWeb.h"
+#include "NavigationBar.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLocalSocket>
 #include <QStatusBar>
+#include <QTextBrowser>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -58,6 +62,35 @@ TEST_F(TfMainTest, StatusBarPanels)
     EXPECT_TRUE(w.StatusPanels[4]->text().isEmpty()); // no database: left as it was
     EXPECT_EQ(w.windowTitle(), SysInfo.AppName);
     EXPECT_NE(w.findChild<QStatusBar*>("StatusBar1"), nullptr);
+}
+
+// The start to the sign-in window does not build the menu column: it is made when the window is first
+// shown, or when something uses it first, and is then the menu over the notice page in the left column.
+TEST_F(TfMainTest, MenuColumnIsMadeWhenFirstShownOrUsed)
+{
+    for (const bool usedFirst : {false, true}) {
+        SCOPED_TRACE(usedFirst ? "used first" : "shown first");
+        TfMain w;
+        EXPECT_EQ(w.findChild<QToolButton*>(), nullptr);
+        EXPECT_EQ(w.findChild<QTextBrowser*>(), nullptr);
+        if (usedFirst)
+            EXPECT_NE(w.mxOutlookBarPro1->button(QStringLiteral("mxOutlookBarPro1Headers4Buttons0Click")), nullptr);
+        w.show();
+        auto* bar = w.findChild<zkw::widgets::NavigationBar*>(QStringLiteral("mxOutlookBarPro1"));
+        auto* browser = w.findChild<QTextBrowser*>(QStringLiteral("WebBrowser1"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(bar, w.mxOutlookBarPro1.get());
+        EXPECT_EQ(browser, w.WebBrowser1.get());
+        EXPECT_EQ(bar->parentWidget(), w.Pnl_Left_Menu);
+        EXPECT_EQ(browser->parentWidget(), w.Pnl_Left_Menu);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(browser->isVisible());
+        EXPECT_LE(bar->geometry().bottom(), browser->geometry().top());
+        EXPECT_EQ(browser->height(), 160);
+        EXPECT_FALSE(w.ActionList1->findChildren<QAction*>().isEmpty());
+        EXPECT_EQ(w.findChildren<zkw::widgets::NavigationBar*>().size(), 1); // made once
+    }
 }
 
 TEST_F(TfMainTest, PrintHostCookieGoesToTheBrowserTransport)

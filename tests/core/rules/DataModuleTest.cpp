@@ -11,6 +11,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class DataModuleTest : public ::testing::Test {
@@ -111,6 +113,52 @@ TEST_F(DataModuleTest, EmptyDatabaseFileIsRefusedAndLeftAlone)
     EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("是空的或不是本系统的数据库"))) << ui.messages()[0].text.toStdString();
     EXPECT_FALSE(dm.Conn.isOpen());
     EXPECT_EQ(QFileInfo(tmp.file("empty.mdb")).size(), 0);
+}
+
+// The opening's own connection is the one checked: a refused file leaves it closed, whatever the check
+// found after the file had opened.
+TEST_F(DataModuleTest, FaultyFilesAreRefusedWithTheConnectionClosed)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        const char* reason;
+    } cases[] = {
+        {"not a database",
+         [](const QString& file) {
+             QFile f(file);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4096, 'x'));
+         },
+         "已损坏或不是数据库文件"},
+        {"another program's database",
+         [](const QString& file) {
+             zkw::db::Connection c;
+             c.open(file);
+             c.exec("create table t (a)");
+         },
+         "是空的或不是本系统的数据库"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SysInfo.Mdb = QString::fromLatin1(c.name).replace(u' ', u'_') + QStringLiteral(".mdb");
+        const QString file = tmp.file(SysInfo.Mdb);
+        c.make(file);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        TDM dm;
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage({}, zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+        ui.expectMessage("单位切换失败！", zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+        EXPECT_FALSE(dm.ConfigDB());
+        ASSERT_EQ(ui.messages().size(), 2);
+        EXPECT_TRUE(ui.messages()[0].text.contains(QString::fromUtf8(c.reason))) << ui.messages()[0].text.toStdString();
+        EXPECT_FALSE(dm.Conn.isOpen());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
 }
 
 TEST_F(DataModuleTest, OpensAndReopensTheDatabase)

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -77,6 +78,19 @@ TEST_F(RunLock, CompactsOnlyWhenAQuarterOfTheFileIsFree)
         EXPECT_EQ(DatabaseLock(file()).mode(), zkw::db::FileLock::Mode::Shared);
     }
     EXPECT_EQ(CompactDatabase(dir.file(QStringLiteral("missing.mdb")), QString()), CompactResult::Failed);
+    // A file of no bytes is a database without pages; bytes that are no database are left as they are.
+    for (const auto& [bytes, result] : {std::pair{QByteArray(), CompactResult::NotNeeded},
+                                        std::pair{QByteArray(4096, 'x'), CompactResult::Failed},
+                                        std::pair{QByteArray("SQLite format 3"), CompactResult::Failed}}) {
+        SCOPED_TRACE(bytes.left(16).toStdString());
+        QFile f(file());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(CompactDatabase(file(), QString()), result);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+    }
 }
 
 TEST_F(RunLock, ASecondCopySkipsCompactionAndTheFirstStillWrites)

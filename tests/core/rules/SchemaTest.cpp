@@ -138,6 +138,19 @@ TEST_F(SchemaTest, TemplateThenUpgradesGiveEveryTableAndViewAndASecondRunChanges
     EXPECT_EQ(zkwtest::dataDump(conn), data);
 }
 
+TEST_F(SchemaTest, MarkersAreMatchedWithoutRegardToCase)
+{
+    openNew();
+    CreateTemplateTables(conn);
+    upgrade();
+    conn.exec(QStringLiteral("update SysParam set ParamID = lower(ParamID)"));
+    const QStringList schema = zkwtest::schemaDump(conn);
+    const QStringList data = zkwtest::dataDump(conn);
+    upgrade();
+    EXPECT_EQ(zkwtest::schemaDump(conn), schema);
+    EXPECT_EQ(zkwtest::dataDump(conn), data);
+}
+
 TEST_F(SchemaTest, HistoryAndWorkCopiesOfTheUnitRowLandFieldByField)
 {
     fromScript(QStringLiteral("stage2005.sql"));

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ChangedCells.h"
 #include "FileLock.h"
 #include "TestSupport.h"
 #include "TextRows.h"
@@ -486,6 +487,103 @@ TEST_F(DbTest, MovingPostsThePendingEditAndARefusalKeepsTheRow)
     EXPECT_EQ(q.recNo(), 2);
     EXPECT_EQ(conn.scalar("select gz from emp where n = 1").toDouble(), 5.0);
     EXPECT_EQ(conn.scalar("select gz from emp where n = 2").toDouble(), 8000.5); // nothing written elsewhere
+}
+
+TEST_F(DbTest, ABatchOverRowsJustReadWritesOnlyChangedCells)
+{
+    // Which columns each update named, by triggers on the columns.
+    conn.execScript("create table written (col text);"
+                    "create trigger w_name after update of name on emp begin insert into written values ('name'); end;"
+                    "create trigger w_gz after update of gz on emp begin insert into written values ('gz'); end;"
+                    "create trigger w_n after update of n on emp begin insert into written values ('n'); end;");
+    auto writtenCols = [&] {
+        QStringList cols;
+        Query w(&conn);
+        w.open("select col from written order by rowid");
+        for (int r = 0; r < w.recordCount(); ++r)
+            cols << w.value(r, 0).toString();
+        conn.exec("delete from written");
+        return cols.join(u',');
+    };
+    struct Case {
+        const char* what;
+        QVariant name, gz, n; // invalid: not set
+        const char* written;
+    };
+    // Row n = 1 holds ('张三', 8000.0, 1); n = 3 holds a null gz.
+    const Case cases[] = {
+        {"the same text, real and integer", QString("张三"), 8000.0, 1, ""},
+        {"a number of another kind", {}, {}, 1.0, "n"},
+        {"an integer for the real", {}, 8000, {}, "gz"},
+        {"a text with a trailing blank", QString("张三 "), {}, {}, "name"},
+        {"a text for the real", {}, QString("8000"), {}, "gz"},
+        {"one changed, one not", QString("张三"), 8000.5, {}, "gz"},
+    };
+    int calcs = 0;
+    for (const Case& c : cases) {
+        conn.exec("update emp set name = '张三', gz = 8000.0, n = 1 where acc = '000000000012'");
+        writtenCols();
+        Query q(&conn);
+        q.setUpdateTable("emp");
+        q.addCalcField("n_cn");
+        q.setOnCalcFields([&](Query& d) {
+            ++calcs;
+            d.fieldByName("n_cn").setValue(d.fieldByName("n").asString());
+        });
+        q.open("select * from emp order by n");
+        const WriteChangedCellsOnly changedOnly(q);
+        calcs = 0;
+        q.edit();
+        if (c.name.isValid())
+            q.fieldByName("name").setValue(c.name);
+        if (c.gz.isValid())
+            q.fieldByName("gz").setValue(c.gz);
+        if (c.n.isValid())
+            q.fieldByName("n").setValue(c.n);
+        q.post();
+        EXPECT_EQ(writtenCols(), QString::fromLatin1(c.written)) << c.what;
+        EXPECT_EQ(calcs, *c.written ? 1 : 0) << c.what; // an unwritten row keeps its calculated cells
+        if (c.gz.isValid())
+            EXPECT_EQ(q.fieldByName("gz").asFloat(), c.gz.toDouble()) << c.what;
+        EXPECT_EQ(conn.scalar("select gz from emp where acc = '000000000012'").toDouble(),
+                  c.gz.isValid() ? c.gz.toDouble() : 8000.0)
+            << c.what;
+    }
+    {
+        // A null set over a null is not written either; outside the scope every cell set is.
+        Query q(&conn);
+        q.setUpdateTable("emp");
+        q.open("select * from emp where n = 3");
+        {
+            const WriteChangedCellsOnly changedOnly(q);
+            q.edit();
+            q.fieldByName("gz").setValue(QVariant());
+            q.post();
+            EXPECT_EQ(writtenCols(), "");
+        }
+        q.edit();
+        q.fieldByName("gz").setValue(QVariant());
+        q.post();
+        EXPECT_EQ(writtenCols(), "gz");
+    }
+    {
+        // Another query saving meanwhile writes as always; an insert writes every cell given.
+        Query scoped(&conn), other(&conn);
+        scoped.setUpdateTable("emp");
+        other.setUpdateTable("emp");
+        scoped.open("select * from emp order by n");
+        other.open("select * from emp order by n");
+        const WriteChangedCellsOnly changedOnly(scoped);
+        other.edit();
+        other.fieldByName("n").setValue(1);
+        other.post();
+        EXPECT_EQ(writtenCols(), "n");
+        scoped.append();
+        scoped.fieldByName("acc").setValue("000000000099");
+        scoped.fieldByName("n").setValue(9);
+        scoped.post();
+        EXPECT_EQ(count("n = 9"), 1);
+    }
 }
 
 TEST(DbMemTable, KeepsValuesWhole)
