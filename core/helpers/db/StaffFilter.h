@@ -4,7 +4,6 @@
 // subtree and the conditions they make over the staff views.
 
 #include "Database.h"
-#include "SqlHelpers.h"
 
 #include <QList>
 #include <QString>
@@ -27,6 +26,8 @@ struct DeptLink {
 };
 // The department and every department below it, each once (a loop in the parents ends the walk).
 QStringList GetAllDep(const QString& deptid, const QList<DeptLink>& depts);
+
+class SqlConditions; // SqlHelpers.h
 
 // "column in (...)" over the department and every department below it; nothing for none or "000".
 void AddDeptTreeCondition(SqlConditions& where, const QString& column, const QString& deptid,
