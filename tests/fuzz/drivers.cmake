@@ -23,6 +23,7 @@ zkw_fuzz_library(fuzz_core
   SOURCES core/Records.cpp core/Messages.cpp core/helpers/Amounts.cpp core/helpers/DateRules.cpp
           core/helpers/FileUtils.cpp core/helpers/IdCard.cpp core/helpers/MachineUtils.cpp core/helpers/ServerIni.cpp
           core/helpers/StringGrid.cpp core/helpers/TextUtils.cpp core/helpers/WebUtils.cpp platform/db/Database.cpp
+          platform/db/TextRows.cpp
           platform/db/FileLock.cpp core/calc/YJCECal.cpp
   INCLUDES core core/helpers platform/db core/calc
   LIBS fuzz_helpers fuzz_ui fuzz_net SQLite::SQLite3 Qt6::Network OpenSSL::Crypto)
