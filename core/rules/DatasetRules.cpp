@@ -206,10 +206,10 @@ QHash<QString, QVariant> namesOf(TDM& dm, const char* key, const char* table)
     return names;
 }
 
-// The calculated fields of one query. While the query is being opened, the positions of the fields, the
-// texts already worked out, and (once the list is long) every person's name read in one pass are kept, so
-// that a row costs hash look-ups rather than statements; they are dropped when the open ends, and a row
-// computed later (after a post) reads everything afresh.
+// The calculated fields of one query, filled for a row when it is first read. From the open to the close
+// the positions of the fields, the texts already worked out, and (once many rows are read) every person's
+// name read in one pass are kept, so that a row costs hash look-ups rather than statements; a row just
+// posted reads everything afresh.
 class QueryCalcs : public zkw::db::QueryListener {
 public:
     QueryCalcs(TDM& dm, Query& q, const QueryCalc& calc)
@@ -228,8 +228,7 @@ public:
         using zkw::db::QueryEvent;
         if (event == QueryEvent::Destroyed)
             q_ = nullptr;
-        if (event == QueryEvent::Opening || event == QueryEvent::Opened || event == QueryEvent::Closed) {
-            opening_ = event == QueryEvent::Opening;
+        if (event == QueryEvent::Opening || event == QueryEvent::Closed) {
             fields_.clear();
             texts_.clear();
             names_ = {};
@@ -239,7 +238,7 @@ public:
 
     void fill(Query& row)
     {
-        if (!opening_) {
+        if (row.calcOfPostedRow()) {
             for (const CalcField& f : calc_.fields)
                 row.fieldByName(QString::fromLatin1(f.field)).setValue(value(f, sourceText(row, fieldOf(row, f.source))));
             return;
@@ -298,7 +297,6 @@ private:
     Query* q_;
     QString name_;
     const QueryCalc& calc_;
-    bool opening_ = false;
     QVector<int> fields_; // per calculated field: its own position, its source's
     QVector<QHash<QString, QString>> texts_; // per calculated field: source text -> text
     struct {
