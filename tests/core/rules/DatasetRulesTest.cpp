@@ -58,7 +58,8 @@ TEST_F(DatasetRulesTest, CodeDateAndDepartmentTexts)
               QStringList({"封存", ""}));
     EXPECT_EQ(calc(dm->aqRZ, QStringLiteral("select * from OperSerial"), "opertype_cn"), QStringList{"用户登录"});
 
-    EmpIdList = {QStringLiteral("(887461001205)E01")};
+    // The first item of a code gives its text, as a look-up of the list does.
+    EmpIdList = {QStringLiteral("(887461001205)E01"), QStringLiteral("( 887461001205 )E99")};
     const QString withdrawals = QStringLiteral(
         "select t.*, d.deptid from RPT_TQ t left join employee e on e.pri_account = t.pri_account "
         "left join deptemp d on d.empid = e.empid order by t.rowid");
