@@ -167,16 +167,45 @@ QString personName(TDM& dm, const QString& account)
     return {};
 }
 
-QString calcValue(TDM& dm, const QString& query, const CalcField& f, const QString& v)
+// TextOfCode of a list, or of its hash made once while a query stays open (a staff-number list holds one
+// item a person).
+class CodeTexts {
+public:
+    void clear() { hashed_.clear(); }
+    QString text(const QStringList& list, const QString& code, bool hashed)
+    {
+        if (!hashed)
+            return TextOfCode(list, code);
+        const QString c = code.trimmed();
+        if (c.isEmpty())
+            return {};
+        auto it = hashed_.find(&list);
+        if (it == hashed_.end()) {
+            QHash<QString, QString> texts;
+            texts.reserve(list.size());
+            for (const QString& item : list)
+                if (const QString itemCode = CodeOf(item); !itemCode.isEmpty() && !texts.contains(itemCode))
+                    texts.insert(itemCode, TextOf(item)); // the first item of a code, as TextOfCode finds it
+            it = hashed_.insert(&list, std::move(texts));
+        }
+        const auto found = it->constFind(c);
+        return found == it->cend() ? c : *found;
+    }
+
+private:
+    QHash<const QStringList*, QHash<QString, QString>> hashed_;
+};
+
+QString calcValue(TDM& dm, const QString& query, const CalcField& f, const QString& v, CodeTexts& codes, bool hashed)
 {
     switch (f.rule) {
     case Calc::Code:
     case Calc::StaffNumber:
-        return TextOfCode(*f.list, v);
+        return codes.text(*f.list, v, hashed);
     case Calc::Date:
         return YmdToDate(v);
     case Calc::Dept:
-        return v.isEmpty() ? QStringLiteral("(000)无部门") : u'(' + v + u')' + TextOfCode(DeptList, v);
+        return v.isEmpty() ? QStringLiteral("(000)无部门") : u'(' + v + u')' + codes.text(DeptList, v, hashed);
     case Calc::PersonName:
         return personName(dm, v);
     case Calc::Result:
@@ -186,7 +215,7 @@ QString calcValue(TDM& dm, const QString& query, const CalcField& f, const QStri
     case Calc::FundName:
         return v == QLatin1String("10") ? QStringLiteral("基本") : QStringLiteral("补充");
     case Calc::StateOrGone:
-        return v == QLatin1String("4") ? QStringLiteral("已转出") : TextOfCode(*f.list, v);
+        return v == QLatin1String("4") ? QStringLiteral("已转出") : codes.text(*f.list, v, hashed);
     case Calc::LostReason:
         return lostReason(v);
     }
@@ -208,10 +237,10 @@ QHash<QString, QVariant> namesOf(TDM& dm, const char* key, const char* table)
     return names;
 }
 
-// The calculated fields of one query. While the query is being opened, the positions of the fields, the
-// texts already worked out, and (once the list is long) every person's name read in one pass are kept, so
-// that a row costs hash look-ups rather than statements; they are dropped when the open ends, and a row
-// computed later (after a post) reads everything afresh.
+// The calculated fields of one query, filled for a row when it is first read. From the open to the close
+// the positions of the fields, the texts already worked out, the code lists as hashes, and (once many rows
+// are read) every person's name read in one pass are kept, so that a row costs hash look-ups rather than
+// statements or list scans; a row just posted reads everything afresh.
 class QueryCalcs : public zkw::db::QueryListener {
 public:
     QueryCalcs(TDM& dm, Query& q, const QueryCalc& calc)
@@ -230,10 +259,10 @@ public:
         using zkw::db::QueryEvent;
         if (event == QueryEvent::Destroyed)
             q_ = nullptr;
-        if (event == QueryEvent::Opening || event == QueryEvent::Opened || event == QueryEvent::Closed) {
-            opening_ = event == QueryEvent::Opening;
+        if (event == QueryEvent::Opening || event == QueryEvent::Closed) {
             fields_.clear();
             texts_.clear();
+            codes_.clear();
             names_ = {};
             lookups_ = 0;
         }
@@ -241,9 +270,10 @@ public:
 
     void fill(Query& row)
     {
-        if (!opening_) {
+        if (row.calcOfPostedRow()) {
             for (const CalcField& f : calc_.fields)
-                row.fieldByName(QString::fromLatin1(f.field)).setValue(value(f, sourceText(row, fieldOf(row, f.source))));
+                row.fieldByName(QString::fromLatin1(f.field))
+                    .setValue(calcValue(dm_, name_, f, sourceText(row, fieldOf(row, f.source)), codes_, false));
             return;
         }
         if (fields_.isEmpty())
@@ -261,7 +291,7 @@ public:
             } else {
                 QHash<QString, QString>& known = texts_[i];
                 const auto it = known.constFind(v);
-                result = it != known.cend() ? *it : *known.insert(v, value(f, v));
+                result = it != known.cend() ? *it : *known.insert(v, calcValue(dm_, name_, f, v, codes_, true));
             }
             row.field(fields_[2 * i]).setValue(result);
             ++i;
@@ -276,7 +306,6 @@ private:
     // A field's text, empty when the screen's select did not bring the column.
     static QString sourceText(Query& q, int i) { return i < 0 ? QString() : q.field(i).asString(); }
 
-    QString value(const CalcField& f, const QString& v) { return calcValue(dm_, name_, f, v); }
 
     QString name(const QString& account)
     {
@@ -300,9 +329,9 @@ private:
     Query* q_;
     QString name_;
     const QueryCalc& calc_;
-    bool opening_ = false;
     QVector<int> fields_; // per calculated field: its own position, its source's
     QVector<QHash<QString, QString>> texts_; // per calculated field: source text -> text
+    CodeTexts codes_;
     struct {
         std::optional<QHash<QString, QVariant>> anolog, staff, changes;
     } names_;

@@ -949,6 +949,8 @@ QVariant Field::value() const
         return q_.calcRow_.value(index_ - q_.storedCount_);
     if (q_.cur_ < 0)
         return {};
+    if (q_.isCalc(index_))
+        q_.ensureCalc(q_.cur_, true);
     return q_.store_.value(q_.cur_, index_);
 }
 
@@ -1039,6 +1041,7 @@ void Field::setValue(const QVariant& v)
             return;
         }
         if (q_.isCalc(index_) && q_.cur_ >= 0) {
+            q_.ensureCalc(q_.cur_, true); // the row's other calculated cells are kept as filled
             QVector<QVariant> row = q_.store_.row(q_.cur_, q_.names_.size());
             row[index_] = v;
             q_.store_.replace(q_.cur_, row);
@@ -1144,17 +1147,20 @@ int Query::open()
     notify(QueryEvent::Opening);
     state_ = DataSetState::Browse;
     try {
-        // One pass: each row is stored, its calculated fields filled and its listeners told as it is read.
+        // One pass: each row is stored and its listeners told as it is read. The calculated cells start
+        // empty and pending; they are filled when first read, so a long list costs only the rows shown.
         while (st.step()) {
             const int row = store_.size();
-            // The calculated cells start empty; computeCalc writes them after the row's stored cells.
             store_.appendFromStatement(st.stmt, first, cols - first, calc ? int(calcNames_.size()) : 0);
             rowIds_.append(editable ? sqlite3_column_int64(st.stmt, 0) : 0);
             ids_.append(nextId_++);
-            if (calc)
-                computeCalc(row);
+            calcPending_.append(calc ? 1 : 0);
             notify(QueryEvent::RowFetched, row);
         }
+        // The first row is filled at once, so that a hook that cannot work fails the open, as it did when
+        // every row was filled there.
+        if (calc && store_.size() > 0)
+            computeCalc(0);
     } catch (...) {
         conn_->statementFailed();
         close();
@@ -1166,12 +1172,28 @@ int Query::open()
     return store_.size();
 }
 
-void Query::computeCalc(int row)
+bool Query::ensureCalc(int row, bool rethrow) const
+{
+    // A hook reading another row's calculated cells gets them as they stand: one row is filled at a time.
+    if (row < 0 || row >= calcPending_.size() || !calcPending_[row] || inCalc_)
+        return true;
+    try {
+        const_cast<Query*>(this)->computeCalc(row);
+    } catch (...) {
+        if (rethrow)
+            throw;
+        return false;
+    }
+    return true;
+}
+
+void Query::computeCalc(int row, bool posted)
 {
     if (!onCalc_ || calcNames_.isEmpty())
         return;
     const int saved = cur_;
     cur_ = row;
+    calcOfPostedRow_ = posted;
     // Only the calculated cells are read and written; the hook reads the stored ones from the row itself.
     calcRow_.resize(names_.size() - storedCount_);
     for (int i = storedCount_; i < names_.size(); ++i)
@@ -1181,13 +1203,16 @@ void Query::computeCalc(int row)
         onCalc_(*this);
     } catch (...) {
         inCalc_ = false;
+        calcOfPostedRow_ = false;
         cur_ = saved;
         throw;
     }
     inCalc_ = false;
+    calcOfPostedRow_ = false;
     cur_ = saved;
     store_.replaceTail(row, storedCount_, calcRow_);
     calcRow_.clear();
+    calcPending_[row] = 0;
 }
 
 int Query::execSql(const QString& sql, const Params& params)
@@ -1211,6 +1236,7 @@ void Query::close()
     store_.clear();
     rowIds_.clear();
     ids_.clear();
+    calcPending_.clear();
     selected_.clear();
     editBuffer_.clear();
     changed_.clear();
@@ -1309,6 +1335,8 @@ QVariant Query::value(int row, int column) const
 {
     if (column < 0 || column >= names_.size())
         return {};
+    if (isCalc(column) && !ensureCalc(row, false))
+        return {};
     return store_.value(row, column);
 }
 
@@ -1377,12 +1405,15 @@ void Query::reorder(const QVector<int>& newToOld)
     store_.reorder(newToOld);
     QVector<qint64> rowIds(newToOld.size());
     QVector<int> ids(newToOld.size());
+    QVector<char> pending(newToOld.size());
     for (int i = 0; i < newToOld.size(); ++i) {
         rowIds[i] = rowIds_[newToOld[i]];
         ids[i] = ids_[newToOld[i]];
+        pending[i] = calcPending_[newToOld[i]];
     }
     rowIds_ = std::move(rowIds);
     ids_ = std::move(ids);
+    calcPending_ = std::move(pending);
     if (current >= 0)
         cur_ = ids_.indexOf(current);
     notify(QueryEvent::Reordered);
@@ -1397,6 +1428,7 @@ void Query::edit()
         return;
     if (cur_ < 0)
         throw Error(QStringLiteral("%1: 没有当前记录").arg(name_));
+    ensureCalc(cur_, true);
     editBuffer_ = store_.row(cur_, names_.size());
     changed_.clear();
     state_ = DataSetState::Edit;
@@ -1456,6 +1488,7 @@ void Query::post()
         store_.append(editBuffer_);
         rowIds_.append(sqlite3_last_insert_rowid(conn_->handle()));
         ids_.append(nextId_++);
+        calcPending_.append(onCalc_ && !calcNames_.isEmpty() ? 1 : 0);
         cur_ = row;
     } else {
         if (!values.isEmpty()) {
@@ -1472,7 +1505,7 @@ void Query::post()
     changed_.clear();
     eof_ = bof_ = false;
     if (!onlyChanged || !values.isEmpty())
-        computeCalc(cur_);
+        computeCalc(cur_, true);
     if (inserting) {
         notify(QueryEvent::RowInserted, cur_);
         notify(QueryEvent::CurrentChanged, cur_);
@@ -1509,6 +1542,7 @@ void Query::deleteRecord()
     store_.remove(removed);
     rowIds_.remove(removed);
     ids_.remove(removed);
+    calcPending_.remove(removed);
     cur_ = -1;
     notify(QueryEvent::RowRemoved, removed);
     setPos(qMin(removed, store_.size() - 1));

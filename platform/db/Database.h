@@ -219,7 +219,7 @@ private:
 enum class QueryEvent {
     Closed,
     Opening,
-    RowFetched, // during open, after the row's calculated fields
+    RowFetched, // during open; the row's calculated fields are computed when first read
     Opened,
     RowChanged,
     RowAboutToBeInserted,
@@ -286,9 +286,15 @@ public:
     // By position, without the edit buffer; invalid outside the rows.
     QVariant value(int row, int column) const;
 
-    // Calculated fields: declared before open, filled by the hook for each row as it is read.
+    // Calculated fields: declared before open, filled by the hook for a row when one of them is first read
+    // (a list shown reads only the rows on screen) and kept; filled again right after the row is posted.
+    // A read that cannot fill them (the hook throws) gives empty cells through value(row, column) and
+    // tries again at the next read; a field of the current row read by name passes the error on.
     void addCalcField(const QString& name);
     void setOnCalcFields(Hook hook) { onCalc_ = std::move(hook); }
+    // True while the hook fills a row just posted: what it looks up must be read afresh, not from anything
+    // kept since the query was opened.
+    bool calcOfPostedRow() const { return calcOfPostedRow_; }
 
     // Bookmarks identify a row until the query is reopened, also when the rows are reordered. They grow in
     // the order the rows were read.
@@ -328,7 +334,9 @@ public:
 private:
     friend class Field;
     void requireActive() const;
-    void computeCalc(int row);
+    void computeCalc(int row, bool posted = false);
+    // Fills the row's calculated fields when they are still pending; false when the hook failed.
+    bool ensureCalc(int row, bool rethrow) const;
     void setPos(int row);
     void moveTo(int row);
     void checkBrowseMode();
@@ -348,6 +356,8 @@ private:
     RowStore store_;
     QVector<QVariant> calcRow_; // the calculated fields of the row being filled
     bool inCalc_ = false;
+    bool calcOfPostedRow_ = false;
+    QVector<char> calcPending_; // per row: its calculated fields are not filled yet
     QVector<qint64> rowIds_;
     QVector<int> ids_;
     int nextId_ = 0;

@@ -58,7 +58,8 @@ TEST_F(DatasetRulesTest, CodeDateAndDepartmentTexts)
               QStringList({"封存", ""}));
     EXPECT_EQ(calc(dm->aqRZ, QStringLiteral("select * from OperSerial"), "opertype_cn"), QStringList{"用户登录"});
 
-    EmpIdList = {QStringLiteral("(887461001205)E01")};
+    // The first item of a code gives its text, as a look-up of the list does.
+    EmpIdList = {QStringLiteral("(887461001205)E01"), QStringLiteral("( 887461001205 )E99")};
     const QString withdrawals = QStringLiteral(
         "select t.*, d.deptid from RPT_TQ t left join employee e on e.pri_account = t.pri_account "
         "left join deptemp d on d.empid = e.empid order by t.rowid");
@@ -141,6 +142,42 @@ TEST_F(DatasetRulesTest, NamesOfALongListAsOfAShortOne)
     // A list opened again reads the names afresh.
     exec(QStringLiteral("update tb02_private set name = '改名' where name = '王小明';"));
     EXPECT_EQ(listOf(200).at(1), QStringLiteral("改名"));
+}
+
+// A row's texts are worked out when it is first read and kept. A row posted shows them as the data now
+// stands, also after the names of whole tables were read for a long list, and so does a list opened again.
+TEST_F(DatasetRulesTest, TextsOfARowFollowItsPostAndARefresh)
+{
+    exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, name) values ('10', '887461001205', '王小明');"));
+    for (int i = 0; i < 200; ++i)
+        dm->Conn.exec(QStringLiteral("insert into RPT_BJ (workdate, zhlx, pri_account, bjyy) values ('20260301', '10', ?, '1')"),
+                      {QStringLiteral("8874") + QStringLiteral("%1").arg(i, 5, 10, QChar(u'0')) + QStringLiteral("205")});
+    exec(QStringLiteral("insert into RPT_BJ (workdate, zhlx, pri_account, bjyy) values ('20260301', '10', '887461001205', '1');"));
+    Query& q = dm->aqBJ;
+    q.setUpdateTable(QStringLiteral("RPT_BJ"));
+    const QString sql = QStringLiteral("select * from RPT_BJ order by rowid");
+    const auto texts = [&](int row) {
+        return QStringList{q.value(row, QStringLiteral("name")).toString(), q.value(row, QStringLiteral("bjyy_cn")).toString()};
+    };
+    ASSERT_EQ(calc(q, sql, "name").last(), QStringLiteral("王小明"));
+
+    // A person entered after the names were read, and a new reason, both taken at the post.
+    exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, name) values ('10', '887461004205', '赵新');"));
+    q.last();
+    q.edit();
+    q.fieldByName(QStringLiteral("pri_account")).setValue(QStringLiteral("887461004205"));
+    q.fieldByName(QStringLiteral("bjyy")).setValue(QStringLiteral("2"));
+    q.post();
+    EXPECT_EQ(texts(200), QStringList({"赵新", "少缴"}));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("name")).asString(), QStringLiteral("赵新"));
+
+    // The list opened again after the tables changed; rows not read before the change included.
+    exec(QStringLiteral("update tb02_private set name = '赵新改' where pri_account = '887461004205';"
+                        "update RPT_BJ set bjyy = '5' where pri_account = '887400000205';"));
+    q.open(sql);
+    EXPECT_EQ(texts(200), QStringList({"赵新改", "少缴"}));
+    EXPECT_EQ(texts(0), QStringList({"", "其他"}));
+    EXPECT_EQ(calc(q, sql, "name").last(), QStringLiteral("赵新改"));
 }
 
 TEST_F(DatasetRulesTest, PaymentLogTexts)

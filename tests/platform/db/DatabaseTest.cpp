@@ -333,6 +333,71 @@ TEST_F(DbTest, CalculatedFieldsLeaveTheStoredCellsAsRead)
     EXPECT_EQ(q.value(9, "t"), bare.value(9, 2));
 }
 
+// A row's calculated fields are filled when one of them is first read, once, and stay with their row
+// through sorts, edits, insertions and deletions. A failing hook leaves the cells empty for a list (and is
+// tried again), is reported to a field read by name, and fails the open when the first row cannot be filled.
+TEST_F(DbTest, CalculatedFieldsAreFilledWhenFirstRead)
+{
+    Query q(&conn);
+    q.setUpdateTable("emp");
+    q.addCalcField("name_cn");
+    QList<int> filled; // n of each row the hook filled
+    bool fail = false;
+    q.setOnCalcFields([&](Query& d) {
+        if (fail)
+            throw Error("查不到");
+        filled << d.fieldByName("n").asInteger();
+        d.fieldByName("name_cn").setValue(d.fieldByName("name").asString() + "#" + d.fieldByName("n").asString());
+    });
+    const QString sql = "select * from emp order by n";
+    ASSERT_EQ(q.open(sql), 3);
+    EXPECT_EQ(filled, QList<int>{1});
+    EXPECT_EQ(q.value(2, "name").toString(), "王五");
+    EXPECT_EQ(filled, QList<int>{1});
+    EXPECT_EQ(q.value(2, "name_cn").toString(), "王五#3");
+    EXPECT_EQ(q.value(2, "name_cn").toString(), "王五#3");
+    EXPECT_EQ(filled, (QList<int>{1, 3}));
+
+    q.reorder({2, 1, 0});
+    EXPECT_EQ(q.value(0, "name_cn").toString(), "王五#3");
+    EXPECT_EQ(q.value(1, "name_cn").toString(), "李四#2");
+    EXPECT_EQ(q.value(2, "name_cn").toString(), "张三#1");
+    EXPECT_EQ(filled, (QList<int>{1, 3, 2}));
+
+    // An edit of a row not read yet starts from its filled cells; the post fills them again from the new values.
+    ASSERT_EQ(q.open(sql), 3);
+    filled.clear();
+    q.setRecNo(2);
+    q.edit();
+    EXPECT_EQ(q.fieldByName("name_cn").asString(), "李四#2");
+    q.fieldByName("name").setValue("李四改");
+    q.post();
+    EXPECT_EQ(q.value(1, "name_cn").toString(), "李四改#2");
+    EXPECT_EQ(filled, (QList<int>{2, 2}));
+    q.append();
+    q.fieldByName("acc").setValue("000000000015");
+    q.fieldByName("name").setValue("赵六");
+    q.fieldByName("n").setValue(4);
+    q.post();
+    EXPECT_EQ(q.value(3, "name_cn").toString(), "赵六#4");
+    q.setRecNo(1);
+    q.deleteRecord();
+    EXPECT_EQ(q.value(0, "name_cn").toString(), "李四改#2");
+    EXPECT_EQ(q.value(1, "name_cn").toString(), "王五#3");
+    EXPECT_EQ(q.value(2, "name_cn").toString(), "赵六#4");
+
+    ASSERT_EQ(q.open(sql), 3);
+    fail = true;
+    EXPECT_TRUE(q.value(1, "name_cn").isNull());
+    q.setRecNo(2);
+    EXPECT_THROW(q.fieldByName("name_cn").asString(), Error);
+    fail = false;
+    EXPECT_EQ(q.value(1, "name_cn").toString(), "王五#3");
+    fail = true;
+    EXPECT_THROW(q.open(sql), Error);
+    EXPECT_FALSE(q.active());
+}
+
 TEST_F(DbTest, PostHooksCorrectAndReject)
 {
     Query q(&conn);
