@@ -171,6 +171,7 @@ protected:
 
 private:
     void syncColumns();
+    void bindOverlays(bool modelChanged);
     void syncScrollBars();
     void placeOverlays();
     void placeFooter();
