@@ -63,11 +63,12 @@ struct Fixture {
         static const char16_t given[] = u"伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂";
         zkw::db::Transaction tx(conn);
         for (int i = 0; i < kStaff; ++i) {
-            const QString account = QStringLiteral("%1205").arg(100000000 + i);
+            // Qt would read "%1205" as the placeholder %12: the number and its suffix are joined instead.
+            const QString account = QString::number(100000000 + i) + QStringLiteral("205");
             const QString name = QString(QChar(family[i % 20])) + QChar(given[(i / 20) % 20]) + QChar(given[(i / 7) % 20]);
             // Every tenth account is the supplementary account of the person before.
             const bool supp = i % 10 == 9;
-            const QString basic = supp ? QStringLiteral("%1205").arg(100000000 + i - 1) : account;
+            const QString basic = supp ? QString::number(100000000 + i - 1) + QStringLiteral("205") : account;
             const QString own = supp ? QStringLiteral("209%1").arg(100000000 + i) : account;
             conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, unit_code, month_pay,"
                                      " surplus_liv, surplus_def, last_pay_month, total_late_pay, total_draw, state, hj_state,"

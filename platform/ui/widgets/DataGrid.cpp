@@ -237,10 +237,18 @@ QString DataGrid::cellText(int row, int column) const
     }
 }
 
-bool DataGrid::cellFen(int row, int column, qint64& fen) const
+// A row's amounts read from the dataset's stored values, one value per summed column (a long list adds up
+// 100,000 rows as it is read).
+void DataGrid::addFooterRow(int row)
 {
-    const int field = fields_.value(column, -1);
-    return query_ && field >= 0 && zkw::db::toFen(query_->value(row, field), fen);
+    if (!query_)
+        return;
+    for (const int c : summedColumns()) {
+        const int field = fields_.value(c, -1);
+        qint64 fen = 0;
+        if (field >= 0 && zkw::db::toFen(query_->value(row, field), fen))
+            addToFooterSum(c, fen);
+    }
 }
 
 bool DataGrid::columnIsNumeric(int column, const QList<int>& rows) const

@@ -180,9 +180,8 @@ void GridBase::setModel(QAbstractItemModel* model)
 {
     model_ = model;
     view_->setModel(model);
-    frozenView_->bind();
     footerModel_->refresh();
-    frozenFooter_->bind();
+    bindOverlays(true);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &GridBase::saveHeader);
     connect(model, &QAbstractItemModel::modelReset, this, &GridBase::restoreHeader);
     syncColumns();
@@ -409,7 +408,22 @@ bool GridBase::cellFen(int row, int column, qint64& fen) const
 void GridBase::setFrozenColumns(int count)
 {
     frozen_ = std::max(0, count);
+    bindOverlays(false);
     syncColumns();
+}
+
+// The overlays hold the model only while columns are frozen: a bound overlay's row titles follow every reset
+// of the model, which costs as much as the main view's over a long list.
+void GridBase::bindOverlays(bool modelChanged)
+{
+    const bool wanted = frozen_ > 0 && model_;
+    if (wanted && (modelChanged || !frozenView_->isBound())) {
+        frozenView_->bind();
+        frozenFooter_->bind();
+    } else if (!wanted && frozenView_->isBound()) {
+        frozenView_->unbind();
+        frozenFooter_->unbind();
+    }
 }
 
 void GridBase::setSortMarks(const QList<SortMark>& marks)

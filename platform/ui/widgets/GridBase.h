@@ -158,11 +158,14 @@ protected:
 
     // Footer sums: start, add the rows, finish (repaints). recomputeFooters does all three.
     void resetFooterSums();
-    void addFooterRow(int row);
+    virtual void addFooterRow(int row);
     void finishFooterSums();
     void recomputeFooters();
+    // The columns with a sum in some footer row, and a row's amount added to a column's sum.
+    const QList<int>& summedColumns() const { return summed_; }
+    void addToFooterSum(int column, qint64 fen) { sums_[column] += fen; }
     // The amount of a cell for a sum; false for an empty or non-numeric cell.
-    virtual bool cellFen(int row, int column, qint64& fen) const;
+    bool cellFen(int row, int column, qint64& fen) const;
     // Whether an exported column holds numbers.
     virtual bool columnIsNumeric(int column, const QList<int>& rows) const;
     virtual void sortMarksApplied() {}
@@ -171,6 +174,7 @@ protected:
 
 private:
     void syncColumns();
+    void bindOverlays(bool modelChanged);
     void syncScrollBars();
     void placeOverlays();
     void placeFooter();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace zkw::widgets {
@@ -117,8 +118,25 @@ FrozenOverlay::FrozenOverlay(QTableView* base, QHeaderView* header) : QTableView
     setEditTriggers(base->editTriggers());
     setWordWrap(false);
     hide();
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, base->verticalScrollBar(), &QScrollBar::setValue);
-    connect(base->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!following_ && model())
+            base_->verticalScrollBar()->setValue(value);
+    });
+    connect(base->verticalScrollBar(), &QScrollBar::valueChanged, this, &FrozenOverlay::follow);
+}
+
+void FrozenOverlay::follow()
+{
+    const QScopedValueRollback<bool> guard(following_, true);
+    verticalScrollBar()->setValue(base_->verticalScrollBar()->value());
+}
+
+// A range that grows after binding (the rows laid out later) takes the base view's place again.
+void FrozenOverlay::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (model())
+        follow();
 }
 
 // A line on the right marks where the frozen columns end.
@@ -135,7 +153,14 @@ void FrozenOverlay::bind()
     setModel(base_->model());
     setSelectionModel(base_->selectionModel());
     setItemDelegate(base_->itemDelegate());
-    verticalScrollBar()->setValue(base_->verticalScrollBar()->value());
+    follow();
+}
+
+// Emptied, the overlay's range falls to 0 (now or at its next layout) without moving the base view.
+void FrozenOverlay::unbind()
+{
+    const QScopedValueRollback<bool> guard(following_, true);
+    setModel(nullptr);
 }
 
 } // namespace zkw::widgets

@@ -46,14 +46,21 @@ class FrozenOverlay : public QTableView {
 public:
     // header: the overlay's titles (nullptr: none, as over the footer).
     FrozenOverlay(QTableView* base, QHeaderView* header);
-    // Takes the base view's model, selection and delegate (after the base got its model).
+    // Takes the base view's model, selection and delegate (after the base got its model); unbind lets them
+    // go, so that an unused overlay costs nothing when the model is reset.
     void bind();
+    void unbind();
+    bool isBound() const { return model() != nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
 
 private:
+    // The overlay's rows follow the base view's; its own range changes are not pushed back.
+    void follow();
     QTableView* base_;
+    bool following_ = false;
 };
 
 } // namespace zkw::widgets

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -194,6 +195,47 @@ TEST_F(DataGridTest, FrozenColumnsKeepSelectionAndCurrentRow)
         EXPECT_EQ(q.selectedBookmarks().size(), 2);
         EXPECT_EQ(grid.view()->selectionModel()->selectedRows().size(), 2);
     }
+}
+
+// The overlay holds the rows only while columns are frozen; binding and unbinding it never moves the list,
+// and the frozen rows stay level with the others whichever side is scrolled.
+TEST_F(DataGridTest, FreezingALongListKeepsItsPlace)
+{
+    {
+        zkw::db::Transaction tx(conn);
+        for (int i = 0; i < 300; ++i)
+            conn.exec("insert into staff values ('10', ?, '某人', 1, '1')", {QString::number(100000 + i)});
+        tx.commit();
+    }
+    grid.show();
+    q.open("select * from staff");
+    settle();
+    auto* frozen = grid.view()->findChild<QTableView*>();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->model(), nullptr);
+    QScrollBar* bar = grid.view()->verticalScrollBar();
+    q.setRecNo(200);
+    settle();
+    EXPECT_GT(bar->value(), 150);
+    grid.setFrozenColumns(2);
+    settle();
+    EXPECT_EQ(frozen->model(), grid.view()->model());
+    EXPECT_GT(bar->value(), 150);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), bar->value());
+    frozen->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(bar->value(), 40);
+    q.open("select * from staff order by acc desc");
+    settle();
+    EXPECT_EQ(frozen->verticalHeader()->count(), 305);
+    bar->setValue(200);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 200);
+    grid.setFrozenColumns(0);
+    settle();
+    EXPECT_EQ(frozen->model(), nullptr);
+    EXPECT_EQ(bar->value(), 200);
+    q.open("select * from staff");
+    settle();
+    EXPECT_EQ(frozen->verticalHeader()->count(), 0);
 }
 
 TEST_F(DataGridTest, TitleClicksSortInMemoryOnOneOrSeveralColumns)
