@@ -414,26 +414,8 @@ std::optional<qint64> wholeNumberOf(const QVariant& v)
     }
 }
 
-// Field::asInteger, asFloat and the salary's CurrencyOfText(asString) without the text in between for
-// the numbers a row holds: these run for every row of a batch.
-int integerOf(const zkw::db::Field& f)
-{
-    const QVariant v = f.value();
-    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return int(v.toLongLong());
-    return f.asInteger();
-}
-
-double floatOf(const zkw::db::Field& f)
-{
-    const QVariant v = f.value();
-    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return double(v.toLongLong());
-    if (v.typeId() == QMetaType::Double)
-        return v.toDouble();
-    return f.asFloat();
-}
-
+// The salary's CurrencyOfText(asString) without the text in between for the whole numbers a row holds:
+// this runs for every row of a batch.
 qint64 currencyOf(const zkw::db::Field& f)
 {
     const std::optional<qint64> n = wholeNumberOf(f.value());
@@ -502,15 +484,15 @@ void jstzBeforePost(TDM& dm, Query& q)
 
     const QString ratio2 = jcbl2.asString().trimmed();
     const bool ownRatio = !basic && JSTZ.isWT_Grade && !ratio2.isEmpty();
-    if (basic && floatOf(jcjs2) < 0)
+    if (basic && jcjs2.asFloat() < 0)
         JstzCellOutOfRange(QStringLiteral("jcjs2"), 0);
     if (ownRatio && (!IsIntegerText(ratio2) || ratio2.toInt() <= 0 || ratio2.toInt() > YJCECal.maxBL(QStringLiteral("20"))))
         JstzCellOutOfRange(QStringLiteral("jcbl2"), 0);
-    if (integerOf(jcbl) == 0)
+    if (jcbl.asInteger() == 0)
         JstzCellOutOfRange(QStringLiteral("jcbl"), 0);
 
     // ownRatio only on the supplementary list, so zhlx is the fund of either ratio.
-    const int ratio = ownRatio ? int(floatOf(jcbl2)) : integerOf(jcbl);
+    const int ratio = ownRatio ? int(jcbl2.asFloat()) : jcbl.asInteger();
     const qint64 deposit = JstzCalculatorSet ? YJCECal.CalculateYJCE(salary, ratio) : monthlyDeposit(zhlx, ratio, salary);
     setDeposit(q.fieldByName(QStringLiteral("jcjs")), deposit, JstzBatchRecalc);
     setIfEmpty(gz);

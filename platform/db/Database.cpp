@@ -975,6 +975,8 @@ qint64 Field::asLargeInt() const
         return 0;
     if (v.typeId() == QMetaType::Double)
         return qint64(v.toDouble());
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return v.toLongLong(); // as its text would read, without the text: batches read every row
     bool ok = false;
     const qint64 n = v.toString().trimmed().toLongLong(&ok);
     if (ok)
@@ -988,6 +990,11 @@ qint64 Field::asLargeInt() const
 double Field::asFloat() const
 {
     const QVariant v = value();
+    // Numbers as their text would read, without the text: batches read every row.
+    if (v.typeId() == QMetaType::Double)
+        return v.toDouble();
+    if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return double(v.toLongLong());
     if (v.isNull() || v.toString().trimmed().isEmpty())
         return 0;
     bool ok = false;
