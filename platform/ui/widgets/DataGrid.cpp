@@ -237,18 +237,11 @@ QString DataGrid::cellText(int row, int column) const
     }
 }
 
-// A row's amounts read from the dataset's stored values, one value per summed column (a long list adds up
-// 100,000 rows as it is read).
-void DataGrid::addFooterRow(int row)
+// From the dataset's stored value, not the shown text: a long list adds up 100,000 rows as it is read.
+bool DataGrid::cellFen(int row, int column, qint64& fen) const
 {
-    if (!query_)
-        return;
-    for (const int c : summedColumns()) {
-        const int field = fields_.value(c, -1);
-        qint64 fen = 0;
-        if (field >= 0 && zkw::db::toFen(query_->value(row, field), fen))
-            addToFooterSum(c, fen);
-    }
+    const int field = fields_.value(column, -1);
+    return query_ && field >= 0 && zkw::db::toFen(query_->value(row, field), fen);
 }
 
 bool DataGrid::columnIsNumeric(int column, const QList<int>& rows) const

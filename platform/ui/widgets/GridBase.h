@@ -158,14 +158,11 @@ protected:
 
     // Footer sums: start, add the rows, finish (repaints). recomputeFooters does all three.
     void resetFooterSums();
-    virtual void addFooterRow(int row);
+    void addFooterRow(int row);
     void finishFooterSums();
     void recomputeFooters();
-    // The columns with a sum in some footer row, and a row's amount added to a column's sum.
-    const QList<int>& summedColumns() const { return summed_; }
-    void addToFooterSum(int column, qint64 fen) { sums_[column] += fen; }
     // The amount of a cell for a sum; false for an empty or non-numeric cell.
-    bool cellFen(int row, int column, qint64& fen) const;
+    virtual bool cellFen(int row, int column, qint64& fen) const;
     // Whether an exported column holds numbers.
     virtual bool columnIsNumeric(int column, const QList<int>& rows) const;
     virtual void sortMarksApplied() {}
