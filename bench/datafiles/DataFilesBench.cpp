@@ -28,7 +28,7 @@ const QStringList& staffLines()
         QStringList out;
         out.reserve(kLines);
         for (int i = 0; i < kLines; ++i) {
-            const QString account = QStringLiteral("%1205").arg(100000000 + i, 9, 10, QChar(u'0'));
+            const QString account = QString::number(100000000 + i) + QStringLiteral("205");
             out << pad(account, 12) + pad(names[i % 4], 20) + pad(QStringLiteral("887460931205"), 12) +
                        pad(QString::number(500 + i % 900) + QStringLiteral(".00"), 13) +
                        pad(QString::number(i * 3.25, 'f', 2), 13) + pad(QString(), 13) +

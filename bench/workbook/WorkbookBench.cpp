@@ -36,7 +36,7 @@ Sheet staffSheet(int rows = kRows)
     for (int r = 1; r <= rows; ++r) {
         s.setText(r, 0, QStringLiteral("职工%1").arg(r));
         s.setText(r, 1, QStringLiteral("1101011990%1").arg(r, 8, 10, QChar(u'0')));
-        s.setText(r, 2, QStringLiteral("000%1205").arg(r, 6, 10, QChar(u'0')));
+        s.setText(r, 2, QStringLiteral("000%1").arg(r, 6, 10, QChar(u'0')) + QStringLiteral("205"));
         s.setDate(r, 3, QDate(2024, 1, 1).addDays(r));
         for (int c = 4; c < kColumns; ++c) {
             if (c % 2 == 0)

@@ -30,23 +30,17 @@ struct Fixture {
     {
         SysInfo.Account = QStringLiteral("887460931205");
         dm = zkwbench::openTemplateDatabase(dir);
-        zkw::db::Connection& conn = dm->Conn;
-        zkw::db::Transaction tx(conn);
-        zkw::db::Prepared basic(conn, QStringLiteral("insert into tb01_private_basic (pri_account, id_card_num, name) "
-                                                     "values (?, ?, ?)"));
-        zkw::db::Prepared priv(conn, QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, "
-                                                    "hj_state) values ('10', ?, ?, ?, '010')"));
-        for (int i = 0; i < kStaff; ++i) {
-            const QString account = QString::number(100000000 + i) + QStringLiteral("205");
-            const QString name = QStringLiteral("职工%1").arg(i);
-            // Every 50th number has a wrong check character, so the grid paints some rows red.
-            QString id = AddIdCheckDigit(QStringLiteral("44030119700101%1").arg(i % 1000, 3, 10, QChar(u'0')));
-            if (i % 50 == 0)
-                id[17] = id[17] == u'0' ? u'1' : u'0';
-            basic.exec({account, id, name});
-            priv.exec({account, account, name});
-        }
-        tx.commit();
+        // Every 50th number has a wrong check character, so the grid paints some rows red.
+        zkwbench::seedStaff(dm->Conn, {.count = kStaff,
+                                       .privateColumns = QStringLiteral(", hj_state"),
+                                       .privateValues = QStringLiteral(", '010'"),
+                                       .idCard = [](int i) {
+                                           QString id = AddIdCheckDigit(
+                                               QStringLiteral("44030119700101%1").arg(i % 1000, 3, 10, QChar(u'0')));
+                                           if (i % 50 == 0)
+                                               id[17] = id[17] == u'0' ? u'1' : u'0';
+                                           return id;
+                                       }});
     }
 };
 

@@ -65,7 +65,7 @@ TEST_F(ConnectionForms, ImportWindowStartsAfterASecondAndCannotBeClosed)
 {
     QStringList lines = {personRecord("887461001205", "110101198001011234", "王小明"), "--"};
     for (int i = 0; i < 50; ++i)
-        lines << accountRecord(QStringLiteral("8874610%1205").arg(i + 10, 2), QStringLiteral("职工"));
+        lines << accountRecord(QStringLiteral("8874610%1").arg(i + 10, 2) + QStringLiteral("205"), QStringLiteral("职工"));
     lines << "--" << "DATATIME20260610";
     zkwtest::writeLines(file(QStringLiteral("9203")), lines);
     SysInfo.LoadOp = QStringLiteral("ZGZH");

@@ -131,7 +131,7 @@ TEST_F(DatasetRulesTest, NamesOfALongListAsOfAShortOne)
         exec(QStringLiteral("delete from RPT_BJ;"));
         for (int i = 0; i < filler; ++i)
             dm->Conn.exec(QStringLiteral("insert into RPT_BJ (workdate, zhlx, pri_account) values ('20260301', '10', ?)"),
-                          {QStringLiteral("8874%1205").arg(i, 5, 10, QChar(u'0'))});
+                          {QStringLiteral("8874%1").arg(i, 5, 10, QChar(u'0')) + QStringLiteral("205")});
         for (const QString& a : accounts)
             dm->Conn.exec(QStringLiteral("insert into RPT_BJ (workdate, zhlx, pri_account) values ('20260301', '10', ?)"),
                           {a.isNull() ? QStringLiteral("") : a});

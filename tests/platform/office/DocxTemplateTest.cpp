@@ -28,7 +28,7 @@ QString templateFile()
 QStringList person(int k)
 {
     return {QStringLiteral("职工%1").arg(k), QStringLiteral("1101011990030712%1").arg(k % 100, 2, 10, QChar(u'0')),
-            QStringLiteral("0001234%1205").arg(k, 2, 10, QChar(u'0')), QStringLiteral("③"), "202301", "202312",
+            QStringLiteral("0001234%1").arg(k, 2, 10, QChar(u'0')) + QStringLiteral("205"), QStringLiteral("③"), "202301", "202312",
             "12%", "300", "3600", "", "", "", "", "0.00", "3600"};
 }
 

@@ -50,7 +50,7 @@ TEST(ReportLayout, ListBreaksAfterTenRowsAndFillsTheLastPageWithRuledRows)
     const ReportTemplate t = load("list.xml");
     RowsDataSource rows("RMDBDataSet_TEST", {"fEmpAcco", "fEmpName", "fSum"});
     for (int i = 1; i <= 23; ++i)
-        rows.append({{"fEmpAcco", QString("1234567%1205").arg(i, 2, 10, QChar('0'))},
+        rows.append({{"fEmpAcco", QString("1234567%1").arg(i, 2, 10, QChar('0')) + "205"},
                      {"FEMPNAME", QString("职工%1").arg(i)}, // field names match without regard to case
                      {"fSum", i == 5 ? QString() : QString("100.5")}});
     LayoutInput in;

@@ -136,7 +136,7 @@ TEST_F(ContribPdf, BaseAdjustmentPrints)
     for (int i = 1; i <= 23; ++i)
         exec("insert into tb02_private_tmp (zhlx, pri_account, name, id_card_num, hj_state, month_pay, gz, jcjs, jcbl2) "
              "values (?, ?, ?, ?, '010', 500, 4166.67, 520, ?)",
-             {i % 2 ? "10" : "20", i % 2 ? QString("1000000%1205").arg(i, 2, 10, QChar(u'0')) : QString("20910000%1").arg(i, 4, 10, QChar(u'0')),
+             {i % 2 ? "10" : "20", i % 2 ? QString("1000000%1").arg(i, 2, 10, QChar(u'0')) + "205" : QString("20910000%1").arg(i, 4, 10, QChar(u'0')),
               QString("职工%1").arg(i), kId, i % 2 ? QVariant() : QVariant(3)});
     RptInfo.IsJBZkw = true;
     const QString basic = printToPdf("adjustment", [] { PrintBaseAdjustmentList(); }, 2);
