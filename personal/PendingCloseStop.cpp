@@ -6,6 +6,7 @@
 #include "DirectConnectLog.h"
 #include "FileUpload.h"
 #include "Messages.h"
+#include "PreparedSave.h"
 #include "RecordFile.h"
 #include "Records.h"
 #include "SqlHelpers.h"
@@ -96,24 +97,18 @@ TDXHTJ personOf(const QStringList& row)
 
 bool savePrepared(const PickerRows& list)
 {
-    zkw::db::Connection& conn = DM->Conn;
-    try {
-        zkw::db::Transaction tx(conn);
-        const QString operId = NewOperIdAt(conn, QDateTime::currentDateTime());
-        QList<TDXHTJ> people;
-        for (const QStringList& row : list)
-            people << personOf(row);
-        for (int i = 0; i < people.size(); ++i) {
-            audit(conn, people, operId, i);
-            insertChange(conn, operId, Out.Date, people[i], false);
-        }
-        tx.commit();
-    } catch (const std::exception&) {
-        ShowError(u"提交失败！"_s);
-        return false;
-    }
-    ShowInfo(u"提交成功！"_s);
-    return true;
+    return WriteAndSay(
+        [&](zkw::db::Connection& conn) {
+            const QString operId = NewOperIdAt(conn, QDateTime::currentDateTime());
+            QList<TDXHTJ> people;
+            for (const QStringList& row : list)
+                people << personOf(row);
+            for (int i = 0; i < people.size(); ++i) {
+                audit(conn, people, operId, i);
+                insertChange(conn, operId, Out.Date, people[i], false);
+            }
+        },
+        u"提交成功！"_s, u"提交失败！"_s, ShowError);
 }
 
 bool processDirect(const PickerRows& list, const std::function<void()>& askParams)

@@ -10,6 +10,11 @@
 
 #include <functional>
 
+// Runs `write` in one transaction. On a fault everything is rolled back and `failed` is shown through
+// `showFailure`; otherwise `saved` is shown. False when nothing was stored.
+bool WriteAndSay(const std::function<void(zkw::db::Connection& conn)>& write, const QString& saved,
+                 const QString& failed, void (*showFailure)(const QString&));
+
 using PreparedRows =
     std::function<void(zkw::db::Connection& conn, const QString& operId, const QDateTime& now)>;
 

@@ -6,6 +6,7 @@
 #include "DateRules.h"
 #include "IdCard.h"
 #include "Messages.h"
+#include "PreparedSave.h"
 #include "OnlineOperations.h"
 #include "Records.h"
 #include "SqlHelpers.h"
@@ -130,16 +131,9 @@ UnsealOutcome SubmitSingleUnsealing(const QString& operId, const SingleUnsealInp
 
 bool SavePreparedUnsealing(const QString& operId, const SingleUnsealInput& in)
 {
-    try {
-        zkw::db::Transaction tx(DM->Conn);
-        InsertUnsealRow(DM->Conn, operId, QF_INFO.workdate, person(in), false);
-        tx.commit();
-    } catch (const std::exception&) {
-        ShowError(u"提交失败！"_s);
-        return false;
-    }
-    ShowInfo(u"提交成功！"_s);
-    return true;
+    return WriteAndSay(
+        [&](zkw::db::Connection& conn) { InsertUnsealRow(conn, operId, QF_INFO.workdate, person(in), false); },
+        u"提交成功！"_s, u"提交失败！"_s, ShowError);
 }
 
 QString SealedSupplementaryTwin(const QString& basicAccount)

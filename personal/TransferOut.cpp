@@ -8,6 +8,7 @@
 #include "DirectConnectLog.h"
 #include "FileUpload.h"
 #include "Messages.h"
+#include "PreparedSave.h"
 #include "OnlineOperations.h"
 #include "RecordFile.h"
 #include "Records.h"
@@ -287,19 +288,14 @@ TransferOutStop SubmitTransferOut(QList<TZHY>& list, const QString& month, bool 
 
 bool UpdatePreparedTransferOut()
 {
-    zkw::db::Connection& conn = DM->Conn;
-    try {
-        zkw::db::Transaction tx(conn);
-        conn.exec(u"update RPT_BG set workdate = ? where pri_account = ? and "_s + kNotStopRow, {ZY.Date, ZY.Accounts});
-        conn.exec(u"update RPT_ZY set workdate = ?, out_unit_code = ?, out_unit_name = ? where pri_account = ?"_s,
-                  {ZY.Date, ZY.CAccount, ZY.CName, ZY.Accounts});
-        tx.commit();
-    } catch (const std::exception&) {
-        ShowInfo(u"修改失败！"_s);
-        return false;
-    }
-    ShowInfo(u"修改成功！"_s);
-    return true;
+    return WriteAndSay(
+        [](zkw::db::Connection& conn) {
+            conn.exec(u"update RPT_BG set workdate = ? where pri_account = ? and "_s + kNotStopRow,
+                      {ZY.Date, ZY.Accounts});
+            conn.exec(u"update RPT_ZY set workdate = ?, out_unit_code = ?, out_unit_name = ? where pri_account = ?"_s,
+                      {ZY.Date, ZY.CAccount, ZY.CName, ZY.Accounts});
+        },
+        u"修改成功！"_s, u"修改失败！"_s, ShowInfo);
 }
 
 void FillTransferOutPrint(const QList<TZHY>& list)
