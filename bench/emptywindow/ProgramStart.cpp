@@ -1,17 +1,17 @@
 // One start of the program, linked as the program is (every subsystem's forms whole), to the sign-in
-// window shown with the card and the database read: prints "shown" (or "no card"), then leaving sign-in
+// window painted with the card and the database read: prints "shown" (or "no card"), then leaving sign-in
 // ends it. The start benches time it against empty_window_start, started the same way.
 //
 // program_start FOLDER [--force]   --force compacts the database first, as every start did before
 
 #include "Database.h"
+#include "FirstPaint.h"
 #include "ProgramMain.h"
 #include "SignIn.h"
 #include "SignInSteps.h"
 #include "TfLoginFirst.h"
 #include "TfMain.h"
 
-#include <QTimer>
 
 #include <cstring>
 #include <iostream>
@@ -28,14 +28,17 @@ int main(int argc, char** argv)
     InstallSignInSteps();
     MainSteps().signIn = [](TfMain& main) {
         TfLoginFirst form(&main);
-        form.readCard = [&form] {
+        bool found = false;
+        zkwbench::FirstPaint mark(&form, true, [&form, &found] {
+            std::cout << (found ? "shown" : "no card") << std::endl;
+            if (qEnvironmentVariableIsSet("ZKW_START_EXIT_AT_SHOWN"))
+                std::_Exit(0); // profiling one start up to the mark, without the way out
+            form.reject();
+        });
+        form.readCard = [&mark, &found] {
             const TSignInCard card = ReadSignInCard();
-            QTimer::singleShot(0, &form, [&form, found = !card.cardId.isEmpty()] {
-                std::cout << (found ? "shown" : "no card") << std::endl;
-                if (qEnvironmentVariableIsSet("ZKW_START_EXIT_AT_SHOWN"))
-                    std::_Exit(0); // profiling one start up to the mark, without the way out
-                form.reject();
-            });
+            found = !card.cardId.isEmpty();
+            mark.markReady();
             return card;
         };
         form.ShowModal();

@@ -39,7 +39,7 @@ inline double programStart(const QString& folder, const QStringList& extra = {})
                            QStringList{folder} + extra, folder, "shown");
 }
 
-// Seconds from starting the empty-window program to its window shown.
+// Seconds from starting the empty-window program to its window shown (painted, as the program's is).
 inline double emptyWindowStart(const QString& folder)
 {
     return secondsToMarker(QCoreApplication::applicationDirPath() + QStringLiteral("/empty_window_start"), {},

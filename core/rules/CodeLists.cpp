@@ -1,6 +1,9 @@
 #include "CodeLists.h"
 
 #include "SqlHelpers.h"
+#include "TextRows.h"
+
+#include <QHash>
 
 QStringList CodeList001, CodeList002, CodeList003, CodeList004, CodeList100, CodeList101, CodeList103, CodeList104,
     CodeList909, CodeList200, CodeList201, CodeList202, CodeList203, CodeList204, CodeList205, CodeList207,
@@ -104,19 +107,29 @@ QString CodeOfText(const QStringList& list, const QString& text)
 
 namespace {
 
-QStringList family(zkw::db::Query& q, const char* flm)
+// The code table's families in one pass, each family's items in the order of its rows: a query per
+// family costs the start more than all the rows together.
+QHash<QString, QStringList> allFamilies(zkw::db::Query& q)
 {
-    return LoadCodeList(q, QStringLiteral("select * from CodeTab where flm = ? order by rowid"), QStringLiteral("dm"),
-                        QStringLiteral("dmqz"), {QString::fromLatin1(flm)});
+    q.close();
+    zkw::db::Connection* conn = q.connection();
+    if (!conn)
+        throw zkw::db::Error(QStringLiteral("数据库未连接"));
+    zkw::db::TextRows rows(*conn, QStringLiteral("select flm, dm, dmqz from CodeTab order by rowid"));
+    QHash<QString, QStringList> families;
+    while (rows.next())
+        families[rows.text(0)] << u'(' + rows.text(1).trimmed() + u')' + rows.text(2).trimmed();
+    return families;
 }
 
 } // namespace
 
 void LoadCodeListsFrom(zkw::db::Query& q)
 {
-    const auto families = [&q](std::initializer_list<std::pair<QStringList*, const char*>> lists) {
+    const QHash<QString, QStringList> all = allFamilies(q);
+    const auto families = [&all](std::initializer_list<std::pair<QStringList*, const char*>> lists) {
         for (const auto& [list, flm] : lists)
-            *list = family(q, flm);
+            *list = all.value(QString::fromLatin1(flm));
     };
     families({{&CodeList001, "001"}, {&CodeList002, "002"}, {&CodeList003, "003"}, {&CodeList004, "004"},
               {&CodeList100, "100"}, {&CodeList101, "101"}, {&CodeList103, "103"}, {&CodeList104, "104"},

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
@@ -83,7 +84,12 @@ bool LoadAppPicture(QLabel* label, const QString& file)
     const QString path = SysInfo.AppPath + file;
     if (!QFileInfo::exists(path))
         return false;
-    const QPixmap picture(path);
+    // Read as its name says first: a reader left to guess asks every image plugin, loading each.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QPixmap picture = QPixmap::fromImageReader(&reader);
+    if (picture.isNull())
+        picture.load(path); // a picture whose name does not say what it is
     label->setPixmap(picture);
     return !picture.isNull();
 }

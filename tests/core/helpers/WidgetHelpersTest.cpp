@@ -2,6 +2,7 @@
 // in SvrInf.ini, the in-memory grid under a list grid, column masks and the grid export.
 
 #include "CodeLists.h"
+#include "FormParts.h"
 #include "GridExport.h"
 #include "GridHelpers.h"
 #include "ListGrid.h"
@@ -12,7 +13,10 @@
 #include "WidgetHelpers.h"
 #include "Workbook.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -169,4 +173,35 @@ TEST(StringGridUnderAListGrid, RulesReadRowsTheViewShowsThem)
     ResetInputGrid("账户类型;公积金账号;姓名;月缴存额", 1, table); // emptied by rules code
     EXPECT_EQ(list.dataRowCount(), 0);
     EXPECT_EQ(list.footerText(0, 4), "0.00");
+}
+
+// A picture is read by the type its name gives, and still when the name gives the wrong type or none.
+TEST_F(Settings, AppPicturesLoadWhateverTheirNameSays)
+{
+    QImage image(7, 5, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QDir().mkpath(dir.file("image"));
+    ASSERT_TRUE(image.save(dir.file("image/right.png"), "PNG"));
+    ASSERT_TRUE(image.save(dir.file("image/png_named.jpg"), "PNG"));
+    ASSERT_TRUE(image.save(dir.file("image/bmp_named.png"), "BMP"));
+    ASSERT_TRUE(image.save(dir.file("image/no_suffix"), "PNG"));
+    {
+        QFile f(dir.file("image/broken.png"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    const struct {
+        const char* file;
+        bool loaded;
+    } cases[] = {
+        {"image/right.png", true},  {"image/png_named.jpg", true}, {"image/bmp_named.png", true},
+        {"image/no_suffix", true},  {"image/broken.png", false},   {"image/missing.png", false},
+    };
+    for (const auto& c : cases) {
+        QLabel label;
+        EXPECT_EQ(LoadAppPicture(&label, QString::fromLatin1(c.file)), c.loaded) << c.file;
+        EXPECT_EQ(label.pixmap().isNull(), !c.loaded) << c.file;
+        if (c.loaded)
+            EXPECT_EQ(label.pixmap().size(), QSize(7, 5)) << c.file;
+    }
 }

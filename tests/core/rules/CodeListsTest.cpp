@@ -113,4 +113,39 @@ TEST_F(LoadedLists, RosterListsFollowTheRoster)
     EmpIdList.clear();
 }
 
+// The families read in one pass hold what a query per family holds: the family's rows in their order,
+// codes and texts trimmed, families told apart exactly (no blanks, case or numbers folded).
+TEST_F(LoadedLists, FamiliesHoldWhatAQueryPerFamilyHolds)
+{
+    conn.exec(QStringLiteral("delete from CodeTab where flm in ('001', '002', '003', '207')"));
+    const struct {
+        const char* flm;
+        const char* dm;
+        const char* dmqz;
+    } rows[] = {
+        {"001", "2", "乙"},   {"002", "b", "二"},      {"001", " 1 ", " 甲 "}, {"001 ", "9", "带空格的类别"},
+        {"1", "8", "数字类别"}, {"002", "", "无代码"},    {"001", "3", nullptr}, {nullptr, "7", "无类别"},
+        {"207", "x", "末"},   {"003", "(a)", "括号"},
+    };
+    for (const auto& r : rows)
+        conn.exec(QStringLiteral("insert into CodeTab (flm, dm, dmqz) values (?, ?, ?)"),
+                  {r.flm ? QVariant(QString::fromUtf8(r.flm)) : QVariant(), QString::fromUtf8(r.dm),
+                   r.dmqz ? QVariant(QString::fromUtf8(r.dmqz)) : QVariant()});
+    LoadCodeListsFrom(q);
+    const auto perFamily = [this](const char* flm) {
+        return LoadCodeList(q, QStringLiteral("select * from CodeTab where flm = ? order by rowid"), QStringLiteral("dm"),
+                            QStringLiteral("dmqz"), {QString::fromLatin1(flm)});
+    };
+    const struct {
+        const QStringList& list;
+        const char* flm;
+    } lists[] = {{CodeList001, "001"}, {CodeList002, "002"}, {CodeList003, "003"}, {CodeList207, "207"},
+                 {CodeList201, "201"}, {CodeList205, "205"}, {CodeList210, "210"}, {CodeList215, "215"}};
+    for (const auto& l : lists)
+        EXPECT_EQ(l.list, perFamily(l.flm)) << l.flm;
+    EXPECT_EQ(CodeList001, (QStringList{"(2)乙", "(1)甲", "(3)"}));
+    EXPECT_EQ(CodeList002, (QStringList{"(b)二", "()无代码"}));
+    EXPECT_EQ(CodeList207, QStringList{"(x)末"});
+}
+
 } // namespace
