@@ -287,15 +287,18 @@ QString UnenteredSalariesMessage()
 JstzStatistics JstzStatisticsOf(const QString& zhlx)
 {
     JstzStatistics s;
-    Query& lp = DM->aqJSTZ_LP;
-    lp.open(QStringLiteral("select zhlx, pri_account, pri_account1, name, id_card_num, month_pay, hj_state, gz as gz_afterJSTZ, "
-                           "jcjs as month_pay_afterJSTZ from tb02_private_tmp where zhlx = ? and ifnull(hj_state, '') <> '010'"),
-            {zhlx});
+    // Only the three amounts of the few abnormal rows, without the details list's worked-out texts. The
+    // state "<> '010'" as three ranges of the (zhlx, hj_state) index, so that the normal rows are not walked.
+    Query lp(&conn());
+    const QString amounts = QStringLiteral("select month_pay, gz, jcjs from tb02_private_tmp where zhlx = ? and hj_state ");
+    lp.open(amounts + QStringLiteral("is null union all ") + amounts + QStringLiteral("< '010' union all ") + amounts +
+                QStringLiteral("> '010'"),
+            {zhlx, zhlx, zhlx});
     for (int r = 0; r < lp.recordCount(); ++r) {
         ++s.abnormal.count;
-        s.abnormal.monthPay += fenOf(lp.value(r, QStringLiteral("month_pay")));
-        s.abnormal.gz += fenOf(lp.value(r, QStringLiteral("gz_afterJSTZ")));
-        s.abnormal.jcjs += fenOf(lp.value(r, QStringLiteral("month_pay_afterJSTZ")));
+        s.abnormal.monthPay += fenOf(lp.value(r, 0));
+        s.abnormal.gz += fenOf(lp.value(r, 1));
+        s.abnormal.jcjs += fenOf(lp.value(r, 2));
     }
     Query all(&conn());
     all.open(QStringLiteral("select count(*), sum(month_pay), sum(gz), sum(jcjs) from tb02_private_tmp where zhlx = ?"), {zhlx});
@@ -304,6 +307,14 @@ JstzStatistics JstzStatisticsOf(const QString& zhlx)
     s.all.gz = fenOf(all.value(0, 2));
     s.all.jcjs = fenOf(all.value(0, 3));
     return s;
+}
+
+void OpenJstzLostPeople(const QString& zhlx)
+{
+    DM->aqJSTZ_LP.open(QStringLiteral("select zhlx, pri_account, pri_account1, name, id_card_num, month_pay, hj_state, "
+                                      "gz as gz_afterJSTZ, jcjs as month_pay_afterJSTZ from tb02_private_tmp "
+                                      "where zhlx = ? and ifnull(hj_state, '') <> '010'"),
+                       {zhlx});
 }
 
 bool JstzRowIsWrong(Query& q, int row, bool basic, bool fineTune)
