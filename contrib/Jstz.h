@@ -70,6 +70,10 @@ struct JstzStatistics {
     JstzFigures abnormal, all;
 };
 JstzStatistics JstzStatisticsOf(const QString& zhlx);
+// Its two halves: the rows not in state "010" (each amount in fen, then added up), and all rows (the
+// database's sums, in fen).
+JstzFigures JstzAbnormalFigures(const QString& zhlx);
+JstzFigures JstzFundFigures(const QString& zhlx);
 // The fund's rows not in state "010" on DM->aqJSTZ_LP, for their details window.
 void OpenJstzLostPeople(const QString& zhlx);
 

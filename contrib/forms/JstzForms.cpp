@@ -405,8 +405,9 @@ bool TFrm_JSTZ::CombPLCL()
 
 void TFrm_JSTZ::getStatisticalLine()
 {
-    const JstzStatistics s = JstzStatisticsOf(fund());
-    if (s.abnormal.count == 0) {
+    // The whole fund's figures show only beside abnormal rows.
+    const JstzFigures abnormal = JstzAbnormalFigures(fund());
+    if (abnormal.count == 0) {
         FooterRow row;
         row.cells.insert(QStringLiteral("empid"), {FooterKind::Text, QStringLiteral("总数：")});
         row.cells.insert(QStringLiteral("pri_account"), {FooterKind::Count});
@@ -422,8 +423,8 @@ void TFrm_JSTZ::getStatisticalLine()
     normal.cells.insert(QStringLiteral("pri_account"), {FooterKind::Count});
     for (const char* f : {"month_pay", "gz", "jcjs"})
         normal.cells.insert(QString::fromLatin1(f), {FooterKind::Sum});
-    showFooterRows(DBGridEh1, {normal, figuresRow(QStringLiteral("异常状态人数："), s.abnormal, QColor(255, 128, 0)),
-                               figuresRow(QStringLiteral("总人数："), s.all, QColor(255, 255, 255))});
+    showFooterRows(DBGridEh1, {normal, figuresRow(QStringLiteral("异常状态人数："), abnormal, QColor(255, 128, 0)),
+                               figuresRow(QStringLiteral("总人数："), JstzFundFigures(fund()), QColor(255, 255, 255))});
     if (!pnlDetails) {
         pnlDetails = MakeButton(QStringLiteral("pnlDetails"), QStringLiteral("点击查看详情"), DBGridEh1);
         pnlDetails->setFlat(true);

@@ -721,6 +721,10 @@ TEST_F(JstzTest, StatisticsFooterFollowsTheTable)
     EXPECT_EQ(s.all.count, 4);
     EXPECT_EQ(s.all.monthPay, 40000);
     EXPECT_EQ(s.all.gz, 300025 + 400000 + 123456 + 10010);
+    const JstzStatistics supp = JstzStatisticsOf(QStringLiteral("20"));
+    EXPECT_EQ(supp.abnormal.count, 0);
+    EXPECT_EQ(supp.all.count, 1);
+    EXPECT_EQ(supp.all.gz, 999900);
 
     zkw::widgets::DataGrid* grid = form.DBGridEh1;
     const auto footer = [grid](int row, const char* field) {
