@@ -284,26 +284,48 @@ QString UnenteredSalariesMessage()
     return head + QStringLiteral("\r\r请先到基本公积金基数调整中为该职工输入工资");
 }
 
-JstzStatistics JstzStatisticsOf(const QString& zhlx)
+JstzFigures JstzAbnormalFigures(const QString& zhlx)
 {
-    JstzStatistics s;
-    Query& lp = DM->aqJSTZ_LP;
-    lp.open(QStringLiteral("select zhlx, pri_account, pri_account1, name, id_card_num, month_pay, hj_state, gz as gz_afterJSTZ, "
-                           "jcjs as month_pay_afterJSTZ from tb02_private_tmp where zhlx = ? and ifnull(hj_state, '') <> '010'"),
-            {zhlx});
+    JstzFigures f;
+    // Only the three amounts of the few abnormal rows, without the details list's worked-out texts. The
+    // state "<> '010'" as three ranges of the (zhlx, hj_state) index, so that the normal rows are not walked.
+    Query lp(&conn());
+    const QString amounts = QStringLiteral("select month_pay, gz, jcjs from tb02_private_tmp where zhlx = ? and hj_state ");
+    lp.open(amounts + QStringLiteral("is null union all ") + amounts + QStringLiteral("< '010' union all ") + amounts +
+                QStringLiteral("> '010'"),
+            {zhlx, zhlx, zhlx});
     for (int r = 0; r < lp.recordCount(); ++r) {
-        ++s.abnormal.count;
-        s.abnormal.monthPay += fenOf(lp.value(r, QStringLiteral("month_pay")));
-        s.abnormal.gz += fenOf(lp.value(r, QStringLiteral("gz_afterJSTZ")));
-        s.abnormal.jcjs += fenOf(lp.value(r, QStringLiteral("month_pay_afterJSTZ")));
+        ++f.count;
+        f.monthPay += fenOf(lp.value(r, 0));
+        f.gz += fenOf(lp.value(r, 1));
+        f.jcjs += fenOf(lp.value(r, 2));
     }
+    return f;
+}
+
+JstzFigures JstzFundFigures(const QString& zhlx)
+{
+    // Every staff member has a basic account: its rows are most of the table, read faster in one pass over
+    // the table than looked up one by one through the index. The supplementary fund's few go by the index.
+    const QString where = zhlx == kBasic ? QStringLiteral(" where +zhlx = ?") : QStringLiteral(" where zhlx = ?");
     Query all(&conn());
-    all.open(QStringLiteral("select count(*), sum(month_pay), sum(gz), sum(jcjs) from tb02_private_tmp where zhlx = ?"), {zhlx});
-    s.all.count = all.value(0, 0).toInt();
-    s.all.monthPay = fenOf(all.value(0, 1));
-    s.all.gz = fenOf(all.value(0, 2));
-    s.all.jcjs = fenOf(all.value(0, 3));
-    return s;
+    all.open(QStringLiteral("select count(*), sum(month_pay), sum(gz), sum(jcjs) from tb02_private_tmp") + where, {zhlx});
+    JstzFigures f;
+    f.count = all.value(0, 0).toInt();
+    f.monthPay = fenOf(all.value(0, 1));
+    f.gz = fenOf(all.value(0, 2));
+    f.jcjs = fenOf(all.value(0, 3));
+    return f;
+}
+
+JstzStatistics JstzStatisticsOf(const QString& zhlx) { return {JstzAbnormalFigures(zhlx), JstzFundFigures(zhlx)}; }
+
+void OpenJstzLostPeople(const QString& zhlx)
+{
+    DM->aqJSTZ_LP.open(QStringLiteral("select zhlx, pri_account, pri_account1, name, id_card_num, month_pay, hj_state, "
+                                      "gz as gz_afterJSTZ, jcjs as month_pay_afterJSTZ from tb02_private_tmp "
+                                      "where zhlx = ? and ifnull(hj_state, '') <> '010'"),
+                       {zhlx});
 }
 
 bool JstzRowIsWrong(Query& q, int row, bool basic, bool fineTune)

@@ -61,7 +61,7 @@ bool CheckSuppDepositLimits(bool basic);
 // The rows whose salary is "0": their message ("" when none).
 QString UnenteredSalariesMessage();
 
-// The statistics footer's figures of the fund (rows not in state "010" opened on DM->aqJSTZ_LP).
+// The statistics footer's figures of the fund: its rows not in state "010", and all its rows.
 struct JstzFigures {
     int count = 0;
     qint64 monthPay = 0, gz = 0, jcjs = 0; // fen
@@ -70,6 +70,12 @@ struct JstzStatistics {
     JstzFigures abnormal, all;
 };
 JstzStatistics JstzStatisticsOf(const QString& zhlx);
+// Its two halves: the rows not in state "010" (each amount in fen, then added up), and all rows (the
+// database's sums, in fen).
+JstzFigures JstzAbnormalFigures(const QString& zhlx);
+JstzFigures JstzFundFigures(const QString& zhlx);
+// The fund's rows not in state "010" on DM->aqJSTZ_LP, for their details window.
+void OpenJstzLostPeople(const QString& zhlx);
 
 // A shown row is wrong (the check's red rows).
 bool JstzRowIsWrong(zkw::db::Query& q, int row, bool basic, bool fineTune);

@@ -108,6 +108,30 @@ FooterRow figuresRow(const QString& title, const JstzFigures& f, const QColor& c
     return row;
 }
 
+bool sameFooterRows(const QList<FooterRow>& a, const QList<FooterRow>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].color != b[i].color || a[i].cells.size() != b[i].cells.size())
+            return false;
+        for (auto it = a[i].cells.begin(); it != a[i].cells.end(); ++it) {
+            const auto other = b[i].cells.constFind(it.key());
+            if (other == b[i].cells.cend() || other->kind != it->kind || other->text != it->text)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The grid keeps its sums current as its rows change: setting the same footers again would only add up
+// every row once more.
+void showFooterRows(DataGrid* grid, const QList<FooterRow>& rows)
+{
+    if (!sameFooterRows(grid->footerRows(), rows))
+        grid->setFooterRows(rows);
+}
+
 } // namespace
 
 // ---- the work list ----
@@ -381,14 +405,15 @@ bool TFrm_JSTZ::CombPLCL()
 
 void TFrm_JSTZ::getStatisticalLine()
 {
-    const JstzStatistics s = JstzStatisticsOf(fund());
-    if (s.abnormal.count == 0) {
+    // The whole fund's figures show only beside abnormal rows.
+    const JstzFigures abnormal = JstzAbnormalFigures(fund());
+    if (abnormal.count == 0) {
         FooterRow row;
         row.cells.insert(QStringLiteral("empid"), {FooterKind::Text, QStringLiteral("总数：")});
         row.cells.insert(QStringLiteral("pri_account"), {FooterKind::Count});
         for (const char* f : {"month_pay", "gz", "jcjs"})
             row.cells.insert(QString::fromLatin1(f), {FooterKind::Sum});
-        DBGridEh1->setFooterRows({row});
+        showFooterRows(DBGridEh1, {row});
         delete pnlDetails;
         pnlDetails = nullptr;
         return;
@@ -398,15 +423,20 @@ void TFrm_JSTZ::getStatisticalLine()
     normal.cells.insert(QStringLiteral("pri_account"), {FooterKind::Count});
     for (const char* f : {"month_pay", "gz", "jcjs"})
         normal.cells.insert(QString::fromLatin1(f), {FooterKind::Sum});
-    DBGridEh1->setFooterRows({normal, figuresRow(QStringLiteral("异常状态人数："), s.abnormal, QColor(255, 128, 0)),
-                              figuresRow(QStringLiteral("总人数："), s.all, QColor(255, 255, 255))});
+    showFooterRows(DBGridEh1, {normal, figuresRow(QStringLiteral("异常状态人数："), abnormal, QColor(255, 128, 0)),
+                               figuresRow(QStringLiteral("总人数："), JstzFundFigures(fund()), QColor(255, 255, 255))});
     if (!pnlDetails) {
         pnlDetails = MakeButton(QStringLiteral("pnlDetails"), QStringLiteral("点击查看详情"), DBGridEh1);
         pnlDetails->setFlat(true);
         pnlDetails->setStyleSheet(QStringLiteral("color: rgb(255,128,0); font-weight: bold; text-decoration: underline;"));
         pnlDetails->resize(100, 13);
         connect(pnlDetails, &QPushButton::clicked, this,
-                [this] { zkw::ui::guarded([this] { OpenForm(QStringLiteral("TFrm_JSTZ_LostPeople"), this); }); });
+                [this] {
+                    zkw::ui::guarded([this] {
+                        OpenJstzLostPeople(fund());
+                        OpenForm(QStringLiteral("TFrm_JSTZ_LostPeople"), this);
+                    });
+                });
     }
     PlaceDetailsPanel();
     pnlDetails->show();

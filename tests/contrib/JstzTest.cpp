@@ -695,3 +695,88 @@ TEST_F(JstzTest, TypedExponentInTheSalaryColumn)
     SysInfo.IsFirst = false;
     form.btnExit->click();
 }
+
+// The statistics footer: the abnormal rows (any state but "010", none included) and all rows of the fund,
+// the other fund left out; the figures follow the table, the grid's own sums follow an edit, and the
+// details window lists the abnormal rows with their texts.
+TEST_F(JstzTest, StatisticsFooterFollowsTheTable)
+{
+    addRow(dm->Conn, "10", "123456789012", QStringLiteral("张三"), 3000.25, {});
+    addRow(dm->Conn, "10", "123456789024", QStringLiteral("李四"), 4000, {});
+    addRow(dm->Conn, "10", "123456789036", QStringLiteral("王五"), 1234.56, 148.15, 12, {}, "001");
+    addRow(dm->Conn, "10", "123456789048", QStringLiteral("赵六"), QStringLiteral("100.10"), 12.01, 12, {}, "021");
+    addRow(dm->Conn, "20", "209123456789", QStringLiteral("张三"), 9999, 999); // the other fund
+    dm->Conn.exec(QStringLiteral("update tb02_private_tmp set hj_state = null where pri_account = '123456789048'"));
+    dm->Conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, hj_state) values "
+                                 "('10', '123456789012', '123456789012', '010'), ('10', '123456789024', '123456789024', '010')"));
+    ScriptedUi ui;
+    ui.expectMessage(QString(), zkw::ui::IDCANCEL); // the abnormal rows differ from June's roster
+    TFrm_JSTZ form;
+    form.FormShow();
+    const JstzStatistics s = JstzStatisticsOf(QStringLiteral("10"));
+    EXPECT_EQ(s.abnormal.count, 2);
+    EXPECT_EQ(s.abnormal.monthPay, 20000);
+    EXPECT_EQ(s.abnormal.gz, 123456 + 10010);
+    EXPECT_EQ(s.abnormal.jcjs, 14815 + 1201);
+    EXPECT_EQ(s.all.count, 4);
+    EXPECT_EQ(s.all.monthPay, 40000);
+    EXPECT_EQ(s.all.gz, 300025 + 400000 + 123456 + 10010);
+    const JstzStatistics supp = JstzStatisticsOf(QStringLiteral("20"));
+    EXPECT_EQ(supp.abnormal.count, 0);
+    EXPECT_EQ(supp.all.count, 1);
+    EXPECT_EQ(supp.all.gz, 999900);
+
+    zkw::widgets::DataGrid* grid = form.DBGridEh1;
+    const auto footer = [grid](int row, const char* field) {
+        return grid->footerText(row, grid->columnOf(QLatin1String(field)));
+    };
+    const auto figures = [&](int row) {
+        return QStringList{footer(row, "empid"), footer(row, "pri_account"), footer(row, "month_pay"), footer(row, "gz")};
+    };
+    ASSERT_EQ(grid->footerRows().size(), 3);
+    EXPECT_EQ(figures(0), QStringList({"正常状态人数：", "2", "200.00", "7000.25"}));
+    EXPECT_EQ(figures(1), QStringList({"异常状态人数：", "2", "￥200.00", "1334.66"}));
+    EXPECT_EQ(figures(2), QStringList({"总人数：", "4", "￥400.00", "8334.91"}));
+
+    // An edit of a shown row: its post refreshes the footer through the row rules.
+    for (int r = 0; r < DM->aqJSTZ.recordCount(); ++r)
+        if (DM->aqJSTZ.value(r, QStringLiteral("pri_account")) == QStringLiteral("123456789012"))
+            DM->aqJSTZ.setRecNo(r + 1);
+    DM->aqJSTZ.edit();
+    DM->aqJSTZ.fieldByName(QStringLiteral("gz")).setValue(5000);
+    DM->aqJSTZ.post();
+    EXPECT_EQ(figures(0), QStringList({"正常状态人数：", "2", "200.00", "9000.00"}));
+    EXPECT_EQ(figures(2), QStringList({"总人数：", "4", "￥400.00", "10334.66"}));
+
+    // The table changed under the list: the next statistics line shows it.
+    dm->Conn.exec(QStringLiteral("update tb02_private_tmp set gz = 1000 where pri_account = '123456789036'"));
+    form.getStatisticalLine();
+    EXPECT_EQ(figures(1), QStringList({"异常状态人数：", "2", "￥200.00", "1100.10"}));
+
+    // The details window lists the abnormal rows of the fund as they stand now.
+    auto* details = form.findChild<QPushButton*>(QStringLiteral("pnlDetails"));
+    ASSERT_NE(details, nullptr);
+    ui.expectModal([](QDialog* d) {
+        EXPECT_NE(qobject_cast<TFrm_JSTZ_LostPeople*>(d), nullptr);
+        zkw::db::Query& lp = DM->aqJSTZ_LP;
+        EXPECT_EQ(lp.recordCount(), 2);
+        QStringList seen;
+        for (int r = 0; r < lp.recordCount(); ++r)
+            seen << lp.value(r, QStringLiteral("pri_account")).toString() + u' ' +
+                        lp.value(r, QStringLiteral("gz_afterJSTZ")).toString() + u' ' +
+                        lp.value(r, QStringLiteral("zhlx_cn")).toString().left(2);
+        seen.sort();
+        EXPECT_EQ(seen, QStringList({"123456789036 1000 基本", "123456789048 100.1 基本"}));
+        return 0;
+    });
+    details->click();
+
+    // Every row normal again: the one footer row of the grid, no details.
+    dm->Conn.exec(QStringLiteral("update tb02_private_tmp set hj_state = '010'"));
+    form.getStatisticalLine();
+    ASSERT_EQ(grid->footerRows().size(), 1);
+    EXPECT_EQ(footer(0, "empid"), QStringLiteral("总数："));
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("pnlDetails")), nullptr);
+    EXPECT_TRUE(ui.failures().isEmpty()) << ui.failures().join('\n').toStdString();
+    form.btnExit->click();
+}
