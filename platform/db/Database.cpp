@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -769,20 +770,33 @@ CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
 
 void RowStore::clear()
 {
-    blocks_.clear();
     rows_.clear();
     rows_.squeeze();
-    blockUsed_ = blockSize_ = 0;
+    inUse_ = 0;
+    blockUsed_ = 0;
+    walkRow_ = nullptr;
+    qsizetype kept = 0;
+    size_t keep = 0;
+    while (keep < blocks_.size() && kept + blocks_[keep].size <= kKeptBytes)
+        kept += blocks_[keep++].size;
+    blocks_.resize(keep);
 }
+
+void RowStore::trim() { blocks_.resize(inUse_); }
 
 char* RowStore::reserve(qsizetype bytes)
 {
-    if (blocks_.empty() || blockUsed_ + bytes > blockSize_) {
-        blockSize_ = std::max(kBlockSize, bytes);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockSize_)));
+    if (inUse_ == 0 || blockUsed_ + bytes > blocks_[inUse_ - 1].size) {
+        // The next kept block when it is large enough, else a new one in its place.
+        const qsizetype size = std::max(kBlockSize, bytes);
+        if (inUse_ == blocks_.size())
+            blocks_.push_back({std::make_unique_for_overwrite<char[]>(size_t(size)), size});
+        else if (blocks_[inUse_].size < bytes)
+            blocks_[inUse_] = {std::make_unique_for_overwrite<char[]>(size_t(size)), size};
+        ++inUse_;
         blockUsed_ = 0;
     }
-    char* p = blocks_.back().get() + blockUsed_;
+    char* p = blocks_[inUse_ - 1].bytes.get() + blockUsed_;
     blockUsed_ += bytes;
     return p;
 }
@@ -860,10 +874,11 @@ void RowStore::replaceTail(int row, int first, const QVector<QVariant>& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         end = skipCell(end);
     const CellsOfValues cells(values);
-    char* const block = blocks_.empty() ? nullptr : blocks_.back().get();
+    char* const block = inUse_ == 0 ? nullptr : blocks_[inUse_ - 1].bytes.get();
     if (block && end > old && end == block + blockUsed_ && head >= block &&
-        (head - block) + cells.bytes <= blockSize_) {
+        (head - block) + cells.bytes <= blocks_[inUse_ - 1].size) {
         // The row read last (a query being opened): its tail is rewritten where it stands.
+        walkRow_ = nullptr;
         blockUsed_ = (head - block) + cells.bytes;
         cells.write(block + (head - block));
         return;
@@ -887,9 +902,18 @@ void RowStore::reorder(const QVector<int>& newToOld)
 
 const char* RowStore::cell(int row, int col) const
 {
-    const char* p = rows_[row];
-    for (int i = 0; i < col; ++i)
+    const char* const start = rows_[row];
+    const char* p = start;
+    int i = 0;
+    if (walkRow_ == start && walkCol_ <= col) {
+        p = walkCell_;
+        i = walkCol_;
+    }
+    for (; i < col; ++i)
         p = skipCell(p);
+    walkRow_ = start;
+    walkCol_ = col;
+    walkCell_ = p;
     return p;
 }
 
@@ -1068,7 +1092,8 @@ Query::~Query()
     const auto listeners = listeners_;
     listeners_.clear();
     for (QueryListener* l : listeners)
-        l->queryEvent(*this, QueryEvent::Destroyed, -1);
+        if (l)
+            l->queryEvent(*this, QueryEvent::Destroyed, -1);
 }
 
 void Query::addListener(QueryListener* listener)
@@ -1077,15 +1102,37 @@ void Query::addListener(QueryListener* listener)
         listeners_.append(listener);
 }
 
-void Query::removeListener(QueryListener* listener) { listeners_.removeAll(listener); }
+void Query::removeListener(QueryListener* listener)
+{
+    if (!listener)
+        return;
+    if (notifying_ == 0) {
+        listeners_.removeAll(listener);
+        return;
+    }
+    // While listeners are told, the list keeps its places: the one leaving is left out from now on.
+    for (QueryListener*& l : listeners_)
+        if (l == listener) {
+            l = nullptr;
+            listenerLeft_ = true;
+        }
+}
 
 void Query::notify(QueryEvent event, int row)
 {
     if (listeners_.isEmpty())
         return;
-    const auto listeners = listeners_; // a listener may leave while it is told
-    for (QueryListener* l : listeners)
-        if (listeners_.contains(l))
+    // Told in place, without a copy of the list per row read: one that joins meanwhile hears the next event.
+    const qsizetype count = listeners_.size();
+    ++notifying_;
+    const auto done = qScopeGuard([this] {
+        if (--notifying_ == 0 && listenerLeft_) {
+            listenerLeft_ = false;
+            listeners_.removeAll(nullptr);
+        }
+    });
+    for (qsizetype i = 0; i < count; ++i)
+        if (QueryListener* l = listeners_[i])
             l->queryEvent(*this, event, row);
 }
 
@@ -1168,6 +1215,7 @@ int Query::open()
         // every row was filled there.
         if (calc && store_.size() > 0)
             computeCalc(0);
+        store_.trim();
     } catch (...) {
         conn_->statementFailed();
         close();

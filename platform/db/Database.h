@@ -190,7 +190,11 @@ public:
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
+    // Empties the store; its blocks (up to kKeptBytes) are kept for the next rows, so that a list reopened
+    // writes into memory already mapped.
     void clear();
+    // Frees the kept blocks the rows do not use.
+    void trim();
     int size() const { return int(rows_.size()); }
     // Columns [first, first + count) of the statement's current row, then `nulls` empty cells.
     void appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls = 0);
@@ -206,13 +210,23 @@ public:
     QVector<QVariant> row(int row, int columns) const;
 
 private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        qsizetype size = 0;
+    };
+    static constexpr qsizetype kKeptBytes = qsizetype(64) << 20;
     char* reserve(qsizetype bytes);
     const char* cell(int row, int col) const;
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<Block> blocks_;
+    size_t inUse_ = 0; // blocks_[0, inUse_) hold rows; the last of them is being filled
     qsizetype blockUsed_ = 0;
-    qsizetype blockSize_ = 0;
     QVector<const char*> rows_;
+    // The cell read last: the next read of a later cell of the same row walks on from it (a grid reads a
+    // row's cells left to right). Reset wherever bytes already read may change.
+    mutable const char* walkRow_ = nullptr;
+    mutable int walkCol_ = 0;
+    mutable const char* walkCell_ = nullptr;
 };
 
 // What a query tells those who show it. Row numbers are 0-based; -1 where no row is meant.
@@ -369,7 +383,9 @@ private:
     QVector<QVariant> editBuffer_;
     QSet<int> changed_;
     Hook onCalc_, beforePost_, afterPost_;
-    QList<QueryListener*> listeners_;
+    QList<QueryListener*> listeners_; // null: left while being told (removed when the telling ends)
+    int notifying_ = 0;
+    bool listenerLeft_ = false;
 };
 
 // An in-memory table of string-like fields feeding reports.
