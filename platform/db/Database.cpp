@@ -548,6 +548,28 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+bool fenOfDouble(double d, qint64& fen)
+{
+    if (!std::isfinite(d))
+        return false;
+    // Round on the decimal text of six places, so that 0.285 (stored as 0.28499..) gives 29 fen. Whole
+    // millionths read straight from the double when no rounding at the seventh place is in doubt (the
+    // grid footers add up 100,000 amounts this way).
+    const double micro = std::fabs(d) * 1e6;
+    const double frac = micro - std::floor(micro);
+    if (micro < 1e15 && std::fabs(frac - 0.5) > 1e-3) {
+        const qint64 thousandths = qint64(std::llround(micro)) / 1000;
+        const qint64 v = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+        fen = d < 0 ? -v : v;
+        return true;
+    }
+    return toFen(QVariant(QString::number(d, 'f', 6)), fen);
+}
+
+} // namespace
+
 bool toFen(const QVariant& value, qint64& fen)
 {
     if (!value.isValid() || value.isNull())
@@ -560,23 +582,8 @@ bool toFen(const QVariant& value, qint64& fen)
         fen = value.toLongLong() * 100;
         return true;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (!std::isfinite(d))
-            return false;
-        // Round on the decimal text of six places, so that 0.285 (stored as 0.28499..) gives 29 fen. Whole
-        // millionths read straight from the double when no rounding at the seventh place is in doubt (the
-        // grid footers add up 100,000 amounts this way).
-        const double micro = std::fabs(d) * 1e6;
-        const double frac = micro - std::floor(micro);
-        if (micro < 1e15 && std::fabs(frac - 0.5) > 1e-3) {
-            const qint64 thousandths = qint64(std::llround(micro)) / 1000;
-            const qint64 v = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
-            fen = d < 0 ? -v : v;
-            return true;
-        }
-        return toFen(QVariant(QString::number(d, 'f', 6)), fen);
-    }
+    case QMetaType::Float:
+        return fenOfDouble(value.toDouble(), fen);
     default:
         break;
     }
@@ -665,13 +672,14 @@ const char* skipCell(const char* p)
     }
 }
 
-// A cell as type and bytes, from a statement column or from a value.
+// A cell as type and bytes, from a statement column or from a value. Made as CellBytes{} (empty); left
+// without initialisers so that a row's array of them costs nothing until it is filled.
 struct CellBytes {
-    char tag = TagNull;
-    qint64 i = 0;
-    double d = 0;
-    const char* data = nullptr; // texts and blobs: owned by the statement or by the caller
-    qsizetype size = 0;
+    char tag;
+    qint64 i;
+    double d;
+    const char* data; // texts and blobs: owned by the statement or by the caller
+    qsizetype size;
 
     qsizetype encodedSize() const
     {
@@ -713,7 +721,7 @@ CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
     // The cell is looked up once and read as a value: each sqlite3_column_* call finds the column anew.
     // A connection is used by one thread only, so the unprotected value is safe to read.
     sqlite3_value* v = sqlite3_column_value(stmt, i);
-    CellBytes c;
+    CellBytes c{};
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         c.tag = TagInt;
@@ -741,7 +749,7 @@ CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
 // keep owns the bytes of a text or blob converted from the value.
 CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
 {
-    CellBytes c;
+    CellBytes c{};
     switch (kindOf(v)) {
     case ValueKind::Null:
         return c;
@@ -804,7 +812,7 @@ char* RowStore::reserve(qsizetype bytes)
 void RowStore::appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls)
 {
     // Texts stay where SQLite keeps them until the next step, so the row is measured, then copied once.
-    CellBytes cells[64];
+    CellBytes cells[64]; // left unset: each is written before it is read
     std::vector<CellBytes> many;
     CellBytes* c = cells;
     if (count > 64) {
@@ -949,6 +957,29 @@ QVariant RowStore::value(int row, int col) const
     if (row < 0 || row >= size() || col < 0)
         return {};
     return decodeCell(cell(row, col));
+}
+
+bool RowStore::fen(int row, int col, qint64& fen) const
+{
+    if (row < 0 || row >= size() || col < 0)
+        return false;
+    const char* p = cell(row, col);
+    quint64 n = 0;
+    double d = 0;
+    // Numbers without a QVariant (a footer adds up every row); texts as toFen reads them.
+    switch (*p) {
+    case TagNull:
+        return false;
+    case TagInt:
+        getVarint(p + 1, n);
+        fen = unzigzag(n) * 100;
+        return true;
+    case TagDouble:
+        std::memcpy(&d, p + 1, sizeof(double));
+        return fenOfDouble(d, fen);
+    default:
+        return toFen(decodeCell(p), fen);
+    }
 }
 
 QVector<QVariant> RowStore::row(int row, int columns) const
@@ -1385,6 +1416,15 @@ Field Query::fieldByName(const QString& name)
 }
 
 QVariant Query::value(int row, const QString& name) const { return value(row, fieldIndex(name)); }
+
+bool Query::fenValue(int row, int column, qint64& fen) const
+{
+    if (column < 0 || column >= names_.size())
+        return false;
+    if (isCalc(column) && !ensureCalc(row, false))
+        return false;
+    return store_.fen(row, column, fen);
+}
 
 QVariant Query::value(int row, int column) const
 {

@@ -207,6 +207,8 @@ public:
     // newToOld[i] is the row that moves to position i.
     void reorder(const QVector<int>& newToOld);
     QVariant value(int row, int col) const;
+    // The cell in fen as toFen(value(row, col)) gives it; false for a null or not a number.
+    bool fen(int row, int col, qint64& fen) const;
     QVector<QVariant> row(int row, int columns) const;
 
 private:
@@ -299,6 +301,8 @@ public:
     QVariant value(int row, const QString& name) const;
     // By position, without the edit buffer; invalid outside the rows.
     QVariant value(int row, int column) const;
+    // The same cell in fen, as toFen(value(row, column)) gives it, without making a QVariant of a number.
+    bool fenValue(int row, int column, qint64& fen) const;
 
     // Calculated fields: declared before open, filled by the hook for a row when one of them is first read
     // (a list shown reads only the rows on screen) and kept; filled again right after the row is posted.

@@ -257,6 +257,43 @@ TEST(DbFen, TextAndNumbersToFen)
     }
 }
 
+// A stored cell read in fen gives what toFen gives for its value, whatever its kind, calculated cells
+// included; outside the rows and columns it gives nothing.
+TEST_F(DbTest, CellsInFenAsTheirValuesGiveThem)
+{
+    conn.execScript("create table amounts (k integer, v);");
+    const QList<QVariant> values = {QVariant("12.34"), QVariant(0.285),        QVariant(qint64(7)),  QVariant(qint64(-3)),
+                                    QVariant(),        QVariant("abc"),        QVariant(" 5 "),      QVariant(QByteArray("12")),
+                                    QVariant(1e20),    QVariant(2.675),        QVariant(-12.345),    QVariant(qint64(1) << 40),
+                                    QVariant(""),      QVariant(0.0000005),    QVariant("-1.005")};
+    for (int i = 0; i < values.size(); ++i)
+        conn.exec("insert into amounts values (?, ?)", {i, values[i]});
+    Query q(&conn);
+    q.addCalcField("half");
+    q.setOnCalcFields([](Query& d) {
+        const QVariant v = d.fieldByName("v").value();
+        d.fieldByName("half").setValue(v.typeId() == QMetaType::Double ? QVariant(v.toDouble() / 2) : v);
+    });
+    ASSERT_EQ(q.open("select v from amounts order by k"), values.size());
+    int numbers = 0;
+    for (int row = values.size() - 1; row >= 0; --row)
+        for (const int col : {1, 0}) {
+            qint64 want = -1, got = -1;
+            const bool ok = toFen(q.value(row, col), want);
+            ASSERT_EQ(q.fenValue(row, col, got), ok) << row << ' ' << col;
+            if (ok) {
+                ASSERT_EQ(got, want) << row << ' ' << col;
+                ++numbers;
+            }
+        }
+    EXPECT_GT(numbers, values.size()); // the cases hold numbers in both columns
+    qint64 fen = 0;
+    EXPECT_FALSE(q.fenValue(values.size(), 0, fen));
+    EXPECT_FALSE(q.fenValue(-1, 0, fen));
+    EXPECT_FALSE(q.fenValue(0, 2, fen));
+    EXPECT_FALSE(q.fenValue(0, -1, fen));
+}
+
 TEST_F(DbTest, NavigationBookmarksAndSelection)
 {
     Query q(&conn);
