@@ -617,6 +617,7 @@ namespace {
 
 enum CellTag : char { TagNull, TagInt, TagDouble, TagText, TagBlob };
 constexpr qsizetype kBlockSize = 1 << 20;
+constexpr qsizetype kKeptBytes = qsizetype(64) << 20; // kept by a closed query for its next open
 
 int varintSize(quint64 v)
 {

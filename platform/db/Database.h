@@ -216,7 +216,6 @@ private:
         std::unique_ptr<char[]> bytes;
         qsizetype size = 0;
     };
-    static constexpr qsizetype kKeptBytes = qsizetype(64) << 20;
     char* reserve(qsizetype bytes);
     const char* cell(int row, int col) const;
 
