@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -547,6 +548,28 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
+namespace {
+
+bool fenOfDouble(double d, qint64& fen)
+{
+    if (!std::isfinite(d))
+        return false;
+    // Round on the decimal text of six places, so that 0.285 (stored as 0.28499..) gives 29 fen. Whole
+    // millionths read straight from the double when no rounding at the seventh place is in doubt (the
+    // grid footers add up 100,000 amounts this way).
+    const double micro = std::fabs(d) * 1e6;
+    const double frac = micro - std::floor(micro);
+    if (micro < 1e15 && std::fabs(frac - 0.5) > 1e-3) {
+        const qint64 thousandths = qint64(std::llround(micro)) / 1000;
+        const qint64 v = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
+        fen = d < 0 ? -v : v;
+        return true;
+    }
+    return toFen(QVariant(QString::number(d, 'f', 6)), fen);
+}
+
+} // namespace
+
 bool toFen(const QVariant& value, qint64& fen)
 {
     if (!value.isValid() || value.isNull())
@@ -559,23 +582,8 @@ bool toFen(const QVariant& value, qint64& fen)
         fen = value.toLongLong() * 100;
         return true;
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (!std::isfinite(d))
-            return false;
-        // Round on the decimal text of six places, so that 0.285 (stored as 0.28499..) gives 29 fen. Whole
-        // millionths read straight from the double when no rounding at the seventh place is in doubt (the
-        // grid footers add up 100,000 amounts this way).
-        const double micro = std::fabs(d) * 1e6;
-        const double frac = micro - std::floor(micro);
-        if (micro < 1e15 && std::fabs(frac - 0.5) > 1e-3) {
-            const qint64 thousandths = qint64(std::llround(micro)) / 1000;
-            const qint64 v = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
-            fen = d < 0 ? -v : v;
-            return true;
-        }
-        return toFen(QVariant(QString::number(d, 'f', 6)), fen);
-    }
+    case QMetaType::Float:
+        return fenOfDouble(value.toDouble(), fen);
     default:
         break;
     }
@@ -609,6 +617,7 @@ namespace {
 
 enum CellTag : char { TagNull, TagInt, TagDouble, TagText, TagBlob };
 constexpr qsizetype kBlockSize = 1 << 20;
+constexpr qsizetype kKeptBytes = qsizetype(64) << 20; // kept by a closed query for its next open
 
 int varintSize(quint64 v)
 {
@@ -664,13 +673,14 @@ const char* skipCell(const char* p)
     }
 }
 
-// A cell as type and bytes, from a statement column or from a value.
+// A cell as type and bytes, from a statement column or from a value. Made as CellBytes{} (empty); left
+// without initialisers so that a row's array of them costs nothing until it is filled.
 struct CellBytes {
-    char tag = TagNull;
-    qint64 i = 0;
-    double d = 0;
-    const char* data = nullptr; // texts and blobs: owned by the statement or by the caller
-    qsizetype size = 0;
+    char tag;
+    qint64 i;
+    double d;
+    const char* data; // texts and blobs: owned by the statement or by the caller
+    qsizetype size;
 
     qsizetype encodedSize() const
     {
@@ -712,7 +722,7 @@ CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
     // The cell is looked up once and read as a value: each sqlite3_column_* call finds the column anew.
     // A connection is used by one thread only, so the unprotected value is safe to read.
     sqlite3_value* v = sqlite3_column_value(stmt, i);
-    CellBytes c;
+    CellBytes c{};
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
         c.tag = TagInt;
@@ -740,7 +750,7 @@ CellBytes cellOfStatement(sqlite3_stmt* stmt, int i)
 // keep owns the bytes of a text or blob converted from the value.
 CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
 {
-    CellBytes c;
+    CellBytes c{};
     switch (kindOf(v)) {
     case ValueKind::Null:
         return c;
@@ -769,20 +779,33 @@ CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
 
 void RowStore::clear()
 {
-    blocks_.clear();
     rows_.clear();
     rows_.squeeze();
-    blockUsed_ = blockSize_ = 0;
+    inUse_ = 0;
+    blockUsed_ = 0;
+    walkRow_ = nullptr;
+    qsizetype kept = 0;
+    size_t keep = 0;
+    while (keep < blocks_.size() && kept + blocks_[keep].size <= kKeptBytes)
+        kept += blocks_[keep++].size;
+    blocks_.resize(keep);
 }
+
+void RowStore::trim() { blocks_.resize(inUse_); }
 
 char* RowStore::reserve(qsizetype bytes)
 {
-    if (blocks_.empty() || blockUsed_ + bytes > blockSize_) {
-        blockSize_ = std::max(kBlockSize, bytes);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(size_t(blockSize_)));
+    if (inUse_ == 0 || blockUsed_ + bytes > blocks_[inUse_ - 1].size) {
+        // The next kept block when it is large enough, else a new one in its place.
+        const qsizetype size = std::max(kBlockSize, bytes);
+        if (inUse_ == blocks_.size())
+            blocks_.push_back({std::make_unique_for_overwrite<char[]>(size_t(size)), size});
+        else if (blocks_[inUse_].size < bytes)
+            blocks_[inUse_] = {std::make_unique_for_overwrite<char[]>(size_t(size)), size};
+        ++inUse_;
         blockUsed_ = 0;
     }
-    char* p = blocks_.back().get() + blockUsed_;
+    char* p = blocks_[inUse_ - 1].bytes.get() + blockUsed_;
     blockUsed_ += bytes;
     return p;
 }
@@ -790,7 +813,7 @@ char* RowStore::reserve(qsizetype bytes)
 void RowStore::appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls)
 {
     // Texts stay where SQLite keeps them until the next step, so the row is measured, then copied once.
-    CellBytes cells[64];
+    CellBytes cells[64]; // left unset: each is written before it is read
     std::vector<CellBytes> many;
     CellBytes* c = cells;
     if (count > 64) {
@@ -860,10 +883,11 @@ void RowStore::replaceTail(int row, int first, const QVector<QVariant>& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         end = skipCell(end);
     const CellsOfValues cells(values);
-    char* const block = blocks_.empty() ? nullptr : blocks_.back().get();
+    char* const block = inUse_ == 0 ? nullptr : blocks_[inUse_ - 1].bytes.get();
     if (block && end > old && end == block + blockUsed_ && head >= block &&
-        (head - block) + cells.bytes <= blockSize_) {
+        (head - block) + cells.bytes <= blocks_[inUse_ - 1].size) {
         // The row read last (a query being opened): its tail is rewritten where it stands.
+        walkRow_ = nullptr;
         blockUsed_ = (head - block) + cells.bytes;
         cells.write(block + (head - block));
         return;
@@ -887,9 +911,18 @@ void RowStore::reorder(const QVector<int>& newToOld)
 
 const char* RowStore::cell(int row, int col) const
 {
-    const char* p = rows_[row];
-    for (int i = 0; i < col; ++i)
+    const char* const start = rows_[row];
+    const char* p = start;
+    int i = 0;
+    if (walkRow_ == start && walkCol_ <= col) {
+        p = walkCell_;
+        i = walkCol_;
+    }
+    for (; i < col; ++i)
         p = skipCell(p);
+    walkRow_ = start;
+    walkCol_ = col;
+    walkCell_ = p;
     return p;
 }
 
@@ -925,6 +958,29 @@ QVariant RowStore::value(int row, int col) const
     if (row < 0 || row >= size() || col < 0)
         return {};
     return decodeCell(cell(row, col));
+}
+
+bool RowStore::fen(int row, int col, qint64& fen) const
+{
+    if (row < 0 || row >= size() || col < 0)
+        return false;
+    const char* p = cell(row, col);
+    quint64 n = 0;
+    double d = 0;
+    // Numbers without a QVariant (a footer adds up every row); texts as toFen reads them.
+    switch (*p) {
+    case TagNull:
+        return false;
+    case TagInt:
+        getVarint(p + 1, n);
+        fen = unzigzag(n) * 100;
+        return true;
+    case TagDouble:
+        std::memcpy(&d, p + 1, sizeof(double));
+        return fenOfDouble(d, fen);
+    default:
+        return toFen(decodeCell(p), fen);
+    }
 }
 
 QVector<QVariant> RowStore::row(int row, int columns) const
@@ -1068,7 +1124,8 @@ Query::~Query()
     const auto listeners = listeners_;
     listeners_.clear();
     for (QueryListener* l : listeners)
-        l->queryEvent(*this, QueryEvent::Destroyed, -1);
+        if (l)
+            l->queryEvent(*this, QueryEvent::Destroyed, -1);
 }
 
 void Query::addListener(QueryListener* listener)
@@ -1077,15 +1134,37 @@ void Query::addListener(QueryListener* listener)
         listeners_.append(listener);
 }
 
-void Query::removeListener(QueryListener* listener) { listeners_.removeAll(listener); }
+void Query::removeListener(QueryListener* listener)
+{
+    if (!listener)
+        return;
+    if (notifying_ == 0) {
+        listeners_.removeAll(listener);
+        return;
+    }
+    // While listeners are told, the list keeps its places: the one leaving is left out from now on.
+    for (QueryListener*& l : listeners_)
+        if (l == listener) {
+            l = nullptr;
+            listenerLeft_ = true;
+        }
+}
 
 void Query::notify(QueryEvent event, int row)
 {
     if (listeners_.isEmpty())
         return;
-    const auto listeners = listeners_; // a listener may leave while it is told
-    for (QueryListener* l : listeners)
-        if (listeners_.contains(l))
+    // Told in place, without a copy of the list per row read: one that joins meanwhile hears the next event.
+    const qsizetype count = listeners_.size();
+    ++notifying_;
+    const auto done = qScopeGuard([this] {
+        if (--notifying_ == 0 && listenerLeft_) {
+            listenerLeft_ = false;
+            listeners_.removeAll(nullptr);
+        }
+    });
+    for (qsizetype i = 0; i < count; ++i)
+        if (QueryListener* l = listeners_[i])
             l->queryEvent(*this, event, row);
 }
 
@@ -1168,6 +1247,7 @@ int Query::open()
         // every row was filled there.
         if (calc && store_.size() > 0)
             computeCalc(0);
+        store_.trim();
     } catch (...) {
         conn_->statementFailed();
         close();
@@ -1337,6 +1417,15 @@ Field Query::fieldByName(const QString& name)
 }
 
 QVariant Query::value(int row, const QString& name) const { return value(row, fieldIndex(name)); }
+
+bool Query::fenValue(int row, int column, qint64& fen) const
+{
+    if (column < 0 || column >= names_.size())
+        return false;
+    if (isCalc(column) && !ensureCalc(row, false))
+        return false;
+    return store_.fen(row, column, fen);
+}
 
 QVariant Query::value(int row, int column) const
 {

@@ -190,7 +190,11 @@ public:
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
+    // Empties the store; its blocks (up to kKeptBytes) are kept for the next rows, so that a list reopened
+    // writes into memory already mapped.
     void clear();
+    // Frees the kept blocks the rows do not use.
+    void trim();
     int size() const { return int(rows_.size()); }
     // Columns [first, first + count) of the statement's current row, then `nulls` empty cells.
     void appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls = 0);
@@ -203,16 +207,27 @@ public:
     // newToOld[i] is the row that moves to position i.
     void reorder(const QVector<int>& newToOld);
     QVariant value(int row, int col) const;
+    // The cell in fen as toFen(value(row, col)) gives it; false for a null or not a number.
+    bool fen(int row, int col, qint64& fen) const;
     QVector<QVariant> row(int row, int columns) const;
 
 private:
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        qsizetype size = 0;
+    };
     char* reserve(qsizetype bytes);
     const char* cell(int row, int col) const;
 
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<Block> blocks_;
+    size_t inUse_ = 0; // blocks_[0, inUse_) hold rows; the last of them is being filled
     qsizetype blockUsed_ = 0;
-    qsizetype blockSize_ = 0;
     QVector<const char*> rows_;
+    // The cell read last: the next read of a later cell of the same row walks on from it (a grid reads a
+    // row's cells left to right). Reset wherever bytes already read may change.
+    mutable const char* walkRow_ = nullptr;
+    mutable int walkCol_ = 0;
+    mutable const char* walkCell_ = nullptr;
 };
 
 // What a query tells those who show it. Row numbers are 0-based; -1 where no row is meant.
@@ -285,6 +300,8 @@ public:
     QVariant value(int row, const QString& name) const;
     // By position, without the edit buffer; invalid outside the rows.
     QVariant value(int row, int column) const;
+    // The same cell in fen, as toFen(value(row, column)) gives it, without making a QVariant of a number.
+    bool fenValue(int row, int column, qint64& fen) const;
 
     // Calculated fields: declared before open, filled by the hook for a row when one of them is first read
     // (a list shown reads only the rows on screen) and kept; filled again right after the row is posted.
@@ -369,7 +386,9 @@ private:
     QVector<QVariant> editBuffer_;
     QSet<int> changed_;
     Hook onCalc_, beforePost_, afterPost_;
-    QList<QueryListener*> listeners_;
+    QList<QueryListener*> listeners_; // null: left while being told (removed when the telling ends)
+    int notifying_ = 0;
+    bool listenerLeft_ = false;
 };
 
 // An in-memory table of string-like fields feeding reports.

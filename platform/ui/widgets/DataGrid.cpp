@@ -241,7 +241,7 @@ QString DataGrid::cellText(int row, int column) const
 bool DataGrid::cellFen(int row, int column, qint64& fen) const
 {
     const int field = fields_.value(column, -1);
-    return query_ && field >= 0 && zkw::db::toFen(query_->value(row, field), fen);
+    return query_ && field >= 0 && query_->fenValue(row, field, fen);
 }
 
 bool DataGrid::columnIsNumeric(int column, const QList<int>& rows) const

@@ -257,6 +257,43 @@ TEST(DbFen, TextAndNumbersToFen)
     }
 }
 
+// A stored cell read in fen gives what toFen gives for its value, whatever its kind, calculated cells
+// included; outside the rows and columns it gives nothing.
+TEST_F(DbTest, CellsInFenAsTheirValuesGiveThem)
+{
+    conn.execScript("create table amounts (k integer, v);");
+    const QList<QVariant> values = {QVariant("12.34"), QVariant(0.285),        QVariant(qint64(7)),  QVariant(qint64(-3)),
+                                    QVariant(),        QVariant("abc"),        QVariant(" 5 "),      QVariant(QByteArray("12")),
+                                    QVariant(1e20),    QVariant(2.675),        QVariant(-12.345),    QVariant(qint64(1) << 40),
+                                    QVariant(""),      QVariant(0.0000005),    QVariant("-1.005")};
+    for (int i = 0; i < values.size(); ++i)
+        conn.exec("insert into amounts values (?, ?)", {i, values[i]});
+    Query q(&conn);
+    q.addCalcField("half");
+    q.setOnCalcFields([](Query& d) {
+        const QVariant v = d.fieldByName("v").value();
+        d.fieldByName("half").setValue(v.typeId() == QMetaType::Double ? QVariant(v.toDouble() / 2) : v);
+    });
+    ASSERT_EQ(q.open("select v from amounts order by k"), values.size());
+    int numbers = 0;
+    for (int row = values.size() - 1; row >= 0; --row)
+        for (const int col : {1, 0}) {
+            qint64 want = -1, got = -1;
+            const bool ok = toFen(q.value(row, col), want);
+            ASSERT_EQ(q.fenValue(row, col, got), ok) << row << ' ' << col;
+            if (ok) {
+                ASSERT_EQ(got, want) << row << ' ' << col;
+                ++numbers;
+            }
+        }
+    EXPECT_GT(numbers, values.size()); // the cases hold numbers in both columns
+    qint64 fen = 0;
+    EXPECT_FALSE(q.fenValue(values.size(), 0, fen));
+    EXPECT_FALSE(q.fenValue(-1, 0, fen));
+    EXPECT_FALSE(q.fenValue(0, 2, fen));
+    EXPECT_FALSE(q.fenValue(0, -1, fen));
+}
+
 TEST_F(DbTest, NavigationBookmarksAndSelection)
 {
     Query q(&conn);
@@ -513,6 +550,146 @@ TEST_F(DbTest, ListenersHearOfRowsPositionAndSelection)
                                    "selection -1", "closed -1",
                                    "opening -1", "fetched 0", "fetched 1", "fetched 2", "current 0", "opened -1",
                                    "reordered -1", "destroyed -1"}));
+}
+
+// A listener may leave, send another away or bring a new one while it is told: one sent away hears
+// nothing more, one brought in hears from the next event on, and each hears every event once.
+TEST_F(DbTest, ListenersLeaveAndJoinWhileTheyAreTold)
+{
+    Recorder stays, sentAway, joins;
+    struct Host : QueryListener {
+        Query* q = nullptr;
+        QueryListener* away = nullptr;
+        QueryListener* join = nullptr;
+        QStringList seen;
+        void queryEvent(Query&, QueryEvent e, int row) override
+        {
+            seen << QString::number(int(e));
+            if (e == QueryEvent::RowFetched && row == 1) {
+                q->removeListener(away);
+                q->addListener(join);
+                q->addListener(join); // once only
+                q->removeListener(this);
+            }
+        }
+    } host;
+    {
+        Query q(&conn);
+        host.q = &q;
+        host.away = &sentAway;
+        host.join = &joins;
+        q.addListener(&stays);
+        q.addListener(&host);
+        q.addListener(&sentAway);
+        q.open("select * from emp order by n");
+        EXPECT_EQ(host.seen, (QStringList{"1", "2", "2"})); // opening, fetched 0, fetched 1: then it left
+        EXPECT_EQ(sentAway.seen, (QStringList{"opening -1", "fetched 0"}));
+        EXPECT_EQ(joins.seen, (QStringList{"fetched 2", "current 0", "opened -1"}));
+        q.addListener(&sentAway); // back, once
+        q.close();
+    }
+    EXPECT_EQ(stays.seen, (QStringList{"opening -1", "fetched 0", "fetched 1", "fetched 2", "current 0", "opened -1",
+                                       "closed -1", "destroyed -1"}));
+    EXPECT_EQ(sentAway.seen.mid(2), (QStringList{"closed -1", "destroyed -1"}));
+    EXPECT_EQ(joins.seen.mid(3), (QStringList{"closed -1", "destroyed -1"}));
+    EXPECT_EQ(host.seen.size(), 3);
+}
+
+// Cells read in any order, from lists reopened over the storage of the lists before them, after edits,
+// sorts, deletions and calculated cells written over the last row read, give their own row's values.
+TEST_F(DbTest, CellsReadInAnyOrderFromReopenedListsAreTheirRowsOwn)
+{
+    constexpr int kRows = 12000; // several storage blocks
+    conn.execScript("create table wide (k integer primary key, r real, t text, n integer, b blob, u text);");
+    const auto expected = [](qint64 k, int col) -> QVariant {
+        switch (col) {
+        case 0:
+            return k;
+        case 1:
+            return k + 0.25;
+        case 2:
+            return QString(int(k % 90), QChar(u'文')) + QString::number(k);
+        case 3:
+            return k % 3 == 0 ? QVariant() : QVariant(-k * 1000003);
+        case 4:
+            return QByteArray(int(k % 7) + 1, char('a' + k % 26));
+        default:
+            return QString::number(k * 7);
+        }
+    };
+    {
+        Transaction tx(conn);
+        Prepared ins(conn, "insert into wide values (?, ?, ?, ?, ?, ?)");
+        for (int k = 0; k < kRows; ++k)
+            ins.exec({expected(k, 0), expected(k, 1), expected(k, 2), expected(k, 3), expected(k, 4), expected(k, 5)});
+        tx.commit();
+    }
+    constexpr int kCols = 6;
+    // Orders in which a row's cells are read: left to right, right to left, each twice and back, and
+    // skipping.
+    const QList<QList<int>> orders = {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {2, 2, 3, 3, 0, 5, 5, 1}, {1, 4, 0, 3}};
+    const auto check = [&](Query& q, const std::function<qint64(int)>& keyOfRow, const char* what) {
+        for (const QList<int>& order : orders)
+            for (int row = 0; row < q.recordCount(); ++row)
+                for (const int col : order) {
+                    const QVariant want = expected(keyOfRow(row), col);
+                    const QVariant got = q.value(row, col);
+                    ASSERT_EQ(got.isNull(), want.isNull()) << what << ' ' << row << ' ' << col;
+                    if (!want.isNull()) {
+                        ASSERT_EQ(got, want) << what << ' ' << row << ' ' << col;
+                    }
+                }
+    };
+    Query q(&conn);
+    q.setUpdateTable("wide");
+    ASSERT_EQ(q.open("select * from wide order by k"), kRows);
+    check(q, [](int row) { return qint64(row); }, "first open");
+    q.close();
+    ASSERT_EQ(q.open("select * from wide where k % 2 = 1 order by k desc"), kRows / 2);
+    check(q, [](int row) { return qint64(kRows - 1 - 2 * row); }, "reopened over the same storage");
+    // Read a cell of a row, change the row, read it again.
+    ASSERT_EQ(q.value(3, 2), expected(kRows - 7, 2));
+    q.setRecNo(4);
+    q.edit();
+    q.fieldByName("t").setValue(QStringLiteral("改"));
+    q.post();
+    EXPECT_EQ(q.value(3, 2).toString(), QStringLiteral("改"));
+    EXPECT_EQ(q.value(3, 5), expected(kRows - 7, 5));
+    q.setRecNo(1);
+    q.deleteRecord();
+    EXPECT_EQ(q.value(0, 4), expected(kRows - 3, 4));
+    QVector<int> reversed(q.recordCount());
+    for (int i = 0; i < reversed.size(); ++i)
+        reversed[i] = reversed.size() - 1 - i;
+    q.reorder(reversed);
+    EXPECT_EQ(q.value(0, 2), expected(1, 2));
+    EXPECT_EQ(q.value(reversed.size() - 3, 2).toString(), QStringLiteral("改"));
+    q.close();
+
+    // Calculated cells of changing length written over the row read last, with its cells read before.
+    Query c(&conn);
+    c.addCalcField("grown");
+    c.addCalcField("after");
+    c.setOnCalcFields([](Query& d) {
+        d.fieldByName("grown").setValue(d.fieldByName("t").asString().repeated(3));
+        d.fieldByName("after").setValue(d.fieldByName("k").asLargeInt() * 2);
+    });
+    for (const QList<int>& order : orders) {
+        ASSERT_EQ(c.open("select * from wide where k = 89"), 1);
+        for (const int col : order) {
+            ASSERT_EQ(c.value(0, col), expected(89, col)) << col;
+            ASSERT_EQ(c.value(0, kCols + 1).toLongLong(), 178);
+            ASSERT_EQ(c.value(0, kCols).toString(), expected(89, 2).toString().repeated(3));
+        }
+    }
+    ASSERT_EQ(c.open("select * from wide where k >= 100 and k < 11000 order by k"), 10900);
+    for (const int row : {10899, 0, 1, 5000})
+        for (const int col : {kCols + 1, 2, kCols, 5})
+            ASSERT_EQ(c.value(row, col), col == kCols + 1 ? QVariant(qint64(row + 100) * 2)
+                                         : col == kCols   ? QVariant(expected(row + 100, 2).toString().repeated(3))
+                                                          : expected(row + 100, col))
+                << row << ' ' << col;
+    check(c, [](int row) { return qint64(row + 100); }, "with calculated cells");
 }
 
 TEST_F(DbTest, ReorderKeepsBookmarksCurrentRowAndSelection)
