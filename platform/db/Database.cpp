@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <fcntl.h>
@@ -617,7 +618,7 @@ namespace {
 
 enum CellTag : char { TagNull, TagInt, TagDouble, TagText, TagBlob };
 constexpr qsizetype kBlockSize = 1 << 20;
-constexpr qsizetype kKeptBytes = qsizetype(64) << 20; // kept by a closed query for its next open
+constexpr qsizetype kKeptBytes = qsizetype(64) << 20; // kept by closed queries, all together, for the next opens
 
 int varintSize(quint64 v)
 {
@@ -777,35 +778,79 @@ CellBytes cellOfValue(const QVariant& v, QByteArray& keep)
 
 } // namespace
 
+namespace {
+
+struct KeptBlocks {
+    std::mutex lock;
+    std::vector<std::pair<std::unique_ptr<char[]>, qsizetype>> blocks;
+    qsizetype bytes = 0;
+};
+
+// Never destroyed: a store may be cleared while statics are torn down at exit.
+KeptBlocks& keptBlocks()
+{
+    static KeptBlocks* const kept = new KeptBlocks;
+    return *kept;
+}
+
+} // namespace
+
+void RowStore::keep(std::vector<Block>& blocks)
+{
+    KeptBlocks& kept = keptBlocks();
+    const std::lock_guard guard(kept.lock);
+    for (Block& b : blocks) {
+        if (kept.bytes + b.size > kKeptBytes)
+            break;
+        kept.bytes += b.size;
+        kept.blocks.emplace_back(std::move(b.bytes), b.size);
+    }
+    blocks.clear();
+}
+
+bool RowStore::takeKept(qsizetype bytes, Block& block)
+{
+    KeptBlocks& kept = keptBlocks();
+    const std::lock_guard guard(kept.lock);
+    for (auto it = kept.blocks.rbegin(); it != kept.blocks.rend(); ++it) {
+        if (it->second < bytes)
+            continue;
+        block = {std::move(it->first), it->second};
+        kept.bytes -= block.size;
+        kept.blocks.erase(std::next(it).base());
+        return true;
+    }
+    return false;
+}
+
+qsizetype RowStore::keptBytes()
+{
+    KeptBlocks& kept = keptBlocks();
+    const std::lock_guard guard(kept.lock);
+    return kept.bytes;
+}
+
 void RowStore::clear()
 {
     rows_.clear();
     rows_.squeeze();
-    inUse_ = 0;
     blockUsed_ = 0;
     walkRow_ = nullptr;
-    qsizetype kept = 0;
-    size_t keep = 0;
-    while (keep < blocks_.size() && kept + blocks_[keep].size <= kKeptBytes)
-        kept += blocks_[keep++].size;
-    blocks_.resize(keep);
+    keep(blocks_);
 }
-
-void RowStore::trim() { blocks_.resize(inUse_); }
 
 char* RowStore::reserve(qsizetype bytes)
 {
-    if (inUse_ == 0 || blockUsed_ + bytes > blocks_[inUse_ - 1].size) {
-        // The next kept block when it is large enough, else a new one in its place.
-        const qsizetype size = std::max(kBlockSize, bytes);
-        if (inUse_ == blocks_.size())
-            blocks_.push_back({std::make_unique_for_overwrite<char[]>(size_t(size)), size});
-        else if (blocks_[inUse_].size < bytes)
-            blocks_[inUse_] = {std::make_unique_for_overwrite<char[]>(size_t(size)), size};
-        ++inUse_;
+    if (blocks_.empty() || blockUsed_ + bytes > blocks_.back().size) {
+        Block block;
+        if (!takeKept(bytes, block)) {
+            const qsizetype size = std::max(kBlockSize, bytes);
+            block = {std::make_unique_for_overwrite<char[]>(size_t(size)), size};
+        }
+        blocks_.push_back(std::move(block));
         blockUsed_ = 0;
     }
-    char* p = blocks_[inUse_ - 1].bytes.get() + blockUsed_;
+    char* p = blocks_.back().bytes.get() + blockUsed_;
     blockUsed_ += bytes;
     return p;
 }
@@ -883,9 +928,9 @@ void RowStore::replaceTail(int row, int first, const QVector<QVariant>& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         end = skipCell(end);
     const CellsOfValues cells(values);
-    char* const block = inUse_ == 0 ? nullptr : blocks_[inUse_ - 1].bytes.get();
+    char* const block = blocks_.empty() ? nullptr : blocks_.back().bytes.get();
     if (block && end > old && end == block + blockUsed_ && head >= block &&
-        (head - block) + cells.bytes <= blocks_[inUse_ - 1].size) {
+        (head - block) + cells.bytes <= blocks_.back().size) {
         // The row read last (a query being opened): its tail is rewritten where it stands.
         walkRow_ = nullptr;
         blockUsed_ = (head - block) + cells.bytes;
@@ -1247,7 +1292,6 @@ int Query::open()
         // every row was filled there.
         if (calc && store_.size() > 0)
             computeCalc(0);
-        store_.trim();
     } catch (...) {
         conn_->statementFailed();
         close();

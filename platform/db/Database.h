@@ -190,11 +190,11 @@ public:
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
 
-    // Empties the store; its blocks (up to kKeptBytes) are kept for the next rows, so that a list reopened
-    // writes into memory already mapped.
+    // Empties the store. Its blocks go to a pool shared by every store (bounded for the whole program), so
+    // that a list opened next writes into memory already mapped.
     void clear();
-    // Frees the kept blocks the rows do not use.
-    void trim();
+    // What the shared pool holds now.
+    static qsizetype keptBytes();
     int size() const { return int(rows_.size()); }
     // Columns [first, first + count) of the statement's current row, then `nulls` empty cells.
     void appendFromStatement(sqlite3_stmt* stmt, int first, int count, int nulls = 0);
@@ -216,11 +216,12 @@ private:
         std::unique_ptr<char[]> bytes;
         qsizetype size = 0;
     };
+    static bool takeKept(qsizetype bytes, Block& block);
+    static void keep(std::vector<Block>& blocks);
     char* reserve(qsizetype bytes);
     const char* cell(int row, int col) const;
 
-    std::vector<Block> blocks_;
-    size_t inUse_ = 0; // blocks_[0, inUse_) hold rows; the last of them is being filled
+    std::vector<Block> blocks_; // the last one is being filled
     qsizetype blockUsed_ = 0;
     QVector<const char*> rows_;
     // The cell read last: the next read of a later cell of the same row walks on from it (a grid reads a

@@ -690,6 +690,32 @@ TEST_F(DbTest, CellsReadInAnyOrderFromReopenedListsAreTheirRowsOwn)
                                                           : expected(row + 100, col))
                 << row << ' ' << col;
     check(c, [](int row) { return qint64(row + 100); }, "with calculated cells");
+    c.close();
+
+    // Kept blocks go to one list at a time: two lists opened together over them each hold their own rows.
+    Query a(&conn), b(&conn);
+    ASSERT_EQ(a.open("select * from wide where k < 11000 order by k"), 11000);
+    ASSERT_EQ(b.open("select * from wide where k < 11000 order by k desc"), 11000);
+    check(a, [](int row) { return qint64(row); }, "opened beside another");
+    check(b, [](int row) { return qint64(10999 - row); }, "opened beside another, descending");
+}
+
+TEST_F(DbTest, ClosedListsKeepABoundedAmountOfMemoryAltogether)
+{
+    conn.execScript("create table big (t text);"
+                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+                    "insert into big select printf('%0800d', i) from n;"); // about 24 MB a list
+    std::vector<std::unique_ptr<Query>> lists;
+    for (int i = 0; i < 5; ++i) {
+        lists.push_back(std::make_unique<Query>(&conn));
+        ASSERT_EQ(lists.back()->open("select t from big"), 30000);
+    }
+    for (auto& q : lists)
+        q->close();
+    EXPECT_GT(RowStore::keptBytes(), 0);
+    EXPECT_LE(RowStore::keptBytes(), qsizetype(64) << 20);
+    ASSERT_EQ(lists[0]->open("select t from big where rowid = 30000"), 1);
+    EXPECT_EQ(lists[0]->value(0, 0).toString(), QString::number(30000).rightJustified(800, u'0'));
 }
 
 TEST_F(DbTest, ReorderKeepsBookmarksCurrentRowAndSelection)
