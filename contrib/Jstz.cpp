@@ -217,6 +217,7 @@ bool RecalcJstzRows(int ratio, QString* error)
         OpenJstzFund(JSTZ.strZHLX);
         const CalculatorSet calculator;
         const zkw::db::WriteChangedCellsOnly changedOnly(q); // rows just read: most post unchanged
+        const zkw::db::FillSavedRowsWhenRead later(q);
         Transaction t(conn());
         const int jcbl = q.fieldIndex(QStringLiteral("jcbl"));
         for (int r = 0; r < q.recordCount(); ++r) {
@@ -373,6 +374,7 @@ bool SetSelectedSalaries(Query& q, double salary, QString* error)
 {
     try {
         Transaction t(conn());
+        const zkw::db::FillSavedRowsWhenRead later(q); // the display is frozen: it reads the rows it shows
         // By row, not by bookmark: finding each bookmark searches the whole list. Posting reorders nothing.
         const int gz = q.fieldIndex(QStringLiteral("gz"));
         for (int r = 0; r < q.recordCount(); ++r) {

@@ -450,6 +450,19 @@ void setDeposit(zkw::db::Field field, qint64 fen, bool batch)
     field.setValue(FenText(fen));
 }
 
+// A field of the row being saved at the position it had in the last row: the rules run for every row of a
+// batch, and a lookup by name lowers the name each time. Looked up again when the list's columns moved.
+zkw::db::Field sameField(Query& q, int& index, QLatin1StringView name)
+{
+    if (index < 0 || q.field(index).name().compare(name, Qt::CaseInsensitive) != 0) {
+        const QString n(name);
+        index = q.fieldIndex(n);
+        if (index < 0)
+            return q.fieldByName(n); // refused as always
+    }
+    return q.field(index);
+}
+
 // The rules of a saved base-adjustment row (aqJSTZ on tb02_private_tmp).
 void jstzBeforePost(TDM& dm, Query& q)
 {
@@ -458,14 +471,15 @@ void jstzBeforePost(TDM& dm, Query& q)
     if (!JstzCalculatorSet)
         YJCECal.IniYJCECal(payMonthOf(zhlx));
     // Each field looked up once: this runs for every row of a batch.
-    zkw::db::Field gz = q.fieldByName(QStringLiteral("gz"));
-    zkw::db::Field jcbl = q.fieldByName(QStringLiteral("jcbl"));
-    zkw::db::Field jcbl2 = q.fieldByName(QStringLiteral("jcbl2"));
-    zkw::db::Field jcjs2 = q.fieldByName(QStringLiteral("jcjs2"));
+    static int at[6] = {-1, -1, -1, -1, -1, -1};
+    zkw::db::Field gz = sameField(q, at[0], QLatin1StringView("gz"));
+    zkw::db::Field jcbl = sameField(q, at[1], QLatin1StringView("jcbl"));
+    zkw::db::Field jcbl2 = sameField(q, at[2], QLatin1StringView("jcbl2"));
+    zkw::db::Field jcjs2 = sameField(q, at[3], QLatin1StringView("jcjs2"));
     if (!basic) {
         // The supplementary fund takes the salary declared for the person's basic fund.
         if (const std::optional<QVariant> s =
-                basicSalaryOf(dm, BasicAccountOf(q.fieldByName(QStringLiteral("pri_account")).asString())))
+                basicSalaryOf(dm, BasicAccountOf(sameField(q, at[4], QLatin1StringView("pri_account")).asString())))
             gz.setValue(*s);
     }
     // One rejection of the salary: below the minimum, else outside (0, 999999.99]. Without a parameter
@@ -494,7 +508,7 @@ void jstzBeforePost(TDM& dm, Query& q)
     // ownRatio only on the supplementary list, so zhlx is the fund of either ratio.
     const int ratio = ownRatio ? int(jcbl2.asFloat()) : jcbl.asInteger();
     const qint64 deposit = JstzCalculatorSet ? YJCECal.CalculateYJCE(salary, ratio) : monthlyDeposit(zhlx, ratio, salary);
-    setDeposit(q.fieldByName(QStringLiteral("jcjs")), deposit, JstzBatchRecalc);
+    setDeposit(sameField(q, at[5], QLatin1StringView("jcjs")), deposit, JstzBatchRecalc);
     setIfEmpty(gz);
     setIfEmpty(jcjs2);
 }

@@ -22,4 +22,18 @@ private:
     const Query* outer_;
 };
 
+// While one lives, a row of `query` saved with changes has its calculated fields filled when next read,
+// as a saved row's are (reading the tables afresh), instead of at once: a batch saving thousands of rows
+// behind a frozen display reads few of them again.
+class FillSavedRowsWhenRead {
+public:
+    explicit FillSavedRowsWhenRead(const Query& query);
+    ~FillSavedRowsWhenRead();
+    FillSavedRowsWhenRead(const FillSavedRowsWhenRead&) = delete;
+    FillSavedRowsWhenRead& operator=(const FillSavedRowsWhenRead&) = delete;
+
+private:
+    const Query* outer_;
+};
+
 } // namespace zkw::db

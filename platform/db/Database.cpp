@@ -63,6 +63,7 @@ QString valueText(const QVariant& v)
 
 // The query whose saved rows write only their changed cells (WriteChangedCellsOnly), if any.
 const Query* changedCellsOnly = nullptr;
+const Query* calcOfSavedRowsWhenRead = nullptr;
 
 // Both values bind as the same SQLite value, so writing one over the other changes nothing.
 bool sameBound(const QVariant& a, const QVariant& b)
@@ -91,6 +92,13 @@ bool sameBound(const QVariant& a, const QVariant& b)
 WriteChangedCellsOnly::WriteChangedCellsOnly(const Query& query) : outer_(std::exchange(changedCellsOnly, &query)) {}
 
 WriteChangedCellsOnly::~WriteChangedCellsOnly() { changedCellsOnly = outer_; }
+
+FillSavedRowsWhenRead::FillSavedRowsWhenRead(const Query& query)
+    : outer_(std::exchange(calcOfSavedRowsWhenRead, &query))
+{
+}
+
+FillSavedRowsWhenRead::~FillSavedRowsWhenRead() { calcOfSavedRowsWhenRead = outer_; }
 
 // A prepared statement with its values bound; finalised on scope exit.
 struct Statement {
@@ -1044,8 +1052,17 @@ QString Field::name() const { return q_.names_.value(index_); }
 QVariant Field::value() const
 {
     q_.requireActive();
-    if (q_.state_ == DataSetState::Edit || q_.state_ == DataSetState::Insert)
-        return q_.editBuffer_.value(index_);
+    if (q_.state_ == DataSetState::Edit || q_.state_ == DataSetState::Insert) {
+        if (q_.state_ == DataSetState::Insert || index_ < 0 || index_ >= q_.editRead_.size() || q_.editRead_[index_])
+            return q_.editBuffer_.value(index_);
+        // edit() copies nothing: a batch edits every row and sets one or two cells of each. A cell is
+        // read from the row once, then kept with the cells set.
+        if (q_.isCalc(index_))
+            q_.fillCalcOfEditedRow();
+        q_.editBuffer_[index_] = q_.store_.value(q_.cur_, index_);
+        q_.editRead_[index_] = 1;
+        return q_.editBuffer_[index_];
+    }
     if (q_.inCalc_ && q_.isCalc(index_))
         return q_.calcRow_.value(index_ - q_.storedCount_);
     if (q_.cur_ < 0)
@@ -1160,6 +1177,8 @@ void Field::setValue(const QVariant& v)
     }
     q_.editBuffer_[index_] = v;
     q_.changed_.insert(index_);
+    if (index_ >= 0 && index_ < q_.editRead_.size())
+        q_.editRead_[index_] = 1;
 }
 
 Query::Query(Connection* conn, QString name) : conn_(conn), name_(std::move(name)) {}
@@ -1309,7 +1328,7 @@ bool Query::ensureCalc(int row, bool rethrow) const
     if (row < 0 || row >= calcPending_.size() || !calcPending_[row] || inCalc_)
         return true;
     try {
-        const_cast<Query*>(this)->computeCalc(row);
+        const_cast<Query*>(this)->computeCalc(row, calcPending_[row] == kSavedPending);
     } catch (...) {
         if (rethrow)
             throw;
@@ -1325,6 +1344,8 @@ void Query::computeCalc(int row, bool posted)
     const int saved = cur_;
     cur_ = row;
     calcOfPostedRow_ = posted;
+    // The hook reads and fills the row as stored, also while a row is being edited (the grid paints).
+    const DataSetState editing = std::exchange(state_, DataSetState::Browse);
     // Only the calculated cells are read and written; the hook reads the stored ones from the row itself.
     calcRow_.resize(names_.size() - storedCount_);
     for (int i = storedCount_; i < names_.size(); ++i)
@@ -1336,11 +1357,13 @@ void Query::computeCalc(int row, bool posted)
         inCalc_ = false;
         calcOfPostedRow_ = false;
         cur_ = saved;
+        state_ = editing;
         throw;
     }
     inCalc_ = false;
     calcOfPostedRow_ = false;
     cur_ = saved;
+    state_ = editing;
     store_.replaceTail(row, storedCount_, calcRow_);
     calcRow_.clear();
     calcPending_[row] = 0;
@@ -1559,6 +1582,49 @@ void Query::reorder(const QVector<int>& newToOld)
     notify(QueryEvent::Reordered);
 }
 
+void RowStore::replaceCells(int row, const QVector<QVariant>& values, const QSet<int>& which)
+{
+    // Only the cells set are converted; a batch sets one or two of each row.
+    std::vector<int> set;
+    set.reserve(size_t(which.size()));
+    for (int i : which)
+        if (i >= 0 && i < values.size())
+            set.push_back(i);
+    std::sort(set.begin(), set.end());
+    std::vector<CellBytes> cells(set.size());
+    std::vector<QByteArray> keep(set.size());
+    const char* const old = rows_[row];
+    qsizetype bytes = 0;
+    const char* p = old;
+    size_t k = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const char* next = skipCell(p);
+        if (k < set.size() && set[k] == i) {
+            cells[k] = cellOfValue(values[i], keep[k]);
+            bytes += cells[k++].encodedSize();
+        } else {
+            bytes += next - p;
+        }
+        p = next;
+    }
+    // As replace(): the old bytes stay unused in their block until the query is reopened.
+    char* const start = reserve(std::max<qsizetype>(bytes, 1));
+    char* out = start;
+    p = old;
+    k = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const char* next = skipCell(p);
+        if (k < set.size() && set[k] == i) {
+            out = cells[k++].write(out);
+        } else {
+            std::memcpy(out, p, size_t(next - p));
+            out += next - p;
+        }
+        p = next;
+    }
+    rows_[row] = start;
+}
+
 void Query::edit()
 {
     requireActive();
@@ -1568,10 +1634,17 @@ void Query::edit()
         return;
     if (cur_ < 0)
         throw Error(QStringLiteral("%1: 没有当前记录").arg(name_));
-    ensureCalc(cur_, true);
-    editBuffer_ = store_.row(cur_, names_.size());
+    // The buffer holds the cells set while editing; the others are read from the row (Field::value).
+    editBuffer_.fill(QVariant(), names_.size());
+    editRead_.fill(0, names_.size());
     changed_.clear();
     state_ = DataSetState::Edit;
+}
+
+void Query::fillCalcOfEditedRow()
+{
+    // The hook reads the row as stored, as it did when edit() filled it first (computeCalc).
+    ensureCalc(cur_, true);
 }
 
 void Query::append()
@@ -1592,7 +1665,7 @@ void Query::post()
     if (beforePost_)
         beforePost_(*this); // may correct fields, or throw PostRejected
     // The statement's text is built by appending: a batch saves thousands of rows through here.
-    QString names;
+    QVector<int> cols;
     QVariantList values;
     values.reserve(changed_.size() + 1);
     const bool inserting = state_ == DataSetState::Insert;
@@ -1602,15 +1675,22 @@ void Query::post()
             continue;
         if (onlyChanged && sameBound(editBuffer_[i], store_.value(cur_, i)))
             continue;
-        if (!values.isEmpty())
-            names += u',';
-        names += u'"';
-        names += names_[i].contains(u'"') ? QString(names_[i]).replace(u'"', QStringLiteral("\"\"")) : names_[i];
-        names += u'"';
-        if (!inserting)
-            names += QLatin1String(" = ?");
+        cols.append(i);
         values.append(editBuffer_[i]);
     }
+    const auto namesOf = [&] {
+        QString names;
+        for (int i : cols) {
+            if (!names.isEmpty())
+                names += u',';
+            names += u'"';
+            names += names_[i].contains(u'"') ? QString(names_[i]).replace(u'"', QStringLiteral("\"\"")) : names_[i];
+            names += u'"';
+            if (!inserting)
+                names += QLatin1String(" = ?");
+        }
+        return names;
+    };
     if (inserting) {
         QString sql;
         if (values.isEmpty()) {
@@ -1619,7 +1699,7 @@ void Query::post()
             QString marks(values.size() * 2 - 1, u',');
             for (qsizetype i = 0; i < marks.size(); i += 2)
                 marks[i] = u'?';
-            sql = QLatin1String("insert into ") + updateTable_ + QLatin1String(" (") + names +
+            sql = QLatin1String("insert into ") + updateTable_ + QLatin1String(" (") + namesOf() +
                   QLatin1String(") values (") + marks + u')';
         }
         conn_->exec(sql, values);
@@ -1633,19 +1713,35 @@ void Query::post()
     } else {
         if (!values.isEmpty()) {
             values.append(rowIds_[cur_]);
-            conn_->exec(QLatin1String("update ") + updateTable_ + QLatin1String(" set ") + names +
-                            QLatin1String(" where rowid = ?"),
-                        values);
+            // The rows of a batch set the same cells: the text of the last update is kept for the next.
+            thread_local struct {
+                QString table;
+                QStringList names;
+                QVector<int> cols;
+                QString sql;
+            } last;
+            if (last.sql.isEmpty() || last.cols != cols || last.table != updateTable_ || last.names != names_) {
+                last.sql = QLatin1String("update ") + updateTable_ + QLatin1String(" set ") + namesOf() +
+                           QLatin1String(" where rowid = ?");
+                last.table = updateTable_;
+                last.names = names_;
+                last.cols = cols;
+            }
+            conn_->exec(last.sql, values);
         }
         if (!onlyChanged || !values.isEmpty())
-            store_.replace(cur_, editBuffer_);
+            store_.replaceCells(cur_, editBuffer_, changed_);
     }
     state_ = DataSetState::Browse;
     editBuffer_.clear();
     changed_.clear();
     eof_ = bof_ = false;
-    if (!onlyChanged || !values.isEmpty())
-        computeCalc(cur_, true);
+    if ((!onlyChanged || !values.isEmpty()) && onCalc_ && !calcNames_.isEmpty()) {
+        if (calcOfSavedRowsWhenRead == this)
+            calcPending_[cur_] = kSavedPending;
+        else
+            computeCalc(cur_, true);
+    }
     if (inserting) {
         notify(QueryEvent::RowInserted, cur_);
         notify(QueryEvent::CurrentChanged, cur_);

@@ -203,6 +203,8 @@ public:
     // The row's last values.size() cells, from column first on, take these values; the cells before are
     // kept as bytes.
     void replaceTail(int row, int first, const QVector<QVariant>& values);
+    // The cells numbered in `which` take their values; the others are kept as bytes.
+    void replaceCells(int row, const QVector<QVariant>& values, const QSet<int>& which);
     void remove(int row);
     // newToOld[i] is the row that moves to position i.
     void reorder(const QVector<int>& newToOld);
@@ -355,6 +357,8 @@ private:
     void computeCalc(int row, bool posted = false);
     // Fills the row's calculated fields when they are still pending; false when the hook failed.
     bool ensureCalc(int row, bool rethrow) const;
+    // Fills the calculated fields of the row being edited when they are still pending.
+    void fillCalcOfEditedRow();
     void setPos(int row);
     void moveTo(int row);
     void checkBrowseMode();
@@ -375,7 +379,8 @@ private:
     QVector<QVariant> calcRow_; // the calculated fields of the row being filled
     bool inCalc_ = false;
     bool calcOfPostedRow_ = false;
-    QVector<char> calcPending_; // per row: its calculated fields are not filled yet
+    QVector<char> calcPending_; // per row: its calculated fields are not filled yet (kSavedPending: as saved)
+    static constexpr char kSavedPending = 2;
     QVector<qint64> rowIds_;
     QVector<int> ids_;
     int nextId_ = 0;
@@ -386,6 +391,7 @@ private:
     QString updateTable_;
     QVector<QVariant> editBuffer_;
     QSet<int> changed_;
+    QVector<char> editRead_; // per cell of the row being edited: editBuffer_ holds it (read or set)
     Hook onCalc_, beforePost_, afterPost_;
     QList<QueryListener*> listeners_; // null: left while being told (removed when the telling ends)
     int notifying_ = 0;

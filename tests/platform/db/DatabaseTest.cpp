@@ -435,6 +435,28 @@ TEST_F(DbTest, CalculatedFieldsAreFilledWhenFirstRead)
     EXPECT_FALSE(q.active());
 }
 
+// While a row is being edited, filling a row's calculated cells (the grid paints) reads and writes that
+// row as stored, never the cells being edited.
+TEST_F(DbTest, CalculatedFieldsFilledDuringAnEditReadTheStoredRow)
+{
+    Query q(&conn);
+    q.setUpdateTable("emp");
+    q.addCalcField("name_cn");
+    q.setOnCalcFields([](Query& d) { d.fieldByName("name_cn").setValue(d.fieldByName("name").asString() + "#"); });
+    q.open("select * from emp order by n");
+    q.setRecNo(2);
+    q.edit();
+    q.fieldByName("name").setValue("李四改");
+    EXPECT_EQ(q.value(2, "name_cn").toString(), "王五#");
+    EXPECT_EQ(q.value(1, "name_cn").toString(), "李四#");
+    EXPECT_EQ(q.fieldByName("name").asString(), "李四改");
+    q.post();
+    EXPECT_EQ(q.value(1, "name_cn").toString(), "李四改#");
+    EXPECT_EQ(q.value(2, "name").toString(), "王五");
+    EXPECT_EQ(conn.scalar("select group_concat(name, ',') from (select name from emp order by n)").toString(),
+              "张三,李四改,王五");
+}
+
 TEST_F(DbTest, PostHooksCorrectAndReject)
 {
     Query q(&conn);
@@ -508,6 +530,92 @@ TEST_F(DbTest, PackedRowsGiveBackEveryKindOfValue)
     EXPECT_FALSE(q.value(5, 0).isNull()); // an empty text is not a null
     EXPECT_FALSE(q.value(-1, 0).isValid());
     EXPECT_FALSE(q.value(0, 1).isValid());
+}
+
+// A saved row keeps each cell it did not set exactly as read, whatever sits before or after the cell set;
+// while editing, the cells not set and the calculated ones read as the row holds them.
+TEST_F(DbTest, ASavedRowKeepsTheCellsItDidNotSet)
+{
+    const QString longText = QString(u'长').repeated(3000);
+    conn.execScript("create table w (i integer, r real, t text, z text, b blob, e text, l text);");
+    const QList<QVariant> stored = {QVariant(qint64(-7)), QVariant(12.5),           QVariant("张三"),   QVariant(),
+                                    QVariant(QByteArray("a\0b", 3)), QVariant(QString("")), QVariant(longText)};
+    const QList<QVariant> set = {QVariant(qint64(1) << 40), QVariant(QString("八千")), QVariant(longText), QVariant(0.25),
+                                 QVariant(),                QVariant("有字"),         QVariant(qint64(3))};
+    QVariantList row = stored;
+    conn.exec("insert into w values (?, ?, ?, ?, ?, ?, ?)", row);
+    conn.exec("insert into w values (?, ?, ?, ?, ?, ?, ?)", row);
+    for (int c = 0; c < stored.size(); ++c) {
+        conn.exec("delete from w where rowid = 1");
+        conn.exec("insert into w (rowid, i, r, t, z, b, e, l) values (1, ?, ?, ?, ?, ?, ?, ?)", row);
+        Query q(&conn);
+        q.setUpdateTable("w");
+        q.addCalcField("t_cn");
+        q.setOnCalcFields([](Query& d) { d.fieldByName("t_cn").setValue("(" + d.fieldByName("t").asString() + ")"); });
+        QVariantList seen; // what the rule read of the row being saved
+        q.setBeforePost([&](Query& d) {
+            seen.clear();
+            for (int k = 0; k < stored.size(); ++k)
+                seen << d.field(k).value();
+        });
+        ASSERT_EQ(q.open("select * from w order by rowid"), 2);
+        q.edit();
+        q.field(c).setValue(set[c]);
+        EXPECT_EQ(q.fieldByName("t_cn").asString(), "(张三)") << c; // as read, not as being edited
+        q.post();
+        for (int k = 0; k < stored.size(); ++k) {
+            const QVariant want = k == c ? set[k] : stored[k];
+            EXPECT_EQ(seen[k].isNull(), want.isNull()) << c << " " << k;
+            EXPECT_EQ(q.value(0, k).isNull(), want.isNull()) << c << " " << k;
+            if (!want.isNull()) {
+                EXPECT_EQ(seen[k], want) << c << " " << k;
+                EXPECT_EQ(q.value(0, k), want) << c << " " << k;
+            }
+            EXPECT_EQ(q.value(1, k).isNull(), stored[k].isNull()) << c << " " << k; // the next row untouched
+        }
+        EXPECT_EQ(q.value(0, "t_cn").toString(), "(" + (c == 2 ? longText : QString("张三")) + ")") << c;
+        ASSERT_EQ(q.open(), 2); // and the table holds what the row shows
+        EXPECT_EQ(q.value(0, c).isNull(), set[c].isNull()) << c;
+        if (!set[c].isNull())
+            EXPECT_EQ(q.value(0, c).toString(), set[c].toString()) << c;
+    }
+}
+
+// Within the scope a saved row's calculated cells wait for their first read, and are then filled as a
+// saved row's; a row saved unchanged under WriteChangedCellsOnly is not filled again at all.
+TEST_F(DbTest, SavedRowsFilledWhenReadInABatch)
+{
+    Query q(&conn);
+    q.setUpdateTable("emp");
+    q.addCalcField("name_cn");
+    QStringList filled; // name, and "!" when filled as a saved row
+    q.setOnCalcFields([&](Query& d) {
+        const QString name = d.fieldByName("name").asString() + (d.calcOfPostedRow() ? "!" : "");
+        filled << name;
+        d.fieldByName("name_cn").setValue(name);
+    });
+    q.open("select * from emp order by n");
+    filled.clear();
+    {
+        const FillSavedRowsWhenRead later(q);
+        for (int r = 1; r <= 3; ++r) {
+            q.setRecNo(r);
+            q.edit();
+            q.fieldByName("name").setValue(q.fieldByName("name").asString() + "改");
+            q.post();
+        }
+        EXPECT_TRUE(filled.isEmpty());
+        EXPECT_EQ(q.value(1, "name_cn").toString(), "李四改!");
+        EXPECT_EQ(filled, QStringList{"李四改!"});
+    }
+    EXPECT_EQ(q.value(2, "name_cn").toString(), "王五改!"); // still as saved, after the scope
+    q.setRecNo(1);
+    q.edit();
+    q.fieldByName("name").setValue("张三");
+    q.post(); // outside the scope: at once
+    EXPECT_EQ(filled, (QStringList{"李四改!", "王五改!", "张三!"}));
+    EXPECT_EQ(conn.scalar("select group_concat(name, ',') from (select name from emp order by n)").toString(),
+              "张三,李四改,王五改");
 }
 
 // Records what a query tells its listeners.
