@@ -1301,7 +1301,7 @@ int Query::open()
         // empty and pending; they are filled when first read, so a long list costs only the rows shown.
         while (st.step()) {
             const int row = store_.size();
-            store_.appendFromStatement(st.stmt, first, cols - first, calc ? int(calcNames_.size()) : 0);
+            store_.appendFromStatement(st.stmt, first, cols - first, int(calcNames_.size()));
             rowIds_.append(editable ? sqlite3_column_int64(st.stmt, 0) : 0);
             ids_.append(nextId_++);
             calcPending_.append(calc ? 1 : 0);

@@ -294,6 +294,20 @@ TEST_F(DbTest, CellsInFenAsTheirValuesGiveThem)
     EXPECT_FALSE(q.fenValue(0, -1, fen));
 }
 
+// A calculated field no hook fills is empty on every row, and the row's own cells stay its own.
+TEST_F(DbTest, CalculatedFieldsWithoutAHookAreEmpty)
+{
+    Query q(&conn);
+    q.addCalcField("none_cn");
+    ASSERT_EQ(q.open("select n, name from emp order by n"), 3);
+    for (int row = 0; row < q.recordCount(); ++row) {
+        EXPECT_TRUE(q.value(row, 2).isNull()) << row;
+        q.setRecNo(row + 1);
+        EXPECT_TRUE(q.fieldByName("none_cn").isNull()) << row;
+    }
+    EXPECT_EQ(q.value(2, 0).toInt(), 3);
+}
+
 TEST_F(DbTest, NavigationBookmarksAndSelection)
 {
     Query q(&conn);
