@@ -1058,7 +1058,7 @@ QVariant Field::value() const
         // edit() copies nothing: a batch edits every row and sets one or two cells of each. A cell is
         // read from the row once, then kept with the cells set.
         if (q_.isCalc(index_))
-            q_.fillCalcOfEditedRow();
+            q_.ensureCalc(q_.cur_, true); // the hook reads the row as stored (computeCalc)
         q_.editBuffer_[index_] = q_.store_.value(q_.cur_, index_);
         q_.editRead_[index_] = 1;
         return q_.editBuffer_[index_];
@@ -1639,12 +1639,6 @@ void Query::edit()
     editRead_.fill(0, names_.size());
     changed_.clear();
     state_ = DataSetState::Edit;
-}
-
-void Query::fillCalcOfEditedRow()
-{
-    // The hook reads the row as stored, as it did when edit() filled it first (computeCalc).
-    ensureCalc(cur_, true);
 }
 
 void Query::append()

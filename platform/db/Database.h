@@ -357,8 +357,6 @@ private:
     void computeCalc(int row, bool posted = false);
     // Fills the row's calculated fields when they are still pending; false when the hook failed.
     bool ensureCalc(int row, bool rethrow) const;
-    // Fills the calculated fields of the row being edited when they are still pending.
-    void fillCalcOfEditedRow();
     void setPos(int row);
     void moveTo(int row);
     void checkBrowseMode();
