@@ -108,27 +108,11 @@ FooterRow figuresRow(const QString& title, const JstzFigures& f, const QColor& c
     return row;
 }
 
-bool sameFooterRows(const QList<FooterRow>& a, const QList<FooterRow>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].color != b[i].color || a[i].cells.size() != b[i].cells.size())
-            return false;
-        for (auto it = a[i].cells.begin(); it != a[i].cells.end(); ++it) {
-            const auto other = b[i].cells.constFind(it.key());
-            if (other == b[i].cells.cend() || other->kind != it->kind || other->text != it->text)
-                return false;
-        }
-    }
-    return true;
-}
-
 // The grid keeps its sums current as its rows change: setting the same footers again would only add up
 // every row once more.
 void showFooterRows(DataGrid* grid, const QList<FooterRow>& rows)
 {
-    if (!sameFooterRows(grid->footerRows(), rows))
+    if (grid->footerRows() != rows)
         grid->setFooterRows(rows);
 }
 

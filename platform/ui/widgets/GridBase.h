@@ -38,6 +38,8 @@ enum class FooterKind { None, Text, Count, Sum };
 struct FooterCell {
     FooterKind kind = FooterKind::None;
     QString text{}; // FooterKind::Text
+
+    bool operator==(const FooterCell&) const = default;
 };
 
 struct ColumnDef {
@@ -55,6 +57,8 @@ struct ColumnDef {
 struct FooterRow {
     QColor color{}; // invalid: the grid's footer colour
     QHash<QString, FooterCell> cells{}; // by field
+
+    bool operator==(const FooterRow&) const = default;
 };
 
 // Colours of one cell; an invalid colour leaves the grid's own.
