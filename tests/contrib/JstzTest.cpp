@@ -722,7 +722,8 @@ TEST_F(JstzTest, WholeFundFiguresAsTheTableAddsThemUp)
                            zkw::widgets::fenText(f.jcjs)};
     };
     ASSERT_EQ(grid->footerRows().size(), 3);
-    EXPECT_EQ(shown(), QStringList({"总人数：", "3", "￥300.00", "8234.91", "988.19"}));
+    // No ratio chosen yet: the window's recalculation left the normal rows without a deposit.
+    EXPECT_EQ(shown(), QStringList({"总人数：", "3", "￥300.00", "8234.91", "148.15"}));
 
     const QString byName = JstzFundSql() + QStringLiteral(" and name = ?");
     const struct {

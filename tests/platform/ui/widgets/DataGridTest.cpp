@@ -154,11 +154,12 @@ TEST_F(DataGridTest, FooterSumsFollowTheRowsFooterRowsAndColumns)
     grid.endUpdate();
     EXPECT_EQ(grid.footerSum(3), 500);
 
-    // The same place in the list, another field summed: the account numbers read as amounts.
+    // The same place in the list, another field summed: the sex codes read as amounts.
     QList<ColumnDef> columns = staffColumns();
-    columns[3] = ColumnDef{.field = "acc", .title = "账号", .footer = {FooterKind::Sum, {}}};
+    std::swap(columns[3].field, columns[4].field);
+    std::swap(columns[3].display, columns[4].display);
     grid.setColumns(columns);
-    EXPECT_EQ(grid.footerSum(3), (105 + 209000000106 + 107 + 108 + 209000000109) * 100);
+    EXPECT_EQ(grid.footerSum(3), 200);
 }
 
 TEST_F(DataGridTest, CodeTextsMapsMoneyAndNumbers)
