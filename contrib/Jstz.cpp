@@ -180,6 +180,19 @@ QString SavedRatio(bool basic)
 
 QString JstzFundSql() { return QStringLiteral("select * from tb02_private_tmp where zhlx = ? and hj_state = '010'"); }
 
+bool JstzListIsWholeFund(const QString& zhlx)
+{
+    const Query& q = DM->aqJSTZ;
+    const QString fundSql = JstzFundSql();
+    const QVariantList params{zhlx};
+    if (!q.active() || JstzBaseSql != fundSql || JstzBaseParams != params || q.params().positional != params ||
+        !q.params().named.isEmpty() || !q.sql().startsWith(fundSql))
+        return false;
+    // Only an order may follow the fund's condition (a sort by the grid's marks, or the list's own).
+    const QString rest = q.sql().mid(fundSql.size());
+    return rest.isEmpty() || rest.startsWith(QLatin1String(" order by "), Qt::CaseInsensitive);
+}
+
 void OpenJstzFilter(const QString& baseSql, const QVariantList& params, const QString& orderBy)
 {
     JstzBaseSql = baseSql;

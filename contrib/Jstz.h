@@ -47,6 +47,9 @@ void OpenJstzFund(const QString& zhlx);
 void OpenJstzFilter(const QString& baseSql, const QVariantList& params, const QString& orderBy);
 // The normal rows of the fund: "select ... where zhlx = ? and hj_state = '010'".
 QString JstzFundSql();
+// DM->aqJSTZ holds every normal row of the fund and no other (in any order): with the abnormal rows
+// they make the whole fund.
+bool JstzListIsWholeFund(const QString& zhlx);
 
 // The staff accounts of tb02_private (normal ones unless `allStates`) and of the work table differ.
 bool RosterDiffers(bool allStates);

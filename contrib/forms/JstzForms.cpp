@@ -108,8 +108,8 @@ FooterRow figuresRow(const QString& title, const JstzFigures& f, const QColor& c
     return row;
 }
 
-// The grid keeps its sums current as its rows change: setting the same footers again would only add up
-// every row once more.
+// The grid keeps its sums current as its rows change: setting the same footers again would only rebuild
+// the footer view.
 void showFooterRows(DataGrid* grid, const QList<FooterRow>& rows)
 {
     if (grid->footerRows() != rows)
@@ -408,7 +408,7 @@ void TFrm_JSTZ::getStatisticalLine()
     for (const char* f : {"month_pay", "gz", "jcjs"})
         normal.cells.insert(QString::fromLatin1(f), {FooterKind::Sum});
     showFooterRows(DBGridEh1, {normal, figuresRow(QStringLiteral("异常状态人数："), abnormal, QColor(255, 128, 0)),
-                               figuresRow(QStringLiteral("总人数："), JstzFundFigures(fund()), QColor(255, 255, 255))});
+                               figuresRow(QStringLiteral("总人数："), fundFigures(abnormal), QColor(255, 255, 255))});
     if (!pnlDetails) {
         pnlDetails = MakeButton(QStringLiteral("pnlDetails"), QStringLiteral("点击查看详情"), DBGridEh1);
         pnlDetails->setFlat(true);
@@ -424,6 +424,20 @@ void TFrm_JSTZ::getStatisticalLine()
     }
     PlaceDetailsPanel();
     pnlDetails->show();
+}
+
+// While the list shows the fund's every normal row, the whole fund is the grid's own count and sums (whole
+// fen, as the table's sum reads) with the abnormal rows: no second pass over the table.
+JstzFigures TFrm_JSTZ::fundFigures(const JstzFigures& abnormal) const
+{
+    if (JstzListIsWholeFund(fund())) {
+        const auto sum = [this](const char* field) { return DBGridEh1->footerSum(DBGridEh1->columnOf(QLatin1String(field))); };
+        const std::optional<qint64> monthPay = sum("month_pay"), gz = sum("gz"), jcjs = sum("jcjs");
+        if (monthPay && gz && jcjs)
+            return {abnormal.count + DM->aqJSTZ.recordCount(), abnormal.monthPay + *monthPay, abnormal.gz + *gz,
+                    abnormal.jcjs + *jcjs};
+    }
+    return JstzFundFigures(fund());
 }
 
 void TFrm_JSTZ::PlaceDetailsPanel()

@@ -6,6 +6,7 @@
 
 #include "FileUpload.h"
 #include "FormBase.h"
+#include "Jstz.h"
 
 #include <QString>
 
@@ -82,6 +83,7 @@ private:
     QString fund() const;
     bool basic() const;
     void ratioChangeHandling();
+    JstzFigures fundFigures(const JstzFigures& abnormal) const;
     bool searchOn_ = false;
     bool closed_ = false;
 };

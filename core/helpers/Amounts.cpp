@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -245,11 +246,25 @@ qint64 CurrencyOfText(const QString& yuanText)
     return scaledRounded(decimalOf(yuanText), 4, true);
 }
 
+// Digit by digit from the right into one buffer: a batch writes a deposit for every row.
 QString FenText(qint64 fen)
 {
-    const qint64 a = fen < 0 ? -fen : fen;
-    return (fen < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.' +
-           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    quint64 a = fen < 0 ? quint64(0) - quint64(fen) : quint64(fen);
+    char16_t text[24];
+    char16_t* const end = text + std::size(text);
+    char16_t* p = end;
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+    *--p = char16_t(u'0' + a % 10);
+    a /= 10;
+    *--p = u'.';
+    do {
+        *--p = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (fen < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
 QString FenShortText(qint64 fen) { return shortestText(fen, 2); }

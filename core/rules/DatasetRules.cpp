@@ -454,7 +454,11 @@ void setDeposit(zkw::db::Field field, qint64 fen, bool batch)
 // batch, and a lookup by name lowers the name each time. Looked up again when the list's columns moved.
 zkw::db::Field sameField(Query& q, int& index, QLatin1StringView name)
 {
-    if (index < 0 || q.field(index).name().compare(name, Qt::CaseInsensitive) != 0) {
+    const auto moved = [&] {
+        const QString known = q.field(index).name();
+        return known != name && known.compare(name, Qt::CaseInsensitive) != 0; // the exact name first: cheaper
+    };
+    if (index < 0 || moved()) {
         const QString n(name);
         index = q.fieldIndex(n);
         if (index < 0)

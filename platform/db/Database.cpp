@@ -1013,14 +1013,39 @@ QVariant RowStore::value(int row, int col) const
     return decodeCell(cell(row, col));
 }
 
-bool RowStore::fen(int row, int col, qint64& fen) const
+namespace {
+
+// toFen of a stored text that is only "[+-]digits[.digits]" in ASCII, read from its bytes (a money column
+// written by the row rules holds texts such as "420.00"); false for any other text, which toFen reads.
+bool plainTextFen(const char* s, const char* end, qint64& fen)
 {
-    if (row < 0 || row >= size() || col < 0)
+    bool negative = false;
+    if (s < end && (*s == '-' || *s == '+'))
+        negative = *s++ == '-';
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    for (; s < end && *s >= '0' && *s <= '9'; ++s, ++wholeDigits)
+        if (wholeDigits < 15)
+            whole = whole * 10 + (*s - '0');
+    int frac[3] = {0, 0, 0};
+    int fracDigits = 0;
+    if (s < end && *s == '.')
+        for (++s; s < end && *s >= '0' && *s <= '9'; ++s, ++fracDigits)
+            if (fracDigits < 3)
+                frac[fracDigits] = *s - '0';
+    if (s != end || wholeDigits + fracDigits == 0 || wholeDigits > 15)
         return false;
-    const char* p = cell(row, col);
+    const qint64 v = whole * 100 + frac[0] * 10 + frac[1] + (frac[2] >= 5 ? 1 : 0);
+    fen = negative ? -v : v;
+    return true;
+}
+
+// The cell at p in fen as toFen(decodeCell(p)) gives it. Numbers without a QVariant (a footer adds up every
+// row); texts as toFen reads them.
+bool cellFen(const char* p, qint64& fen)
+{
     quint64 n = 0;
     double d = 0;
-    // Numbers without a QVariant (a footer adds up every row); texts as toFen reads them.
     switch (*p) {
     case TagNull:
         return false;
@@ -1031,8 +1056,38 @@ bool RowStore::fen(int row, int col, qint64& fen) const
     case TagDouble:
         std::memcpy(&d, p + 1, sizeof(double));
         return fenOfDouble(d, fen);
+    case TagText: {
+        const char* text = getVarint(p + 1, n);
+        if (plainTextFen(text, text + n, fen))
+            return true;
+        return toFen(decodeCell(p), fen);
+    }
     default:
         return toFen(decodeCell(p), fen);
+    }
+}
+
+} // namespace
+
+bool RowStore::fen(int row, int col, qint64& fen) const
+{
+    if (row < 0 || row >= size() || col < 0)
+        return false;
+    return cellFen(cell(row, col), fen);
+}
+
+void RowStore::addFen(const std::vector<int>& cols, qint64* sums) const
+{
+    for (const char* const start : rows_) {
+        const char* p = start;
+        int at = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            for (; at < cols[i]; ++at)
+                p = skipCell(p);
+            qint64 fen = 0;
+            if (cellFen(p, fen))
+                sums[i] += fen;
+        }
     }
 }
 
@@ -1176,7 +1231,9 @@ void Field::setValue(const QVariant& v)
         throw Error(QStringLiteral("数据集不在编辑状态"));
     }
     q_.editBuffer_[index_] = v;
-    q_.changed_.insert(index_);
+    const auto at = std::lower_bound(q_.changed_.begin(), q_.changed_.end(), index_);
+    if (at == q_.changed_.end() || *at != index_)
+        q_.changed_.insert(at, index_);
     if (index_ >= 0 && index_ < q_.editRead_.size())
         q_.editRead_[index_] = 1;
 }
@@ -1494,6 +1551,34 @@ bool Query::fenValue(int row, int column, qint64& fen) const
     return store_.fen(row, column, fen);
 }
 
+void Query::addFenValues(const QVector<int>& columns, QVector<qint64>& sums) const
+{
+    std::vector<std::pair<int, int>> stored; // (column, its place in columns), in the rows' order
+    for (int i = 0; i < columns.size(); ++i) {
+        const int column = columns[i];
+        if (column < 0 || column >= names_.size())
+            continue;
+        if (!isCalc(column)) {
+            stored.emplace_back(column, i);
+            continue;
+        }
+        for (int row = 0; row < store_.size(); ++row) {
+            qint64 fen = 0;
+            if (fenValue(row, column, fen))
+                sums[i] += fen;
+        }
+    }
+    std::sort(stored.begin(), stored.end());
+    std::vector<int> cols;
+    cols.reserve(stored.size());
+    for (const auto& s : stored)
+        cols.push_back(s.first);
+    std::vector<qint64> out(stored.size(), 0);
+    store_.addFen(cols, out.data());
+    for (size_t k = 0; k < stored.size(); ++k)
+        sums[stored[k].second] += out[k];
+}
+
 QVariant Query::value(int row, int column) const
 {
     if (column < 0 || column >= names_.size())
@@ -1582,7 +1667,7 @@ void Query::reorder(const QVector<int>& newToOld)
     notify(QueryEvent::Reordered);
 }
 
-void RowStore::replaceCells(int row, const QVector<QVariant>& values, const QSet<int>& which)
+void RowStore::replaceCells(int row, const QVector<QVariant>& values, const QVector<int>& which)
 {
     // Only the cells set are converted; a batch sets one or two of each row.
     std::vector<int> set;
@@ -1590,9 +1675,9 @@ void RowStore::replaceCells(int row, const QVector<QVariant>& values, const QSet
     for (int i : which)
         if (i >= 0 && i < values.size())
             set.push_back(i);
-    std::sort(set.begin(), set.end());
     std::vector<CellBytes> cells(set.size());
     std::vector<QByteArray> keep(set.size());
+    std::vector<std::pair<const char*, const char*>> replaced(set.size()); // each set cell's old bytes
     const char* const old = rows_[row];
     qsizetype bytes = 0;
     const char* p = old;
@@ -1600,6 +1685,7 @@ void RowStore::replaceCells(int row, const QVector<QVariant>& values, const QSet
     for (qsizetype i = 0; i < values.size(); ++i) {
         const char* next = skipCell(p);
         if (k < set.size() && set[k] == i) {
+            replaced[k] = {p, next};
             cells[k] = cellOfValue(values[i], keep[k]);
             bytes += cells[k++].encodedSize();
         } else {
@@ -1607,21 +1693,18 @@ void RowStore::replaceCells(int row, const QVector<QVariant>& values, const QSet
         }
         p = next;
     }
-    // As replace(): the old bytes stay unused in their block until the query is reopened.
+    const char* const end = p;
+    // As replace(): the old bytes stay unused in their block until the query is reopened. The kept cells
+    // between two set ones are copied as one run.
     char* const start = reserve(std::max<qsizetype>(bytes, 1));
     char* out = start;
-    p = old;
-    k = 0;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const char* next = skipCell(p);
-        if (k < set.size() && set[k] == i) {
-            out = cells[k++].write(out);
-        } else {
-            std::memcpy(out, p, size_t(next - p));
-            out += next - p;
-        }
-        p = next;
+    const char* from = old;
+    for (k = 0; k < set.size(); ++k) {
+        std::memcpy(out, from, size_t(replaced[k].first - from));
+        out = cells[k].write(out + (replaced[k].first - from));
+        from = replaced[k].second;
     }
+    std::memcpy(out, from, size_t(end - from));
     rows_[row] = start;
 }
 
@@ -1720,6 +1803,8 @@ void Query::post()
                 last.table = updateTable_;
                 last.names = names_;
                 last.cols = cols;
+            } else {
+                last.names = names_; // the same names, shared again: the next row compares no text
             }
             conn_->exec(last.sql, values);
         }

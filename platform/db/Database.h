@@ -203,14 +203,17 @@ public:
     // The row's last values.size() cells, from column first on, take these values; the cells before are
     // kept as bytes.
     void replaceTail(int row, int first, const QVector<QVariant>& values);
-    // The cells numbered in `which` take their values; the others are kept as bytes.
-    void replaceCells(int row, const QVector<QVariant>& values, const QSet<int>& which);
+    // The cells numbered in `which` (ascending) take their values; the others are kept as bytes.
+    void replaceCells(int row, const QVector<QVariant>& values, const QVector<int>& which);
     void remove(int row);
     // newToOld[i] is the row that moves to position i.
     void reorder(const QVector<int>& newToOld);
     QVariant value(int row, int col) const;
     // The cell in fen as toFen(value(row, col)) gives it; false for a null or not a number.
     bool fen(int row, int col, qint64& fen) const;
+    // Adds every row's cells of columns `cols` (ascending) in fen, as fen() reads each, to sums[i]: one walk
+    // over each row.
+    void addFen(const std::vector<int>& cols, qint64* sums) const;
     QVector<QVariant> row(int row, int columns) const;
 
 private:
@@ -305,6 +308,9 @@ public:
     QVariant value(int row, int column) const;
     // The same cell in fen, as toFen(value(row, column)) gives it, without making a QVariant of a number.
     bool fenValue(int row, int column, qint64& fen) const;
+    // Every row's cells of each of `columns` in fen, as fenValue reads them, added to sums[i] (a footer's
+    // sums taken in one pass over the rows).
+    void addFenValues(const QVector<int>& columns, QVector<qint64>& sums) const;
 
     // Calculated fields: declared before open, filled by the hook for a row when one of them is first read
     // (a list shown reads only the rows on screen) and kept; filled again right after the row is posted.
@@ -388,7 +394,7 @@ private:
     QSet<int> selected_;
     QString updateTable_;
     QVector<QVariant> editBuffer_;
-    QSet<int> changed_;
+    QVector<int> changed_; // the cells set while editing, ascending (a batch sets a few of each row)
     QVector<char> editRead_; // per cell of the row being edited: editBuffer_ holds it (read or set)
     Hook onCalc_, beforePost_, afterPost_;
     QList<QueryListener*> listeners_; // null: left while being told (removed when the telling ends)

@@ -696,6 +696,72 @@ TEST_F(JstzTest, TypedExponentInTheSalaryColumn)
     form.btnExit->click();
 }
 
+// "总人数：" is what the table adds up for the fund, whether the list shows all its normal rows (then the
+// grid's own sums make it), another order of them, a part of them, or the display is held in a batch.
+TEST_F(JstzTest, WholeFundFiguresAsTheTableAddsThemUp)
+{
+    addRow(dm->Conn, "10", "123456789012", QStringLiteral("张三"), 3000.25, 360.03);
+    addRow(dm->Conn, "10", "123456789024", QStringLiteral("李四"), QStringLiteral("4000.10"), QStringLiteral("480.01"));
+    addRow(dm->Conn, "10", "123456789036", QStringLiteral("王五"), 1234.56, 148.15, 12, {}, "001");
+    addRow(dm->Conn, "20", "209123456789", QStringLiteral("张三"), 9999, 999);
+    ScriptedUi ui;
+    ui.expectMessage(QString(), zkw::ui::IDCANCEL); // no roster of June: the window offers a reset, declined
+    TFrm_JSTZ form;
+    form.FormShow();
+    zkw::widgets::DataGrid* grid = form.DBGridEh1;
+    const auto shown = [&] {
+        QStringList texts;
+        for (const char* field : {"empid", "pri_account", "month_pay", "gz", "jcjs"})
+            texts << grid->footerText(2, grid->columnOf(QLatin1String(field)));
+        return texts;
+    };
+    const auto table = [] {
+        const JstzFigures f = JstzFundFigures(QStringLiteral("10"));
+        return QStringList{QStringLiteral("总人数："), QString::number(f.count),
+                           QStringLiteral("￥") + zkw::widgets::fenText(f.monthPay, true), zkw::widgets::fenText(f.gz),
+                           zkw::widgets::fenText(f.jcjs)};
+    };
+    ASSERT_EQ(grid->footerRows().size(), 3);
+    // No ratio chosen yet: the window's recalculation left the normal rows without a deposit.
+    EXPECT_EQ(shown(), QStringList({"总人数：", "3", "￥300.00", "8234.91", "148.15"}));
+
+    const QString byName = JstzFundSql() + QStringLiteral(" and name = ?");
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        bool whole;
+    } lists[] = {
+        {"the fund", [] { OpenJstzFund(QStringLiteral("10")); }, true},
+        {"sorted",
+         [&] {
+             grid->setSortMarks({{grid->columnOf(QStringLiteral("name")), false}});
+             zkw::widgets::SortByMarkedColumns(*grid, DM->aqJSTZ, JstzBaseSql);
+         },
+         true},
+        {"one name", [&] { OpenJstzFilter(byName, {QStringLiteral("10"), QStringLiteral("张三")}, QStringLiteral(" order by hj_state")); }, false},
+    };
+    for (const auto& list : lists) {
+        list.open();
+        EXPECT_EQ(JstzListIsWholeFund(QStringLiteral("10")), list.whole) << list.what;
+        form.getStatisticalLine();
+        EXPECT_EQ(shown(), table()) << list.what;
+    }
+
+    // A row saved while a batch holds the display: its post asks for the figures before the grid's sums follow.
+    OpenJstzFund(QStringLiteral("10"));
+    grid->beginUpdate();
+    DM->aqJSTZ.first();
+    DM->aqJSTZ.edit();
+    DM->aqJSTZ.fieldByName(QStringLiteral("gz")).setValue(5000);
+    DM->aqJSTZ.post();
+    EXPECT_EQ(shown(), table());
+    grid->endUpdate();
+    form.getStatisticalLine();
+    EXPECT_EQ(shown(), table());
+    EXPECT_TRUE(ui.failures().isEmpty()) << ui.failures().join('\n').toStdString();
+    form.btnExit->click();
+}
+
 // The statistics footer: the abnormal rows (any state but "010", none included) and all rows of the fund,
 // the other fund left out; the figures follow the table, the grid's own sums follow an edit, and the
 // details window lists the abnormal rows with their texts.

@@ -237,11 +237,21 @@ QString DataGrid::cellText(int row, int column) const
     }
 }
 
-// From the dataset's stored value, not the shown text: a long list adds up 100,000 rows as it is read.
-bool DataGrid::cellFen(int row, int column, qint64& fen) const
+// From the dataset's stored values, not the shown texts, row after row: a footer adds up 100,000 rows.
+void DataGrid::addFooterSums(const QList<int>& columns, QVector<qint64>& sums) const
 {
-    const int field = fields_.value(column, -1);
-    return query_ && field >= 0 && query_->fenValue(row, field, fen);
+    if (!query_ || !query_->active())
+        return;
+    QVector<int> fields, at;
+    for (const int c : columns)
+        if (const int field = fields_.value(c, -1); field >= 0) {
+            fields << field;
+            at << c;
+        }
+    QVector<qint64> found(fields.size(), 0);
+    query_->addFenValues(fields, found);
+    for (int i = 0; i < at.size(); ++i)
+        sums[at[i]] += found[i];
 }
 
 bool DataGrid::columnIsNumeric(int column, const QList<int>& rows) const
@@ -405,8 +415,8 @@ void DataGrid::queryEvent(Query& query, QueryEvent event, int row)
         }
         break;
     case QueryEvent::RowFetched:
-        addFooterRow(row);
-        break;
+        break; // the rows are added up once all are read
+
     case QueryEvent::Opened:
     case QueryEvent::Closed:
         if (resetting_) {
@@ -417,9 +427,13 @@ void DataGrid::queryEvent(Query& query, QueryEvent event, int row)
         } else {
             model_->reset(dataRowCount());
         }
-        if (event == QueryEvent::Closed)
-            resetFooterSums();
-        finishFooterSums();
+        if (event == QueryEvent::Opened && !catchUp_) {
+            recomputeFooters(); // one pass over the rows read (a held display adds them up on its release)
+        } else {
+            if (event == QueryEvent::Closed)
+                resetFooterSums();
+            finishFooterSums();
+        }
         scheduleViewSync();
         break;
     case QueryEvent::RowChanged:

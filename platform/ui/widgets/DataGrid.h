@@ -49,7 +49,7 @@ public:
     void queryEvent(zkw::db::Query& query, zkw::db::QueryEvent event, int row) override;
 
 protected:
-    bool cellFen(int row, int column, qint64& fen) const override;
+    void addFooterSums(const QList<int>& columns, QVector<qint64>& sums) const override;
     bool columnIsNumeric(int column, const QList<int>& rows) const override;
     void sortMarksApplied() override;
     void updatesReleased() override;

@@ -294,7 +294,7 @@ void GridBase::fitColumns()
     }
 }
 
-void GridBase::buildFooterCells()
+bool GridBase::buildFooterCells()
 {
     const int columns = model_ ? model_->columnCount() : int(columns_.size());
     footerCells_.clear();
@@ -307,24 +307,35 @@ void GridBase::buildFooterCells()
         }
         footerCells_.append(cells);
     }
-    summed_.clear();
+    QList<int> summed;
+    QStringList fields;
     for (int c = 0; c < columns; ++c)
         for (const auto& cells : footerCells_)
-            if (cells[c].kind == FooterKind::Sum && !summed_.contains(c))
-                summed_ << c;
-    sums_ = QVector<qint64>(columns, 0);
+            if (cells[c].kind == FooterKind::Sum && !summed.contains(c)) {
+                summed << c;
+                fields << columns_.value(c).field;
+            }
+    // The sums are kept current as rows change: new footer rows over the same summed columns (only the
+    // texts beside them differ) take them as they stand.
+    const bool kept = !summed.isEmpty() && summed == summed_ && fields == summedFields_ && sums_.size() == columns;
+    summed_ = summed;
+    summedFields_ = fields;
+    if (!kept)
+        sums_ = QVector<qint64>(columns, 0);
+    return kept;
 }
 
 void GridBase::setFooterRows(const QList<FooterRow>& rows)
 {
     footers_ = rows;
-    buildFooterCells();
+    const bool sumsKept = buildFooterCells();
     footerModel_->refresh();
     const bool shown = !footerCells_.isEmpty();
     footerView_->setVisible(shown);
     footerLine_->setVisible(shown);
     placeFooter();
-    recomputeFooters();
+    if (!sumsKept)
+        recomputeFooters();
 }
 
 void GridBase::setFooterColor(const QColor& color)
@@ -354,15 +365,24 @@ QString GridBase::footerText(int footerRow, int column) const
     }
 }
 
+std::optional<qint64> GridBase::footerSum(int column) const
+{
+    if (held_ > 0 || !summed_.contains(column))
+        return std::nullopt;
+    return sums_.value(column);
+}
+
 void GridBase::resetFooterSums() { sums_.fill(0); }
 
-void GridBase::addFooterRow(int row)
+void GridBase::addFooterSums(const QList<int>& columns, QVector<qint64>& sums) const
 {
-    for (const int c : summed_) {
-        qint64 fen = 0;
-        if (cellFen(row, c, fen))
-            sums_[c] += fen;
-    }
+    const int rows = dataRowCount();
+    for (int r = 0; r < rows; ++r)
+        for (const int c : columns) {
+            qint64 fen = 0;
+            if (cellFen(r, c, fen))
+                sums[c] += fen;
+        }
 }
 
 void GridBase::finishFooterSums() { footerModel_->textsChanged(); }
@@ -370,9 +390,8 @@ void GridBase::finishFooterSums() { footerModel_->textsChanged(); }
 void GridBase::recomputeFooters()
 {
     resetFooterSums();
-    const int rows = summed_.isEmpty() ? 0 : dataRowCount();
-    for (int r = 0; r < rows; ++r)
-        addFooterRow(r);
+    if (!summed_.isEmpty())
+        addFooterSums(summed_, sums_);
     finishFooterSums();
 }
 

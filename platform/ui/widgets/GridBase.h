@@ -13,10 +13,12 @@
 #include <QPointer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollBar;
 class QTableView;
@@ -107,6 +109,9 @@ public:
     const QList<FooterRow>& footerRows() const { return footers_; }
     void setFooterColor(const QColor& color);
     QString footerText(int footerRow, int column) const;
+    // The sum the footers show for a column, in fen; nothing when no footer row sums it, or while the
+    // display is held (the sums are brought up to date on its release).
+    std::optional<qint64> footerSum(int column) const;
     QColor footerColor(int footerRow) const;
 
     // The first count visible columns stay put while the others scroll; 0 frees them.
@@ -160,11 +165,13 @@ protected:
     // Called by a subclass's destructor while its model still works.
     void releaseViews();
 
-    // Footer sums: start, add the rows, finish (repaints). recomputeFooters does all three.
+    // Footer sums: start, finish (repaints); recomputeFooters adds every row up between the two.
     void resetFooterSums();
-    void addFooterRow(int row);
     void finishFooterSums();
     void recomputeFooters();
+    // Adds each row's amount of each of `columns` to sums[column]: by cell (cellFen) unless a subclass reads
+    // its rows faster.
+    virtual void addFooterSums(const QList<int>& columns, QVector<qint64>& sums) const;
     // The amount of a cell for a sum; false for an empty or non-numeric cell.
     virtual bool cellFen(int row, int column, qint64& fen) const;
     // Whether an exported column holds numbers.
@@ -179,7 +186,8 @@ private:
     void syncScrollBars();
     void placeOverlays();
     void placeFooter();
-    void buildFooterCells();
+    // True when the sums were kept (the same columns summed as before).
+    bool buildFooterCells();
     void saveHeader();
     void restoreHeader();
 
@@ -187,6 +195,7 @@ private:
     QList<FooterRow> footers_;
     QVector<QVector<FooterCell>> footerCells_; // [footer row][column]
     QList<int> summed_; // the columns with a sum in some footer row
+    QStringList summedFields_; // their fields
     QVector<qint64> sums_;
     QColor footerColor_;
     QList<SortMark> marks_;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -90,7 +91,11 @@ TEST(Amounts, RatioAndMoneyTexts)
     EXPECT_EQ(ZeroIfEmpty(""), "0");
     EXPECT_EQ(ZeroIfEmpty("5"), "5");
     EXPECT_EQ(FenOfText("1234.56"), 123456);
-    EXPECT_EQ(FenText(-5), "-0.05");
+    const std::pair<qint64, const char*> fenTexts[] = {{-5, "-0.05"}, {0, "0.00"}, {7, "0.07"}, {10, "0.10"},
+                                                       {-100, "-1.00"}, {123456, "1234.56"}, {99999999, "999999.99"},
+                                                       {std::numeric_limits<qint64>::max(), "92233720368547758.07"}};
+    for (const auto& [fen, text] : fenTexts)
+        EXPECT_EQ(FenText(fen), text) << fen;
     const std::pair<qint64, const char*> shortest[] = {{500000, "5000"}, {500050, "5000.5"}, {500005, "5000.05"},
                                                        {0, "0"}, {10, "0.1"}, {-150, "-1.5"}, {100, "1"}};
     for (const auto& [fen, text] : shortest)

@@ -265,7 +265,12 @@ TEST_F(DbTest, CellsInFenAsTheirValuesGiveThem)
     const QList<QVariant> values = {QVariant("12.34"), QVariant(0.285),        QVariant(qint64(7)),  QVariant(qint64(-3)),
                                     QVariant(),        QVariant("abc"),        QVariant(" 5 "),      QVariant(QByteArray("12")),
                                     QVariant(1e20),    QVariant(2.675),        QVariant(-12.345),    QVariant(qint64(1) << 40),
-                                    QVariant(""),      QVariant(0.0000005),    QVariant("-1.005")};
+                                    QVariant(""),      QVariant(0.0000005),    QVariant("-1.005"),
+                                    // texts of every shape a money column may hold
+                                    QVariant("420.00"), QVariant("+7.5"), QVariant("-.5"), QVariant("5."), QVariant("."),
+                                    QVariant("-"), QVariant("1.2.3"), QVariant("1e3"), QVariant("12a"),
+                                    QVariant("123456789012345.995"), QVariant("1234567890123456"), QVariant("0.999"),
+                                    QVariant(QStringLiteral("１２")), QVariant("\t8.1\n")};
     for (int i = 0; i < values.size(); ++i)
         conn.exec("insert into amounts values (?, ?)", {i, values[i]});
     Query q(&conn);
@@ -287,6 +292,16 @@ TEST_F(DbTest, CellsInFenAsTheirValuesGiveThem)
             }
         }
     EXPECT_GT(numbers, values.size()); // the cases hold numbers in both columns
+    // Whole columns added up at once (a calculated one, one named twice, one unknown): what the cells add to.
+    const QVector<int> columns = {1, 0, 7, 0};
+    QVector<qint64> sums(columns.size(), 0), want(columns.size(), 0);
+    for (int i = 0; i < columns.size(); ++i)
+        for (int row = 0; row < values.size(); ++row)
+            if (qint64 f = 0; q.fenValue(row, columns[i], f))
+                want[i] += f;
+    q.addFenValues(columns, sums);
+    EXPECT_EQ(sums, want);
+    EXPECT_NE(want[1], 0);
     qint64 fen = 0;
     EXPECT_FALSE(q.fenValue(values.size(), 0, fen));
     EXPECT_FALSE(q.fenValue(-1, 0, fen));

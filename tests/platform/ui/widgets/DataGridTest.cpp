@@ -127,6 +127,41 @@ TEST_F(DataGridTest, SeveralFooterRowsWithTheirTextsAndColours)
     EXPECT_EQ(footerView()->height(), 3 * footerView()->verticalHeader()->defaultSectionSize());
 }
 
+// The sum behind a footer, for callers adding up the same rows: it follows posts and new footer rows, is
+// taken afresh for a column list summing another field, and is withheld while the display is held.
+TEST_F(DataGridTest, FooterSumsFollowTheRowsFooterRowsAndColumns)
+{
+    q.setUpdateTable("staff");
+    q.open("select * from staff");
+    EXPECT_EQ(grid.footerSum(3), 100922216);
+    EXPECT_EQ(grid.footerSum(2), std::nullopt); // no footer sums the names
+
+    QList<FooterRow> rows = grid.footerRows();
+    rows << FooterRow{Qt::white, {{"zhlx", {FooterKind::Text, "总人数："}}, {"amount", {FooterKind::Text, "1.00"}}}};
+    grid.setFooterRows(rows);
+    EXPECT_EQ(grid.footerSum(3), 100922216);
+    q.setRecNo(2);
+    q.edit();
+    q.fieldByName("amount").setValue(2.01);
+    q.post();
+    EXPECT_EQ(grid.footerSum(3), 100922416);
+    EXPECT_EQ(grid.footerText(0, 3), "1009224.16");
+
+    grid.beginUpdate();
+    conn.exec("update staff set amount = 1");
+    q.open();
+    EXPECT_EQ(grid.footerSum(3), std::nullopt);
+    grid.endUpdate();
+    EXPECT_EQ(grid.footerSum(3), 500);
+
+    // The same place in the list, another field summed: the sex codes read as amounts.
+    QList<ColumnDef> columns = staffColumns();
+    std::swap(columns[3].field, columns[4].field);
+    std::swap(columns[3].display, columns[4].display);
+    grid.setColumns(columns);
+    EXPECT_EQ(grid.footerSum(3), 200);
+}
+
 TEST_F(DataGridTest, CodeTextsMapsMoneyAndNumbers)
 {
     q.open("select * from staff");
