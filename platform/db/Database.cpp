@@ -559,6 +559,32 @@ QString numberText(double value)
 
 namespace {
 
+// "[+-]digits[.digits]" in ASCII to fen, the third decimal rounding half up (further decimals dropped);
+// false for anything else, or more than 15 whole digits. One rule for texts in QStrings and in stored bytes.
+template <typename Char>
+bool decimalFen(const Char* s, const Char* end, qint64& fen)
+{
+    bool negative = false;
+    if (s < end && (*s == '-' || *s == '+'))
+        negative = *s++ == '-';
+    qint64 whole = 0;
+    int wholeDigits = 0;
+    for (; s < end && *s >= '0' && *s <= '9'; ++s, ++wholeDigits)
+        if (wholeDigits < 15)
+            whole = whole * 10 + (*s - '0');
+    int frac[3] = {0, 0, 0};
+    int fracDigits = 0;
+    if (s < end && *s == '.')
+        for (++s; s < end && *s >= '0' && *s <= '9'; ++s, ++fracDigits)
+            if (fracDigits < 3)
+                frac[fracDigits] = *s - '0';
+    if (s != end || wholeDigits + fracDigits == 0 || wholeDigits > 15)
+        return false;
+    const qint64 v = whole * 100 + frac[0] * 10 + frac[1] + (frac[2] >= 5 ? 1 : 0);
+    fen = negative ? -v : v;
+    return true;
+}
+
 bool fenOfDouble(double d, qint64& fen)
 {
     if (!std::isfinite(d))
@@ -596,30 +622,8 @@ bool toFen(const QVariant& value, qint64& fen)
     default:
         break;
     }
-    QString s = value.toString().trimmed();
-    if (s.isEmpty())
-        return false;
-    bool negative = false;
-    if (s.startsWith(u'-') || s.startsWith(u'+')) {
-        negative = s.startsWith(u'-');
-        s = s.mid(1);
-    }
-    const int dot = s.indexOf(u'.');
-    const QString whole = dot < 0 ? s : s.left(dot);
-    const QString frac = dot < 0 ? QString() : s.mid(dot + 1);
-    if (whole.isEmpty() && frac.isEmpty())
-        return false;
-    for (QChar c : whole + frac)
-        if (!c.isDigit() || c.unicode() > 127)
-            return false;
-    if (whole.size() > 15)
-        return false;
-    qint64 v = whole.isEmpty() ? 0 : whole.toLongLong();
-    v = v * 100 + (frac.size() > 0 ? frac[0].digitValue() * 10 : 0) + (frac.size() > 1 ? frac[1].digitValue() : 0);
-    if (frac.size() > 2 && frac[2].digitValue() >= 5)
-        ++v;
-    fen = negative ? -v : v;
-    return true;
+    const QString s = value.toString().trimmed();
+    return decimalFen(s.utf16(), s.utf16() + s.size(), fen);
 }
 
 namespace {
@@ -1015,31 +1019,6 @@ QVariant RowStore::value(int row, int col) const
 
 namespace {
 
-// toFen of a stored text that is only "[+-]digits[.digits]" in ASCII, read from its bytes (a money column
-// written by the row rules holds texts such as "420.00"); false for any other text, which toFen reads.
-bool plainTextFen(const char* s, const char* end, qint64& fen)
-{
-    bool negative = false;
-    if (s < end && (*s == '-' || *s == '+'))
-        negative = *s++ == '-';
-    qint64 whole = 0;
-    int wholeDigits = 0;
-    for (; s < end && *s >= '0' && *s <= '9'; ++s, ++wholeDigits)
-        if (wholeDigits < 15)
-            whole = whole * 10 + (*s - '0');
-    int frac[3] = {0, 0, 0};
-    int fracDigits = 0;
-    if (s < end && *s == '.')
-        for (++s; s < end && *s >= '0' && *s <= '9'; ++s, ++fracDigits)
-            if (fracDigits < 3)
-                frac[fracDigits] = *s - '0';
-    if (s != end || wholeDigits + fracDigits == 0 || wholeDigits > 15)
-        return false;
-    const qint64 v = whole * 100 + frac[0] * 10 + frac[1] + (frac[2] >= 5 ? 1 : 0);
-    fen = negative ? -v : v;
-    return true;
-}
-
 // The cell at p in fen as toFen(decodeCell(p)) gives it. Numbers without a QVariant (a footer adds up every
 // row); texts as toFen reads them.
 bool cellFen(const char* p, qint64& fen)
@@ -1058,7 +1037,7 @@ bool cellFen(const char* p, qint64& fen)
         return fenOfDouble(d, fen);
     case TagText: {
         const char* text = getVarint(p + 1, n);
-        if (plainTextFen(text, text + n, fen))
+        if (decimalFen(text, text + n, fen))
             return true;
         return toFen(decodeCell(p), fen);
     }
