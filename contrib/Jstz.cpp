@@ -182,11 +182,11 @@ QString JstzFundSql() { return QStringLiteral("select * from tb02_private_tmp wh
 
 bool JstzListIsWholeFund(const QString& zhlx)
 {
+    // Judged by what the list was opened with, not by the filter the form remembers.
     const Query& q = DM->aqJSTZ;
     const QString fundSql = JstzFundSql();
-    const QVariantList params{zhlx};
-    if (!q.active() || JstzBaseSql != fundSql || JstzBaseParams != params || q.params().positional != params ||
-        !q.params().named.isEmpty() || !q.sql().startsWith(fundSql))
+    if (!q.active() || q.params().positional != QVariantList{zhlx} || !q.params().named.isEmpty() ||
+        !q.sql().startsWith(fundSql))
         return false;
     // Only an order may follow the fund's condition (a sort by the grid's marks, or the list's own).
     const QString rest = q.sql().mid(fundSql.size());

@@ -416,7 +416,6 @@ void DataGrid::queryEvent(Query& query, QueryEvent event, int row)
         break;
     case QueryEvent::RowFetched:
         break; // the rows are added up once all are read
-
     case QueryEvent::Opened:
     case QueryEvent::Closed:
         if (resetting_) {
