@@ -13,7 +13,7 @@ PKGS=(
   clang libclang-rt-dev
   libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-arphic-uming fonts-wqy-zenhei fontconfig
+  fonts-arphic-uming fonts-wqy-zenhei fontconfig libfontconfig-dev
   xvfb xauth x11-utils poppler-utils xdotool scrot
   python3 python3-openpyxl python3-xlrd python3-xlwt python3-docx
 )

@@ -1,12 +1,14 @@
 #include "ProgramMain.h"
 
 #include "BusinessNoticeHook.h"
+#include "CardAccess.h"
 #include "Catalogue.h"
 #include "ConnectionWindows.h"
 #include "DbConnection.h"
 #include "DictionaryImports.h"
 #include "DirectConnectPrints.h"
 #include "FormBase.h"
+#include "FormParts.h"
 #include "Jstz.h"
 #include "MenuRules.h"
 #include "Messages.h"
@@ -14,14 +16,18 @@
 #include "QtInteraction.h"
 #include "Records.h"
 #include "ServerIni.h"
+#include "SignIn.h"
 #include "Statements.h"
 #include "TfFrmMainBody.h"
+#include "TfLoginFirst.h"
 #include "TfMain.h"
 #include "TfNotice.h"
 #include "TfWeb2.h"
 #include "UnifiedDownload.h"
 
 #include <QApplication>
+
+#include <future>
 
 namespace {
 
@@ -48,7 +54,21 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     SysInfo.AppPath = appPath;
     ReadServerIni();
 
+    // What the sign-in window waits for is read on threads of their own while the rest is set up: the
+    // font configuration, the database file's check, the card and the window's pictures.
+    zkw::ui::FontConfigWarmUp fontConfig;
+    // A database the program cannot work on is refused before anything touches it. With the run lock
+    // free at once (no other copy maintaining the database), the file is checked while the QApplication
+    // is made; that check only reads the lock, which nothing changes until its answer is taken.
+    const QString database = SysInfo.AppPath + SysInfo.Mdb;
+    std::future<QString> fileCheck;
+    if (DatabaseLock(database).tryLockShared())
+        fileCheck = std::async(std::launch::async, DatabaseFault, database);
     QApplication app(argc, argv);
+    struct FontConfigRead {
+        zkw::ui::FontConfigWarmUp& fontConfig;
+        ~FontConfigRead() { fontConfig.ready(); }
+    } fontConfigRead{fontConfig};
     app.setObjectName(QStringLiteral("Zkw"));
     zkw::ui::applyAppStyle(SysInfo.AppPath);
     zkw::ui::QtInteraction qtInteraction;
@@ -57,9 +77,16 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     struct InteractionReset {
         ~InteractionReset() { zkw::ui::setInteraction(nullptr); }
     } interactionReset;
+    BeginSignInCardRead();
+    BeginAppPictures(TfLoginFirst::Pictures());
+    struct ReadAheadEnd {
+        ~ReadAheadEnd()
+        {
+            EndCardRead();
+            EndAppPictures();
+        }
+    } readAheadEnd;
 
-    // A database the program cannot work on is refused before anything touches it.
-    const QString database = SysInfo.AppPath + SysInfo.Mdb;
     switch (TakeRunLock(database)) {
     case RunLockResult::Cancelled:
         return 0;
@@ -67,7 +94,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     case RunLockResult::Unavailable:
         break;
     }
-    if (const QString fault = DatabaseFault(database); !fault.isEmpty()) {
+    if (const QString fault = fileCheck.valid() ? fileCheck.get() : DatabaseFault(database); !fault.isEmpty()) {
         ShowError(fault);
         return 1;
     }
@@ -96,6 +123,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
 
     int rc = 0;
     {
+        fontConfig.ready(); // the windows from here on lay out text
         TfMain main;
         main.hide();
         main.startSignIn();

@@ -130,12 +130,19 @@ TfLoginFirst::TfLoginFirst(QWidget* owner) : zkw::ui::TForm(owner)
     FormCreate();
 }
 
+const QStringList& TfLoginFirst::Pictures()
+{
+    static const QStringList pictures{QStringLiteral("image/head.png"), QStringLiteral("image/head_title.png"),
+                                      QStringLiteral("image/main_text.png")};
+    return pictures;
+}
+
 void TfLoginFirst::FormCreate()
 {
     setWindowTitle(QStringLiteral("版本号：") + SysInfo.Ver);
-    LoadAppPicture(Image3, QStringLiteral("image/head.png"));
-    LoadAppPicture(ImageHeadTitle, QStringLiteral("image/head_title.png"));
-    if (LoadAppPicture(Image4, QStringLiteral("image/main_text.png")))
+    LoadAppPicture(Image3, Pictures()[0]);
+    LoadAppPicture(ImageHeadTitle, Pictures()[1]);
+    if (LoadAppPicture(Image4, Pictures()[2]))
         Image4->adjustSize();
 }
 

@@ -16,6 +16,9 @@ class TfLoginFirst : public zkw::ui::TForm {
 public:
     explicit TfLoginFirst(QWidget* owner = nullptr);
 
+    // The pictures of the program folder the form shows, to be read ahead of it (BeginAppPictures).
+    static const QStringList& Pictures();
+
     void btnOKClick();
     void CheckBox1Click();
     void BtnCancel2Click();

@@ -52,12 +52,25 @@ bool startsWithEither(const QString& text, const char* a, const char* b)
     return text.startsWith(QLatin1String(a)) || text.startsWith(QLatin1String(b));
 }
 
-} // namespace
-
-TSignInCard ReadSignInCard()
+// The helper programs some cards need running before their token can be read; one already running is
+// left alone.
+void startKeyHelpers()
 {
     StartKeyHelper(QStringLiteral("ePass2000Auto"), QStringLiteral("certd2ka.exe"));
     StartKeyHelper(QStringLiteral("ePass2000Auto_MAZKW"), QStringLiteral("certd2ka_MAZKW.exe"));
+}
+
+} // namespace
+
+void BeginSignInCardRead()
+{
+    startKeyHelpers();
+    BeginCardRead();
+}
+
+TSignInCard ReadSignInCard()
+{
+    startKeyHelpers();
     ReadCard();
     TSignInCard card;
     if (!DM || !DM->ConfigDB())

@@ -24,6 +24,8 @@ struct TSignInCard {
 // Starts the key helpers, reads the card, opens and upgrades the database and decides the transport
 // choice (a card of index 0-6 uses the browser transport for this run; SvrInf.ini is not changed).
 TSignInCard ReadSignInCard();
+// Starts the key helpers and the card's read ahead of the first ReadSignInCard (the program's start).
+void BeginSignInCardRead();
 
 // The child forms of the chain.
 struct TSignInForms {

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 
 using namespace zkw::card;
@@ -40,6 +41,45 @@ std::optional<TokenContents> tokenOf(const CardProvider& provider)
     if (readToken(provider, token) != CardStatus::Ok)
         return std::nullopt;
     return token;
+}
+
+// A token read ahead by BeginCardRead, for the provider it was read through.
+struct EarlyToken {
+    CardProvider provider;
+    std::optional<TokenContents> token;
+};
+std::optional<std::future<QList<EarlyToken>>> g_begunRead;
+
+// The providers in the order ReadCard tries them.
+QList<CardProvider> providersInOrder()
+{
+    QList<CardProvider> providers = CardProviders();
+    std::stable_sort(providers.begin(), providers.end(),
+                     [](const CardProvider& a, const CardProvider& b) { return a.index < b.index; });
+    return providers;
+}
+
+// The tokens ReadCard would read, up to the first that holds a certificate.
+QList<EarlyToken> readAhead(const QList<CardProvider>& providers)
+{
+    QList<EarlyToken> read;
+    for (const CardProvider& p : providers) {
+        std::optional<TokenContents> token = tokenOf(p);
+        const bool found = token && !token->certificates.isEmpty();
+        read.append({p, std::move(token)});
+        if (found)
+            break;
+    }
+    return read;
+}
+
+QList<EarlyToken> takeBegunRead()
+{
+    if (!g_begunRead)
+        return {};
+    QList<EarlyToken> read = g_begunRead->get();
+    g_begunRead.reset();
+    return read;
 }
 
 void wipe(QString& text)
@@ -76,10 +116,19 @@ bool ProbeCsp(const CardProvider& provider)
     return token && !token->certificates.isEmpty();
 }
 
-QString ReadCertByCryptoApi(const CardProvider& provider)
+void BeginCardRead()
+{
+    EndCardRead();
+    g_begunRead = std::async(std::launch::async, readAhead, providersInOrder());
+}
+
+void EndCardRead() { takeBegunRead(); }
+
+namespace {
+
+QString certByCryptoApi(const CardProvider& provider, const std::optional<TokenContents>& token)
 {
     SysInfo.sCertType = QStringLiteral("1");
-    const auto token = tokenOf(provider);
     if (!token)
         return {};
     for (const QByteArray& der : token->certificates) {
@@ -95,8 +144,6 @@ QString ReadCertByCryptoApi(const CardProvider& provider)
     }
     return {};
 }
-
-namespace {
 
 // ReadCertBySafeEngine on a token already read (the card read probes and reads with one load of the module).
 QString certBySafeEngine(const CardProvider& provider, const std::optional<TokenContents>& token)
@@ -155,6 +202,8 @@ QString certBySafeEngine(const CardProvider& provider, const std::optional<Token
 
 } // namespace
 
+QString ReadCertByCryptoApi(const CardProvider& provider) { return certByCryptoApi(provider, tokenOf(provider)); }
+
 QString ReadCertBySafeEngine(const CardProvider& provider) { return certBySafeEngine(provider, tokenOf(provider)); }
 
 void ReadCard()
@@ -164,19 +213,25 @@ void ReadCard()
     SysInfo.WatchCardId.clear();
     g_card.reset();
     KeyInfo.CardId.clear();
-    QList<CardProvider> providers = CardProviders();
-    std::stable_sort(providers.begin(), providers.end(),
-                     [](const CardProvider& a, const CardProvider& b) { return a.index < b.index; });
+    // A read begun ahead serves this read once; a provider it did not reach is read now.
+    QList<EarlyToken> early = takeBegunRead();
+    const auto tokenFor = [&early](const CardProvider& p) {
+        for (qsizetype i = 0; i < early.size(); ++i) {
+            if (early[i].provider.module == p.module && early[i].provider.tokenLabel == p.tokenLabel)
+                return early.takeAt(i).token;
+        }
+        return tokenOf(p);
+    };
     bool safeEngine = false;
-    for (const CardProvider& p : providers) {
+    for (const CardProvider& p : providersInOrder()) {
         if (p.kind == CardKind::CryptoApi) {
-            KeyInfo.CardId = ReadCertByCryptoApi(p);
+            KeyInfo.CardId = certByCryptoApi(p, tokenFor(p));
             if (KeyInfo.CardId.isEmpty())
                 continue;
             KeyInfo.Account = IsTestCard(KeyInfo.CardId) ? kTestCardAccount : KeyInfo.CardId.left(12);
         } else {
             // ProbeCsp and ReadCertBySafeEngine on one read of the token.
-            const auto token = tokenOf(p);
+            const auto token = tokenFor(p);
             if (!token || token->certificates.isEmpty())
                 continue;
             CA_Info = TCA_Info{};

@@ -25,6 +25,12 @@ QString ReadCertBySafeEngine(const zkw::card::CardProvider& provider);
 // Tries the providers and fills KeyInfo. A read that finds no card or another card (id or provider
 // changed) wipes the cached PIN and drops the old card's certificate and unit name.
 void ReadCard();
+// Starts reading the providers' tokens on a thread of its own, so that the next ReadCard finds them read
+// (the program's start, while its windows are made). Only that one ReadCard uses them; later reads read
+// the card again. Main thread only.
+void BeginCardRead();
+// Waits for a read begun and drops it, unused.
+void EndCardRead();
 
 // Detached signature of the text (Base64 of the CMS DER, one line) made with the card ReadCard found;
 // empty when no PIN was given or the card failed (each failure already shown). `forcePin` asks for the

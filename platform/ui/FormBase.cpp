@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 namespace zkw::ui {
 
 namespace {
@@ -45,6 +47,14 @@ void applyAppStyle(const QString& appPath)
     QFile sheet(appPath + QStringLiteral("zkw.qss"));
     if (sheet.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+FontConfigWarmUp::FontConfigWarmUp() : thread_([] { FcInit(); }) {}
+
+void FontConfigWarmUp::ready()
+{
+    if (thread_.joinable())
+        thread_.join();
 }
 
 BusyCursor::BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

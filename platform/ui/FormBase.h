@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <thread>
 
 namespace zkw::ui {
 
@@ -21,6 +22,18 @@ void setErrorReporter(std::function<void(const QString&)> reporter);
 
 // The program's look: Fusion with the style sheet "zkw.qss" of the program folder, when there is one.
 void applyAppStyle(const QString& appPath);
+
+// Reads the system's font configuration on a thread of its own, made before the QApplication, so that the
+// program's other start work runs meanwhile. Qt would read it again if it got there first: ready() waits
+// for it, before the first window.
+class FontConfigWarmUp {
+public:
+    FontConfigWarmUp();
+    void ready();
+
+private:
+    std::jthread thread_;
+};
 
 // Sets the override cursor to busy for the scope.
 class BusyCursor {

@@ -13,6 +13,9 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
+#include <future>
+#include <optional>
+
 QLabel* MakeLinkLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* l = MakeLabel(name, QString(), parent);
@@ -79,15 +82,79 @@ QLabel* MakeInformationIcon(QWidget* parent)
     return l;
 }
 
+namespace {
+
+// Read as its name says: a reader left to guess asks every image plugin, loading each.
+void readAsNamed(QImageReader& reader, const QString& path)
+{
+    reader.setFileName(path);
+    reader.setFormat(QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+}
+
+using DecodedPictures = QHash<QString, QImage>;
+std::optional<std::future<DecodedPictures>> g_begunPictures;
+DecodedPictures g_decodedPictures;
+
+DecodedPictures decodePictures(const QStringList& paths)
+{
+    DecodedPictures decoded;
+    for (const QString& path : paths) {
+        QImageReader reader;
+        readAsNamed(reader, path);
+        const QImage image = reader.read();
+        if (image.isNull())
+            continue;
+        // The pixel format a screen pixmap takes, so that making the pixmap copies nothing.
+        decoded.insert(path, image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                           : QImage::Format_RGB32));
+    }
+    // The style's own small pictures are read with format detection, which loads every image plugin
+    // before the first of them shows; loaded here, they are ready by then.
+    if (!paths.isEmpty())
+        QImageReader::imageFormat(paths.first());
+    return decoded;
+}
+
+QImage takeDecodedPicture(const QString& path)
+{
+    if (g_begunPictures) {
+        g_decodedPictures = g_begunPictures->get();
+        g_begunPictures.reset();
+    }
+    return g_decodedPictures.take(path);
+}
+
+} // namespace
+
+void BeginAppPictures(const QStringList& files)
+{
+    EndAppPictures();
+    QStringList paths;
+    for (const QString& file : files)
+        paths.append(SysInfo.AppPath + file);
+    g_begunPictures = std::async(std::launch::async, decodePictures, paths);
+}
+
+void EndAppPictures()
+{
+    takeDecodedPicture(QString());
+    g_decodedPictures.clear();
+}
+
 bool LoadAppPicture(QLabel* label, const QString& file)
 {
     const QString path = SysInfo.AppPath + file;
     if (!QFileInfo::exists(path))
         return false;
-    // Read as its name says first: a reader left to guess asks every image plugin, loading each.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    QPixmap picture = QPixmap::fromImageReader(&reader);
+    QPixmap picture;
+    if (QImage decoded = takeDecodedPicture(path); !decoded.isNull()) {
+        picture = QPixmap::fromImage(std::move(decoded));
+    } else {
+        QImageReader reader;
+        readAsNamed(reader, path);
+        picture = QPixmap::fromImageReader(&reader);
+    }
     if (picture.isNull())
         picture.load(path); // a picture whose name does not say what it is
     label->setPixmap(picture);

@@ -62,3 +62,9 @@ void AddGridFields(QGridLayout* grid, QWidget* parent, std::initializer_list<Pla
 QLabel* MakeInformationIcon(QWidget* parent);
 // A picture of the program folder (SysInfo.AppPath + file) on the label; false when it is missing.
 bool LoadAppPicture(QLabel* label, const QString& file);
+// Starts decoding pictures of the program folder on a thread of their own (the program's start, for its
+// first window); the next LoadAppPicture of each takes the decoded picture instead of reading the file.
+// A picture that could not be decoded there is read by LoadAppPicture as usual. Main thread only.
+void BeginAppPictures(const QStringList& files);
+// Waits for the pictures begun and drops those no LoadAppPicture took.
+void EndAppPictures();

@@ -6,6 +6,7 @@
 #include "ScriptedUi.h"
 #include "SoftHsm.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -390,4 +391,51 @@ TEST_F(CardTest, SignWithoutACardShowsTheNetworkMessage)
     ui.expectMessage(kNetworkFailure);
     EXPECT_TRUE(SignWithCard(QStringLiteral("x"), false).isEmpty());
     EXPECT_TRUE(KeyInfo.PinWord.isEmpty());
+}
+
+// A read begun ahead finds what a plain read finds, providers it did not reach included. It serves the one
+// read that follows and no other; a read begun and ended serves none.
+TEST_F(CardTest, ReadBegunAheadServesTheNextReadOnly)
+{
+    token(2);
+    zkwtest::CertSpec noOu = cryptoApiSpec(QString());
+    noOu.emptyOU = true;
+    cert(2, noOu); // the read ahead stops at the first certificate; the card is further on
+    token(5);
+    cert(5, cryptoApiSpec(QStringLiteral("307@RK123456789012")));
+    const QString in = hsm.folder() + QStringLiteral("/tokens");
+    const QString out = hsm.folder() + QStringLiteral("/tokens-out");
+    const auto cardIn = [&](bool inserted) {
+        if (inserted != QDir(in).exists())
+            ASSERT_TRUE(inserted ? QDir().rename(out, in) : QDir().rename(in, out));
+    };
+    enum Ahead { None, Begun, BegunAndEnded };
+    const struct {
+        const char* what;
+        Ahead ahead;
+        bool inAtFirstRead, inAtSecondRead;
+        QString firstCardSn, secondCardSn;
+    } cases[] = {
+        {"plain reads", None, true, true, QStringLiteral("5"), QStringLiteral("5")},
+        {"a read begun ahead, then a plain one", Begun, true, true, QStringLiteral("5"), QStringLiteral("5")},
+        {"the card out after the read begun ahead served", Begun, true, false, QStringLiteral("5"), QString()},
+        {"the card out after a read begun and ended", BegunAndEnded, false, false, QString(), QString()},
+    };
+    zkwtest::ScriptedUi ui;
+    const auto cardSn = [] { return KeyInfo.CardId.isEmpty() ? QString() : KeyInfo.CardSn; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cardIn(true);
+        if (c.ahead != None)
+            BeginCardRead();
+        if (c.ahead == BegunAndEnded)
+            EndCardRead();
+        cardIn(c.inAtFirstRead);
+        ReadCard();
+        EXPECT_EQ(cardSn(), c.firstCardSn);
+        cardIn(c.inAtSecondRead);
+        ReadCard();
+        EXPECT_EQ(cardSn(), c.secondCardSn);
+    }
+    cardIn(true);
 }

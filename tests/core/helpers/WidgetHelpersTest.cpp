@@ -36,12 +36,13 @@ protected:
         SysInfo.AppPath = dir.path() + u'/';
     }
     void TearDown() override { ResetGlobalRecords(); }
-    void writeIni(const char* text)
+    void writeFile(const char* name, const char* text)
     {
-        QFile f(dir.file("SvrInf.ini"));
+        QFile f(dir.file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
+    void writeIni(const char* text) { writeFile("SvrInf.ini", text); }
     QString iniText()
     {
         QFile f(dir.file("SvrInf.ini"));
@@ -185,11 +186,7 @@ TEST_F(Settings, AppPicturesLoadWhateverTheirNameSays)
     ASSERT_TRUE(image.save(dir.file("image/png_named.jpg"), "PNG"));
     ASSERT_TRUE(image.save(dir.file("image/bmp_named.png"), "BMP"));
     ASSERT_TRUE(image.save(dir.file("image/no_suffix"), "PNG"));
-    {
-        QFile f(dir.file("image/broken.png"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a picture");
-    }
+    writeFile("image/broken.png", "not a picture");
     const struct {
         const char* file;
         bool loaded;
@@ -203,5 +200,60 @@ TEST_F(Settings, AppPicturesLoadWhateverTheirNameSays)
         EXPECT_EQ(label.pixmap().isNull(), !c.loaded) << c.file;
         if (c.loaded)
             EXPECT_EQ(label.pixmap().size(), QSize(7, 5)) << c.file;
+    }
+}
+
+// Pictures decoded ahead show exactly what a plain read shows, in the same pixel format; each serves one
+// load, and pictures begun and ended serve none, so a file changed since is read as it is now.
+TEST_F(Settings, AppPicturesReadAheadShowWhatAPlainReadShows)
+{
+    QDir().mkpath(dir.file("image"));
+    QImage opaque(7, 5, QImage::Format_RGB32);
+    opaque.fill(Qt::darkBlue);
+    QImage alpha(7, 5, QImage::Format_ARGB32);
+    alpha.fill(QColor(200, 30, 60, 90));
+    alpha.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    QImage palette(7, 5, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(10, 20, 30), qRgb(250, 240, 230)});
+    palette.fill(0);
+    palette.setPixel(3, 2, 1);
+    QImage clearPalette = palette;
+    clearPalette.setColorTable({qRgba(0, 0, 0, 0), qRgb(250, 240, 230)});
+    ASSERT_TRUE(opaque.save(dir.file("image/opaque.png"), "PNG"));
+    ASSERT_TRUE(alpha.save(dir.file("image/alpha.png"), "PNG"));
+    ASSERT_TRUE(palette.save(dir.file("image/palette.png"), "PNG"));
+    ASSERT_TRUE(clearPalette.save(dir.file("image/clear_palette.png"), "PNG"));
+    ASSERT_TRUE(opaque.save(dir.file("image/png_named.jpg"), "PNG"));
+    writeFile("image/broken.png", "not a picture");
+    const QStringList files{"image/opaque.png",      "image/alpha.png",  "image/palette.png", "image/clear_palette.png",
+                            "image/png_named.jpg",   "image/broken.png", "image/missing.png"};
+    const auto load = [](const QString& file) {
+        QLabel label;
+        const bool loaded = LoadAppPicture(&label, file);
+        return std::make_pair(loaded, label.pixmap().toImage());
+    };
+    QList<std::pair<bool, QImage>> plain;
+    for (const QString& file : files)
+        plain.append(load(file));
+    BeginAppPictures(files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const auto ahead = load(files[i]);
+        EXPECT_EQ(ahead.first, plain[i].first) << files[i].toStdString();
+        EXPECT_EQ(ahead.second.format(), plain[i].second.format()) << files[i].toStdString();
+        EXPECT_TRUE(ahead.second == plain[i].second) << files[i].toStdString();
+    }
+
+    QImage changed = opaque;
+    changed.fill(Qt::red);
+    for (const bool endedFirst : {false, true}) {
+        SCOPED_TRACE(endedFirst ? "begun and ended" : "served once");
+        ASSERT_TRUE(opaque.save(dir.file("image/opaque.png"), "PNG"));
+        BeginAppPictures({"image/opaque.png"});
+        if (endedFirst)
+            EndAppPictures();
+        else
+            EXPECT_EQ(load("image/opaque.png").second.pixel(0, 0), QColor(Qt::darkBlue).rgb());
+        ASSERT_TRUE(changed.save(dir.file("image/opaque.png"), "PNG"));
+        EXPECT_EQ(load("image/opaque.png").second.pixel(0, 0), QColor(Qt::red).rgb());
     }
 }
