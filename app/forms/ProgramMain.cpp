@@ -28,6 +28,7 @@
 #include <QApplication>
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -55,20 +56,27 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     ReadServerIni();
 
     // What the sign-in window waits for is read on threads of their own while the rest is set up: the
-    // font configuration, the database file's check, the card and the window's pictures.
-    zkw::ui::FontConfigWarmUp fontConfig;
-    // A database the program cannot work on is refused before anything touches it. With the run lock
-    // free at once (no other copy maintaining the database), the file is checked while the QApplication
-    // is made; that check only reads the lock, which nothing changes until its answer is taken.
-    const QString database = SysInfo.AppPath + SysInfo.Mdb;
+    // font configuration and the database file's check from before the QApplication when the locale
+    // allows it, the card and the window's pictures once it is made.
+    std::optional<zkw::ui::FontConfigWarmUp> fontConfig;
     std::future<QString> fileCheck;
-    if (DatabaseLock(database).tryLockShared())
-        fileCheck = std::async(std::launch::async, DatabaseFault, database);
+    const QString database = SysInfo.AppPath + SysInfo.Mdb;
+    if (zkw::ui::localeSettledBeforeApplication()) {
+        fontConfig.emplace();
+        // A database the program cannot work on is refused before anything touches it. With the run lock
+        // free at once (no other copy maintaining the database), the file is checked while the
+        // QApplication is made; that check only reads the lock, which nothing changes until its answer is
+        // taken.
+        if (DatabaseLock(database).tryLockShared())
+            fileCheck = std::async(std::launch::async, DatabaseFault, database);
+    }
     QApplication app(argc, argv);
+    if (!fontConfig)
+        fontConfig.emplace();
     struct FontConfigRead {
         zkw::ui::FontConfigWarmUp& fontConfig;
         ~FontConfigRead() { fontConfig.ready(); }
-    } fontConfigRead{fontConfig};
+    } fontConfigRead{*fontConfig};
     app.setObjectName(QStringLiteral("Zkw"));
     zkw::ui::applyAppStyle(SysInfo.AppPath);
     zkw::ui::QtInteraction qtInteraction;
@@ -123,7 +131,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
 
     int rc = 0;
     {
-        fontConfig.ready(); // the windows from here on lay out text
+        fontConfig->ready(); // the windows from here on lay out text
         TfMain main;
         main.hide();
         main.startSignIn();

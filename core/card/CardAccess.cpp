@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <future>
 #include <optional>
+#include <utility>
 
 using namespace zkw::card;
 
@@ -48,25 +49,47 @@ struct EarlyToken {
     CardProvider provider;
     std::optional<TokenContents> token;
 };
-std::optional<std::future<QList<EarlyToken>>> g_begunRead;
+
+// What BeginCardRead's thread read: the provider list, when none was set yet (with the fault of its
+// file, for CardProviders() to show), and the tokens.
+struct BegunRead {
+    std::optional<QList<CardProvider>> providers;
+    QString providersError;
+    QList<EarlyToken> tokens;
+};
+std::optional<std::future<BegunRead>> g_begunRead;
+QString g_providersError; // a fault of the provider file read ahead, not shown yet
+
+QString providersFile() { return QDir(SysInfo.AppPath).filePath(QStringLiteral("CardProviders.ini")); }
+
+void sortByIndex(QList<CardProvider>& providers)
+{
+    std::stable_sort(providers.begin(), providers.end(),
+                     [](const CardProvider& a, const CardProvider& b) { return a.index < b.index; });
+}
 
 // The providers in the order ReadCard tries them.
 QList<CardProvider> providersInOrder()
 {
     QList<CardProvider> providers = CardProviders();
-    std::stable_sort(providers.begin(), providers.end(),
-                     [](const CardProvider& a, const CardProvider& b) { return a.index < b.index; });
+    sortByIndex(providers);
     return providers;
 }
 
 // The tokens ReadCard would read, up to the first that holds a certificate.
-QList<EarlyToken> readAhead(const QList<CardProvider>& providers)
+BegunRead readAhead(std::optional<QList<CardProvider>> known, const QString& file)
 {
-    QList<EarlyToken> read;
+    BegunRead read;
+    if (!known) {
+        read.providers = loadCardProviders(file, &read.providersError);
+        known = read.providers;
+    }
+    QList<CardProvider> providers = *known;
+    sortByIndex(providers);
     for (const CardProvider& p : providers) {
         std::optional<TokenContents> token = tokenOf(p);
         const bool found = token && !token->certificates.isEmpty();
-        read.append({p, std::move(token)});
+        read.tokens.append({p, std::move(token)});
         if (found)
             break;
     }
@@ -77,9 +100,13 @@ QList<EarlyToken> takeBegunRead()
 {
     if (!g_begunRead)
         return {};
-    QList<EarlyToken> read = g_begunRead->get();
+    BegunRead read = g_begunRead->get();
     g_begunRead.reset();
-    return read;
+    if (read.providers && !g_providers) {
+        g_providers = std::move(read.providers);
+        g_providersError = read.providersError;
+    }
+    return read.tokens;
 }
 
 void wipe(QString& text)
@@ -92,18 +119,24 @@ void wipe(QString& text)
 
 QList<CardProvider> CardProviders()
 {
-    if (!g_providers) {
-        QString error;
-        g_providers = loadCardProviders(QDir(SysInfo.AppPath).filePath(QStringLiteral("CardProviders.ini")), &error);
-        if (!error.isEmpty())
-            ShowError(error);
-    }
+    if (!g_providers)
+        g_providers = loadCardProviders(providersFile(), &g_providersError);
+    if (!g_providersError.isEmpty())
+        ShowError(std::exchange(g_providersError, QString()));
     return *g_providers;
 }
 
-void SetCardProviders(const QList<CardProvider>& providers) { g_providers = providers; }
+void SetCardProviders(const QList<CardProvider>& providers)
+{
+    g_providers = providers;
+    g_providersError.clear();
+}
 
-void ForgetCardProviders() { g_providers.reset(); }
+void ForgetCardProviders()
+{
+    g_providers.reset();
+    g_providersError.clear();
+}
 
 QString CardNetworkFailureText()
 {
@@ -119,7 +152,7 @@ bool ProbeCsp(const CardProvider& provider)
 void BeginCardRead()
 {
     EndCardRead();
-    g_begunRead = std::async(std::launch::async, readAhead, providersInOrder());
+    g_begunRead = std::async(std::launch::async, readAhead, g_providers, providersFile());
 }
 
 void EndCardRead() { takeBegunRead(); }

@@ -27,7 +27,8 @@ QString ReadCertBySafeEngine(const zkw::card::CardProvider& provider);
 void ReadCard();
 // Starts reading the providers' tokens on a thread of its own, so that the next ReadCard finds them read
 // (the program's start, while its windows are made). Only that one ReadCard uses them; later reads read
-// the card again. Main thread only.
+// the card again. A provider file read there shows its fault at the first CardProviders(), as it would
+// have. Needs no QApplication; main thread only.
 void BeginCardRead();
 // Waits for a read begun and drops it, unused.
 void EndCardRead();

@@ -11,7 +11,10 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <clocale>
+
 #include <fontconfig/fontconfig.h>
+#include <langinfo.h>
 
 namespace zkw::ui {
 
@@ -47,6 +50,13 @@ void applyAppStyle(const QString& appPath)
     QFile sheet(appPath + QStringLiteral("zkw.qss"));
     if (sheet.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+bool localeSettledBeforeApplication()
+{
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    return qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0;
 }
 
 FontConfigWarmUp::FontConfigWarmUp() : thread_([] { FcInit(); }) {}

@@ -23,6 +23,11 @@ void setErrorReporter(std::function<void(const QString&)> reporter);
 // The program's look: Fusion with the style sheet "zkw.qss" of the program folder, when there is one.
 void applyAppStyle(const QString& appPath);
 
+// The QApplication sets the process's locale from the environment (and moves one that is not UTF-8 to
+// UTF-8), and no other thread may use the locale while it changes. Sets it as the QApplication will; true
+// when that leaves the QApplication nothing to change, so that threads may start before it.
+bool localeSettledBeforeApplication();
+
 // Reads the system's font configuration on a thread of its own, made before the QApplication, so that the
 // program's other start work runs meanwhile. Qt would read it again if it got there first: ready() waits
 // for it, before the first window.

@@ -211,6 +211,25 @@ TEST_F(CardTest, ProviderFileGivingAnIndexTheWrongKindIsRefused)
     EXPECT_TRUE(CardProviders()[8].module.isEmpty());
 }
 
+// A provider file read ahead tells its fault when the card is read, once, as a file read then would.
+TEST_F(CardTest, ProviderFileReadAheadTellsItsFaultAtTheRead)
+{
+    QFile ini(hsm.folder() + QStringLiteral("/CardProviders.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Provider8]\nKind=CryptoApi\n");
+    ini.close();
+    ForgetCardProviders();
+    zkwtest::ScriptedUi ui;
+    BeginCardRead();
+    EXPECT_TRUE(ui.messages().isEmpty());
+    ui.expectMessage(QString(), zkw::ui::IDOK, zkw::ui::MsgIcon::Error);
+    ReadCard();
+    ASSERT_EQ(ui.messages().size(), 1);
+    EXPECT_TRUE(ui.messages()[0].text.contains(QStringLiteral("Provider8 ")));
+    ReadCard();
+    EXPECT_EQ(ui.messages().size(), 1);
+}
+
 TEST_F(CardTest, SafeEngineCardFillsKeyInfoFromExtensions)
 {
     token(9);
