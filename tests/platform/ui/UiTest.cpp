@@ -11,6 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 using namespace zkw::ui;
@@ -165,3 +168,24 @@ TEST(FormBase, EnterMovingOntoAButtonOrOnAFocusHolderPressesOnlyWhatItShould)
 }
 
 } // namespace
+
+// Threads may start before the QApplication only when the environment's locale is UTF-8: the
+// QApplication would move any other to UTF-8 while they run.
+TEST(FormBase, LocaleIsSettledBeforeTheApplicationOnlyWhenUtf8)
+{
+    const QByteArray kept = qgetenv("LC_ALL");
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const struct {
+        const char* lcAll;
+        bool settled;
+    } cases[] = {{"C.UTF-8", true}, {"C", false}, {"POSIX", false}};
+    for (const auto& c : cases) {
+        qputenv("LC_ALL", c.lcAll);
+        EXPECT_EQ(zkw::ui::localeSettledBeforeApplication(), c.settled) << c.lcAll;
+    }
+    if (kept.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", kept);
+    std::setlocale(LC_ALL, before.c_str());
+}
