@@ -102,7 +102,7 @@ zkw_fuzz_library(fuzz_widgets
   SOURCES platform/ui/widgets/GridBase.cpp platform/ui/widgets/GridViews.cpp platform/ui/widgets/DataGrid.cpp
           platform/ui/FormBase.cpp platform/workbook/GridSheet.cpp
   INCLUDES platform/ui/widgets platform/ui platform/workbook
-  LIBS fuzz_core fuzz_workbook Qt6::Widgets)
+  LIBS fuzz_core fuzz_workbook Qt6::Widgets Fontconfig::Fontconfig)
 if(TARGET fuzz_widgets)
   set_target_properties(fuzz_widgets PROPERTIES AUTOMOC ON)
 endif()
