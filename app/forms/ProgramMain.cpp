@@ -73,10 +73,16 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     QApplication app(argc, argv);
     if (!fontConfig)
         fontConfig.emplace();
-    struct FontConfigRead {
+    // Every read ahead has ended before the QApplication goes, whichever way the start ends.
+    struct ReadsAheadEnd {
         zkw::ui::FontConfigWarmUp& fontConfig;
-        ~FontConfigRead() { fontConfig.ready(); }
-    } fontConfigRead{*fontConfig};
+        ~ReadsAheadEnd()
+        {
+            fontConfig.ready();
+            EndCardRead();
+            EndAppPictures();
+        }
+    } readsAheadEnd{*fontConfig};
     app.setObjectName(QStringLiteral("Zkw"));
     zkw::ui::applyAppStyle(SysInfo.AppPath);
     zkw::ui::QtInteraction qtInteraction;
@@ -87,13 +93,6 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
     } interactionReset;
     BeginSignInCardRead();
     BeginAppPictures(TfLoginFirst::Pictures());
-    struct ReadAheadEnd {
-        ~ReadAheadEnd()
-        {
-            EndCardRead();
-            EndAppPictures();
-        }
-    } readAheadEnd;
 
     switch (TakeRunLock(database)) {
     case RunLockResult::Cancelled:

@@ -44,6 +44,9 @@ std::optional<TokenContents> tokenOf(const CardProvider& provider)
     return token;
 }
 
+// The card of a provider: a token that holds at least one certificate.
+bool holdsCertificate(const std::optional<TokenContents>& token) { return token && !token->certificates.isEmpty(); }
+
 // A token read ahead by BeginCardRead, for the provider it was read through.
 struct EarlyToken {
     CardProvider provider;
@@ -87,10 +90,8 @@ BegunRead readAhead(std::optional<QList<CardProvider>> known, const QString& fil
     QList<CardProvider> providers = *known;
     sortByIndex(providers);
     for (const CardProvider& p : providers) {
-        std::optional<TokenContents> token = tokenOf(p);
-        const bool found = token && !token->certificates.isEmpty();
-        read.tokens.append({p, std::move(token)});
-        if (found)
+        read.tokens.append({p, tokenOf(p)});
+        if (holdsCertificate(read.tokens.last().token))
             break;
     }
     return read;
@@ -143,11 +144,7 @@ QString CardNetworkFailureText()
     return QStringLiteral("网络连接失败。请访问") + ZLHelpPage() + QStringLiteral(",如需帮助详询12329热线。");
 }
 
-bool ProbeCsp(const CardProvider& provider)
-{
-    const auto token = tokenOf(provider);
-    return token && !token->certificates.isEmpty();
-}
+bool ProbeCsp(const CardProvider& provider) { return holdsCertificate(tokenOf(provider)); }
 
 void BeginCardRead()
 {
@@ -265,7 +262,7 @@ void ReadCard()
         } else {
             // ProbeCsp and ReadCertBySafeEngine on one read of the token.
             const auto token = tokenFor(p);
-            if (!token || token->certificates.isEmpty())
+            if (!holdsCertificate(token))
                 continue;
             CA_Info = TCA_Info{};
             KeyInfo.CardId = certBySafeEngine(p, token);

@@ -138,7 +138,7 @@ void BeginAppPictures(const QStringList& files)
 
 void EndAppPictures()
 {
-    takeDecodedPicture(QString());
+    g_begunPictures.reset(); // waits for the thread
     g_decodedPictures.clear();
 }
 
