@@ -84,10 +84,9 @@ void drawText(QPainter& p, const Scale& s, const DrawItem& it)
             font = fontOf(it.style, size);
         }
     }
-    p.save();
+    // No clip of our own: drawText clips to the box itself when the text does not fit it.
     p.setFont(font);
     p.setPen(Qt::black);
-    p.setClipRect(s.rect(it.rect));
     if (it.style.fit == Fit::Wrap) {
         // Chinese text has no spaces: break anywhere when no word boundary fits.
         QTextOption option(Qt::Alignment(it.style.align));
@@ -96,7 +95,6 @@ void drawText(QPainter& p, const Scale& s, const DrawItem& it)
     } else {
         p.drawText(box, flags, it.text);
     }
-    p.restore();
 }
 
 void drawImage(QPainter& p, const Scale& s, const DrawItem& it)

@@ -111,6 +111,65 @@ TEST(ReportPdf, PageImageHasTheFormOnWhitePaper)
     EXPECT_GT(dark, 500);
 }
 
+// A text that does not fit its box is cut at the box, on paper and on screen, so that it never runs into the
+// next column or row.
+TEST(ReportPdf, TextThatDoesNotFitStaysInItsBox)
+{
+    struct Case {
+        const char* name;
+        const char* attributes;
+    };
+    const Case cases[] = {
+        {"left", R"(fit="clip")"},
+        {"center", R"(fit="clip" align="center")"},
+        {"right", R"(fit="clip" align="right")"},
+        {"wrapped", R"(fit="wrap" valign="top")"},
+        {"shrunk", R"(fit="shrink" size="12")"},
+    };
+    // The box: 30 to 50 mm across, 10 to 16 mm down, on white paper of 80 × 26 mm.
+    const QRectF box(30, 10, 20, 6);
+    const int dpi = 100;
+    auto inkOutside = [&](const QImage& img, int* inside) {
+        const QRectF px(box.topLeft() * dpi / 25.4, box.bottomRight() * dpi / 25.4);
+        const QRectF edge = px.adjusted(-1, -1, 1, 1); // anti-aliasing of the box's own edge
+        int outside = 0;
+        *inside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 200) {
+                    const QPointF at(x + 0.5, y + 0.5);
+                    *inside += px.contains(at);
+                    outside += !edge.contains(at);
+                }
+        return outside;
+    };
+    zkwtest::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray xml = QByteArray(R"(<report paper="custom" width="80" height="26" margin="0">
+          <title height="26"><text x="30" y="10" w="20" h="6" )") + c.attributes +
+                               R"(>岷安市住房公积金管理中心单位汇缴书明细表岷安市住房公积金管理中心</text></title></report>)";
+        QString error;
+        const auto t = ReportTemplate::parse(xml, &error);
+        ASSERT_TRUE(t) << error.toStdString();
+        LayoutInput in;
+        in.tmpl = &*t;
+        const Document doc = layoutReport(in);
+        int inside = 0;
+        EXPECT_EQ(inkOutside(renderPage(doc.pages[0], dpi), &inside), 0) << "on screen";
+        EXPECT_GT(inside, 20) << "on screen";
+
+        const QString pdf = dir.file(QString("%1.pdf").arg(c.name));
+        ASSERT_TRUE(writePdf(doc, pdf, &error)) << error.toStdString();
+        const QString prefix = dir.file(c.name);
+        zkwtest::runProgram("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", pdf, prefix});
+        const QImage paper(prefix + ".png");
+        ASSERT_FALSE(paper.isNull());
+        EXPECT_EQ(inkOutside(paper, &inside), 0) << "on paper";
+        EXPECT_GT(inside, 20) << "on paper";
+    }
+}
+
 TEST(ReportPreview, OpensAModalPreviewWithZoomPrintAndCloseInGray)
 {
     zkwtest::TempDir dir;
