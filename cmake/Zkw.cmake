@@ -140,3 +140,4 @@ function(zkw_add_online_forms_test)
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/connection/transport
     ${CMAKE_SOURCE_DIR}/tests/connection/rules ${CMAKE_SOURCE_DIR}/tests/core/rules ${A_INCLUDES})
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/LazyLibrary.cmake)
