@@ -68,7 +68,7 @@ int ProgramMain(int argc, char** argv, const QString& appPath)
         // QApplication is made; that check only reads the lock, which nothing changes until its answer is
         // taken.
         if (DatabaseLock(database).tryLockShared())
-            fileCheck = std::async(std::launch::async, DatabaseFault, database);
+            fileCheck = std::async(std::launch::async, CheckDatabaseAhead, database);
     }
     QApplication app(argc, argv);
     if (!fontConfig)

@@ -17,6 +17,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <unistd.h>
 
 zkw::db::FileLock& DatabaseLock(const QString& databaseFile)
@@ -111,15 +113,47 @@ QString fileFault(const QString& file, zkw::db::Connection& conn)
     return {};
 }
 
+// The connection of the start's check, until the first OpenJetConnection takes it.
+struct CheckedAhead {
+    std::mutex mutex;
+    std::unique_ptr<zkw::db::Connection> conn;
+
+    std::unique_ptr<zkw::db::Connection> take()
+    {
+        const std::lock_guard lock(mutex);
+        return std::move(conn);
+    }
+};
+
+CheckedAhead& checkedAhead()
+{
+    static CheckedAhead kept;
+    return kept;
+}
+
+QString checkFile(const QString& file, zkw::db::Connection& conn)
+{
+    const QString folder = folderFault(file);
+    return folder.isEmpty() ? fileFault(file, conn) : folder;
+}
+
 } // namespace
 
 QString DatabaseFault(const QString& file)
 {
-    const QString folder = folderFault(file);
-    if (!folder.isEmpty())
-        return folder;
     zkw::db::Connection conn;
-    return fileFault(file, conn);
+    return checkFile(file, conn);
+}
+
+QString CheckDatabaseAhead(const QString& file)
+{
+    auto conn = std::make_unique<zkw::db::Connection>();
+    const QString fault = checkFile(file, *conn);
+    if (fault.isEmpty()) {
+        const std::lock_guard lock(checkedAhead().mutex);
+        checkedAhead().conn = std::move(conn);
+    }
+    return fault;
 }
 
 RunLockResult TakeRunLock(const QString& file)
@@ -148,13 +182,19 @@ bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QSt
                        const QString& password)
 {
     conn.close();
+    const std::unique_ptr<zkw::db::Connection> checked = checkedAhead().take();
     QString fault;
     switch (TakeRunLock(file)) {
     case RunLockResult::Held:
         fault = folderFault(file);
         if (fault.isEmpty()) {
-            // The check's own connection is the one the program works on: the file is opened once.
             conn.setPassword(password);
+            // Checked at the start, on this file, and held since under the run lock.
+            if (checked && checked->isOpen() && checked->path() == file) {
+                conn.adopt(*checked);
+                return true;
+            }
+            // The check's own connection is the one the program works on: the file is opened once.
             fault = fileFault(file, conn);
             if (fault.isEmpty())
                 return true;
@@ -222,6 +262,7 @@ CompactResult compactAlone(const QString& file)
     } catch (const std::exception&) {
         return CompactResult::Failed;
     }
+    checkedAhead().take(); // its file is about to be replaced
     return zkw::db::compactDatabase(file) ? CompactResult::Compacted : CompactResult::Failed;
 }
 

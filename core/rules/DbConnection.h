@@ -17,6 +17,11 @@ zkw::db::FileLock& DatabaseLock(const QString& databaseFile);
 // files (SQLite's journal, the compaction copy); the file must be a database of this system that opens
 // for writing. Changes nothing: the probe file it makes in the folder is removed again.
 QString DatabaseFault(const QString& file);
+// DatabaseFault for the start, on a thread of its own: when the file has no fault, the connection the
+// check opened is kept for the next OpenJetConnection of the same file under the run lock, which then need
+// not open (and read the schema of) the file again. A compaction that replaces the file, or any other
+// OpenJetConnection, lets it go.
+QString CheckDatabaseAhead(const QString& file);
 
 enum class RunLockResult { Held, Cancelled, Unavailable };
 // Takes the run lock shared. While another copy holds it alone (compacting or restoring the database) a

@@ -293,6 +293,18 @@ void Connection::close()
     lost_ = false;
 }
 
+void Connection::adopt(Connection& other)
+{
+    if (&other == this)
+        return;
+    close();
+    db_ = std::exchange(other.db_, nullptr);
+    path_ = std::exchange(other.path_, QString());
+    depth_ = std::exchange(other.depth_, 0);
+    lost_ = std::exchange(other.lost_, false);
+    scalarCache_.swap(other.scalarCache_);
+}
+
 bool Connection::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 
 void Connection::checkUsable() const

@@ -63,6 +63,9 @@ public:
     void open(const QString& path, bool mustExist = false, bool readOnly = false);
     bool isReadOnly() const;
     void close();
+    // Closes this one and takes over `other`'s open file (its password stays), leaving `other` closed: a
+    // connection opened on one thread is handed to another, which uses it from then on.
+    void adopt(Connection& other);
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
     sqlite3* handle() const { return db_; }

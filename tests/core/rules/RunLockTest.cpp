@@ -93,6 +93,47 @@ TEST_F(RunLock, CompactsOnlyWhenAQuarterOfTheFileIsFree)
     }
 }
 
+// The start checks the file on a thread and hands its connection to the first opening; a compaction in
+// between replaces the file, and what is written then must land in the new one.
+TEST_F(RunLock, TheStartsCheckedConnectionWritesToTheFileInUse)
+{
+    struct Case {
+        const char* name;
+        int freed;
+        CompactResult compaction;
+    };
+    const Case cases[] = {
+        {"nothing to compact", 0, CompactResult::NotNeeded},
+        {"compacted between the check and the opening", 140, CompactResult::Compacted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file());
+        makeDatabase(400, c.freed);
+        {
+            zkw::db::Connection sys;
+            sys.open(file());
+            sys.exec(QStringLiteral("create table SysParam (a)"));
+        }
+        EXPECT_EQ(CheckDatabaseAhead(file()), QString());
+        EXPECT_EQ(CompactDatabase(file(), QString()), c.compaction);
+        zkw::db::Connection conn;
+        ASSERT_TRUE(OpenJetConnection(conn, file(), QString(), QString()));
+        EXPECT_EQ(conn.path(), file());
+        conn.exec(QStringLiteral("insert into t values ('after the start')"));
+        zkw::db::Connection fresh;
+        fresh.open(file(), true);
+        EXPECT_EQ(fresh.scalar(QStringLiteral("select count(*) from t where a = 'after the start'")).toInt(), 1);
+    }
+    // A check of another file is not taken for this one.
+    const QString other = dir.file(QStringLiteral("Other.mdb"));
+    QFile::copy(file(), other);
+    EXPECT_EQ(CheckDatabaseAhead(other), QString());
+    zkw::db::Connection conn;
+    ASSERT_TRUE(OpenJetConnection(conn, file(), QString(), QString()));
+    EXPECT_EQ(conn.path(), file());
+}
+
 TEST_F(RunLock, ASecondCopySkipsCompactionAndTheFirstStillWrites)
 {
     makeDatabase(10, 0);
