@@ -63,7 +63,7 @@ std::optional<std::pair<int, int>> parseCellRefView(QStringView ref)
         return std::nullopt;
     int col = 0;
     for (qsizetype k = lettersFrom; k < i; ++k)
-        col = col * 26 + (ref[k].toUpper().unicode() - u'A' + 1);
+        col = col * 26 + ((ref[k].unicode() & ~0x20) - u'A' + 1); // ASCII letters: bit 5 is the case
     if (i < ref.size() && ref[i] == u'$')
         ++i;
     const qsizetype digits = ref.size() - i;
@@ -160,8 +160,12 @@ void SheetFiller::put(int row, int col, Cell&& cell)
     if (!insideSheet(row, col))
         return;
     if (row != lastRow_ || !row_) {
+        const size_t previous = row_ ? row_->size() : 0;
         row_ = &sheet_.rows_[row];
         lastRow_ = row;
+        // The rows of a list are alike: room for as many cells as the row before has, at once.
+        if (row_->empty())
+            row_->reserve(previous);
     }
     if (!row_->empty() && row_->back().col >= col && (unsorted_.empty() || unsorted_.back() != row))
         unsorted_.push_back(row);

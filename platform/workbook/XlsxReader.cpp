@@ -12,6 +12,7 @@
 
 #include <zip.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -140,7 +141,7 @@ QString stringItem(QXmlStreamReader& xml)
             if (xml.name() == u"rPh")
                 ++phonetic;
             else if (xml.name() == u"t" && phonetic == 0)
-                text += xml.readElementText();
+                appendElementText(xml, text);
         } else if (xml.isEndElement()) {
             if (xml.name() == u"rPh")
                 --phonetic;
@@ -260,11 +261,54 @@ std::optional<QList<Relationship>> relationships(const QByteArray& data, const Q
 // A whole number inside [low, high]; nothing for anything else.
 std::optional<int> numberIn(QStringView text, int low, int high)
 {
-    bool ok = false;
-    const qlonglong v = text.toLongLong(&ok);
+    // Plain digits, as nearly every index is written, are read here: toLongLong's parse through the C
+    // locale costs more than the rest of an index. It reads the other spellings.
+    qlonglong v = 0;
+    bool ok = !text.isEmpty() && text.size() <= 9;
+    for (qsizetype i = 0; ok && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        ok = c >= u'0' && c <= u'9';
+        v = v * 10 + (c - u'0');
+    }
+    if (!ok)
+        v = text.toLongLong(&ok);
     if (!ok || v < low || v > high)
         return std::nullopt;
     return int(v);
+}
+
+// QString::toDouble, with a plain decimal ("45293", "-12.5") read by std::from_chars: the C locale's parse
+// costs more than the rest of a number cell. Both round correctly, so they give the same double; every
+// other spelling (signs, spaces, exponents, long ones) goes to toDouble.
+double toDouble(QStringView text, bool* ok)
+{
+    constexpr qsizetype kPlainMax = 24; // no plain decimal this short overflows or underflows a double
+    const qsizetype n = text.size();
+    if (n == 0 || n > kPlainMax)
+        return text.toDouble(ok);
+    char plain[kPlainMax];
+    qsizetype i = 0, digits = 0, point = -1;
+    if (text[0] == u'-')
+        plain[i++] = '-';
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else if (c == u'.' && point < 0 && digits > 0) {
+            point = digits;
+        } else {
+            return text.toDouble(ok);
+        }
+        plain[i] = char(c);
+    }
+    if (digits == 0 || point == digits)
+        return text.toDouble(ok);
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain, plain + n, value);
+    if (error != std::errc() || end != plain + n)
+        return text.toDouble(ok);
+    *ok = true;
+    return value;
 }
 
 std::optional<double> decimalIn(QStringView text, double low, double high)
@@ -364,28 +408,63 @@ private:
         sheet_.setColumnWidths(*first - 1, *last - 1, int(std::lround(*width * 256)));
     }
 
+    // What a cell's t attribute says its value is.
+    enum class ValueType { Number, Shared, Inline, Formula, Boolean, Error, Date, Unknown };
+    static ValueType valueType(QStringView t)
+    {
+        static constexpr std::pair<QStringView, ValueType> kTypes[] = {
+            {u"", ValueType::Number},       {u"n", ValueType::Number},   {u"s", ValueType::Shared},
+            {u"inlineStr", ValueType::Inline}, {u"str", ValueType::Formula}, {u"b", ValueType::Boolean},
+            {u"e", ValueType::Error},       {u"d", ValueType::Date},
+        };
+        for (const auto& [name, type] : kTypes)
+            if (t == name)
+                return type;
+        return ValueType::Unknown;
+    }
+
     void readCell(QXmlStreamReader& xml)
     {
-        const auto a = xml.attributes();
         int col = col_;
         int row = row_;
-        if (a.hasAttribute(QLatin1String("r"))) {
-            const auto ref = parseCellRefView(a.value(QLatin1String("r")));
-            if (!ref)
-                return fail(QStringLiteral("单元格位置“%1”不在工作表内").arg(a.value(QLatin1String("r"))));
-            row = ref->first;
-            col = ref->second;
-        } else if (col >= kSheetMaxColumns) {
-            return fail(QStringLiteral("第%1行超过16384个单元格").arg(row + 1));
-        }
-        col_ = col + 1;
-        const QStringView type = a.value(QLatin1String("t"));
         int xf = 0;
-        if (a.hasAttribute(QLatin1String("s"))) {
-            const auto s = numberIn(a.value(QLatin1String("s")), 0, std::numeric_limits<int>::max());
-            if (!s || (*s > 0 && (!formats_ || *s >= formats_->size())))
-                return fail(QStringLiteral("第%1行第%2列：单元格格式在样式部件中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
-            xf = *s;
+        ValueType type;
+        QString typeText; // an unknown type, for its refusal
+        {
+            // Read and let go before the reader moves on: while a copy of its attributes lives, it gives
+            // the next element's attributes a new list.
+            const QXmlStreamAttributes attributes = xml.attributes();
+            QStringView r, t, s;
+            for (const QXmlStreamAttribute& a : attributes) {
+                const QStringView name = a.qualifiedName();
+                if (name.size() != 1)
+                    continue;
+                if (name[0] == u'r')
+                    r = a.value();
+                else if (name[0] == u't')
+                    t = a.value();
+                else if (name[0] == u's')
+                    s = a.value();
+            }
+            if (!r.isNull()) {
+                const auto ref = parseCellRefView(r);
+                if (!ref)
+                    return fail(QStringLiteral("单元格位置“%1”不在工作表内").arg(r));
+                row = ref->first;
+                col = ref->second;
+            } else if (col >= kSheetMaxColumns) {
+                return fail(QStringLiteral("第%1行超过16384个单元格").arg(row + 1));
+            }
+            col_ = col + 1;
+            type = valueType(t);
+            if (type == ValueType::Unknown)
+                typeText = t.toString();
+            if (!s.isNull()) {
+                const auto index = numberIn(s, 0, std::numeric_limits<int>::max());
+                if (!index || (*index > 0 && (!formats_ || *index >= formats_->size())))
+                    return fail(QStringLiteral("第%1行第%2列：单元格格式在样式部件中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
+                xf = *index;
+            }
         }
         QString& value = value_;
         value.resize(0);
@@ -408,7 +487,7 @@ private:
         Cell c;
         const Format& format = formatOf(xf);
         c.style = format.style;
-        if (type == u"s") {
+        if (type == ValueType::Shared) {
             const auto index = numberIn(value, 0, std::numeric_limits<int>::max());
             if (!strings_)
                 return fail(QStringLiteral("第%1行第%2列：引用的共享字符串表在文件中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
@@ -416,21 +495,21 @@ private:
                 return fail(QStringLiteral("第%1行第%2列：引用的字符串在共享字符串表中不存在").arg(row + 1).arg(cellRef(0, col).chopped(1)));
             c.kind = CellKind::Text;
             c.text = strings_->at(*index);
-        } else if (type == u"inlineStr" || hasInline) {
+        } else if (type == ValueType::Inline || hasInline) {
             c.kind = CellKind::Text;
             c.text = inlineText;
-        } else if (type == u"str") {
+        } else if (type == ValueType::Formula) {
             c.kind = CellKind::Text;
             c.text = value;
-        } else if (type == u"b") {
+        } else if (type == ValueType::Boolean) {
             if (!value.isEmpty()) {
                 c.kind = CellKind::Boolean;
                 c.number = value == u"1" || value == u"true" ? 1 : 0;
             }
-        } else if (type == u"e") {
+        } else if (type == ValueType::Error) {
             c.kind = CellKind::Error;
             c.text = value;
-        } else if (type == u"d") {
+        } else if (type == ValueType::Date) {
             const QDateTime dt = QDateTime::fromString(value, Qt::ISODate);
             if (dt.isValid()) {
                 c.kind = CellKind::Number;
@@ -444,10 +523,10 @@ private:
                 c.kind = CellKind::Text;
                 c.text = value;
             }
-        } else if (type.isEmpty() || type == u"n") {
+        } else if (type == ValueType::Number) {
             readNumber(value, format.isDate, c);
         } else {
-            return fail(QStringLiteral("第%1行第%2列：未知的单元格类型“%3”").arg(row + 1).arg(cellRef(0, col).chopped(1), type.toString()));
+            return fail(QStringLiteral("第%1行第%2列：未知的单元格类型“%3”").arg(row + 1).arg(cellRef(0, col).chopped(1), typeText));
         }
         if (c.kind == CellKind::Empty && c.style == 0)
             return;
@@ -461,7 +540,7 @@ private:
         if (value.isEmpty())
             return;
         bool ok = false;
-        double number = value.toDouble(&ok);
+        double number = toDouble(value, &ok);
         if (!ok) {
             c.kind = CellKind::Text;
             c.text = value;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace zkw::workbook;
@@ -129,6 +131,48 @@ TEST_F(ReaderCases, LargeAndSparseSheets)
     EXPECT_EQ(implicit.text(0, 0), "甲");
     EXPECT_EQ(implicit.text(0, 1), "乙");
     EXPECT_EQ(implicit.text(1, 2), "2023-05-06");
+}
+
+// Each row holds a spelling as text (A) and as a number cell's value (B): the cell is the number the text
+// reads as, to the last bit, or the text itself when it reads as no number.
+TEST_F(ReaderCases, NumberCellsReadAsTheirTextReadsAsANumber)
+{
+    const Sheet s = read("number_spellings.xlsx");
+    ASSERT_GT(s.lastRow(), 0);
+    for (int r = 0; r <= s.lastRow(); ++r) {
+        const QString spelling = s.text(r, 0);
+        SCOPED_TRACE(spelling.toStdString());
+        const Cell& c = s.cell(r, 1);
+        bool ok = false;
+        const double expected = spelling.toDouble(&ok);
+        if (!ok) {
+            EXPECT_EQ(c.kind, CellKind::Text);
+            EXPECT_EQ(c.text, spelling);
+            continue;
+        }
+        EXPECT_EQ(c.kind, CellKind::Number);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(c.number));
+        } else {
+            EXPECT_EQ(c.number, expected);
+            EXPECT_EQ(std::signbit(c.number), std::signbit(expected));
+        }
+        EXPECT_EQ(c.literal, spelling.size() > 15 ? spelling : QString());
+    }
+}
+
+// Row numbers, shared-string indexes and style indexes that are read although not written plainly: row
+// r + 1 (its number spelled the same way) holds the spelling as text, then index 1 of each spelled so.
+TEST_F(ReaderCases, IndexesInEverySpellingTheyAreReadIn)
+{
+    const Sheet s = read("index_spellings.xlsx");
+    ASSERT_EQ(s.lastRow(), 5);
+    for (int r = 0; r <= s.lastRow(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_FALSE(s.text(r, 0).isEmpty());
+        EXPECT_EQ(s.text(r, 1), "乙") << s.text(r, 0).toStdString();
+        EXPECT_EQ(s.text(r, 2), "2023-05-06") << s.text(r, 0).toStdString();
+    }
 }
 
 TEST_F(ReaderCases, EveryCaseReadsInBoundedMemory)

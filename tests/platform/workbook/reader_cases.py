@@ -322,6 +322,31 @@ def xlsx_cases(out):
     package(os.path.join(out, "sst_index.xlsx"), worksheet('<row r="1"><c r="A1" t="s"><v>9</v></c></row>'))
     package(os.path.join(out, "styles_truncated.xlsx"), worksheet(ok_row), styles=STYLES[:60])
     package(os.path.join(out, "style_index.xlsx"), worksheet('<row r="1"><c r="A1" s="7"><v>1</v></c></row>'))
+    spellings_xlsx(out)
+
+
+# Column A holds the spelling as text, column B the same spelling as a number cell's value: B must read as
+# QString::toDouble reads A (a number, or the text itself when it is no number).
+NUMBER_SPELLINGS = [
+    "0", "-0", "7", "007", "-12.5", "0.1", "4500.50", "3.14159265358979", "0.30000000000000004",
+    "9007199254740993", "123456789012345678", "1234567890123456789012", "0.0000000000000000000001",
+    "1.7976931348623157", "2.5e3", "1E+20", "-1.5E-7", "1e400", "-1e400", "4.9e-324", "1e-400",
+    "1.", ".5", "-", ".", "+5", " 5", "5 ", "1,000", "0x10", "inf", "-inf", "nan", "1.5.2", "--1", "1e", "abc",
+    "１２", "99999999999999999999999999999999999999",
+]
+# Row numbers, shared-string and style indexes spelled in the ways an index is still read.
+INDEX_SPELLINGS = ["1", "01", " 1", "1 ", "+1", "0001"]
+
+
+def spellings_xlsx(out):
+    rows = "".join('<row r="%d"><c r="A%d" t="inlineStr"><is><t>%s</t></is></c><c r="B%d"><v>%s</v></c></row>'
+                   % (i, i, s, i, s) for i, s in enumerate(NUMBER_SPELLINGS, 1))
+    package(os.path.join(out, "number_spellings.xlsx"), worksheet(rows))
+    rows = "".join('<row r="%s"><c r="A%d" t="inlineStr"><is><t>%s</t></is></c><c r="B%d" t="s"><v>%s</v></c>'
+                   '<c r="C%d" s="%s"><v>45052</v></c></row>'
+                   % (s.replace("1", str(i)), i, s, i, s, i, s)
+                   for i, s in enumerate(INDEX_SPELLINGS, 1))
+    package(os.path.join(out, "index_spellings.xlsx"), worksheet(rows))
 
 
 def main():
