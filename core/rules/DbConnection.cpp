@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 zkw::db::FileLock& DatabaseLock(const QString& databaseFile)
@@ -113,15 +115,31 @@ QString fileFault(const QString& file, zkw::db::Connection& conn)
     return {};
 }
 
-// The connection of the start's check, until the first OpenJetConnection takes it.
+// Which file a path names: replacing the file (a compaction, a restore, here or in another copy) changes it.
+// The kept connection holds the old file open, so its number cannot go to another file meanwhile.
+std::optional<std::pair<dev_t, ino_t>> fileIdentity(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair{st.st_dev, st.st_ino};
+}
+
+// The connection of the start's check and the file it was opened on, until the first OpenJetConnection
+// takes it.
 struct CheckedAhead {
     std::mutex mutex;
     std::unique_ptr<zkw::db::Connection> conn;
+    std::optional<std::pair<dev_t, ino_t>> identity;
 
-    std::unique_ptr<zkw::db::Connection> take()
+    // The connection, when it is open on `file` and the path still names the file it was opened on.
+    std::unique_ptr<zkw::db::Connection> take(const QString& file)
     {
         const std::lock_guard lock(mutex);
-        return std::move(conn);
+        std::unique_ptr<zkw::db::Connection> kept = std::move(conn);
+        if (!kept || !kept->isOpen() || kept->path() != file || !identity || fileIdentity(file) != identity)
+            return nullptr;
+        return kept;
     }
 };
 
@@ -152,6 +170,7 @@ QString CheckDatabaseAhead(const QString& file)
     if (fault.isEmpty()) {
         const std::lock_guard lock(checkedAhead().mutex);
         checkedAhead().conn = std::move(conn);
+        checkedAhead().identity = fileIdentity(file);
     }
     return fault;
 }
@@ -182,15 +201,15 @@ bool OpenJetConnection(zkw::db::Connection& conn, const QString& file, const QSt
                        const QString& password)
 {
     conn.close();
-    const std::unique_ptr<zkw::db::Connection> checked = checkedAhead().take();
+    const std::unique_ptr<zkw::db::Connection> checked = checkedAhead().take(file);
     QString fault;
     switch (TakeRunLock(file)) {
     case RunLockResult::Held:
         fault = folderFault(file);
         if (fault.isEmpty()) {
             conn.setPassword(password);
-            // Checked at the start, on this file, and held since under the run lock.
-            if (checked && checked->isOpen() && checked->path() == file) {
+            // Checked at the start, on the file the path still names.
+            if (checked) {
                 conn.adopt(*checked);
                 return true;
             }
@@ -262,7 +281,6 @@ CompactResult compactAlone(const QString& file)
     } catch (const std::exception&) {
         return CompactResult::Failed;
     }
-    checkedAhead().take(); // its file is about to be replaced
     return zkw::db::compactDatabase(file) ? CompactResult::Compacted : CompactResult::Failed;
 }
 

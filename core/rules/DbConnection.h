@@ -19,8 +19,8 @@ zkw::db::FileLock& DatabaseLock(const QString& databaseFile);
 QString DatabaseFault(const QString& file);
 // DatabaseFault for the start, on a thread of its own: when the file has no fault, the connection the
 // check opened is kept for the next OpenJetConnection of the same file under the run lock, which then need
-// not open (and read the schema of) the file again. A compaction that replaces the file, or any other
-// OpenJetConnection, lets it go.
+// not open (and read the schema of) the file again, as long as the path still names the file it checked (no
+// compaction or restore, here or in another copy, replaced it). Any other OpenJetConnection lets it go.
 QString CheckDatabaseAhead(const QString& file);
 
 enum class RunLockResult { Held, Cancelled, Unavailable };

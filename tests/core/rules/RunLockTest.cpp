@@ -101,10 +101,12 @@ TEST_F(RunLock, TheStartsCheckedConnectionWritesToTheFileInUse)
         const char* name;
         int freed;
         CompactResult compaction;
+        bool byAnotherCopy; // the file replaced as another copy's compaction replaces it
     };
     const Case cases[] = {
-        {"nothing to compact", 0, CompactResult::NotNeeded},
-        {"compacted between the check and the opening", 140, CompactResult::Compacted},
+        {"nothing to compact", 0, CompactResult::NotNeeded, false},
+        {"compacted between the check and the opening", 140, CompactResult::Compacted, false},
+        {"compacted by another copy between the check and the opening", 140, CompactResult::NotNeeded, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +118,11 @@ TEST_F(RunLock, TheStartsCheckedConnectionWritesToTheFileInUse)
             sys.exec(QStringLiteral("create table SysParam (a)"));
         }
         EXPECT_EQ(CheckDatabaseAhead(file()), QString());
+        if (c.byAnotherCopy) {
+            const ino_t before = inode();
+            ASSERT_TRUE(zkw::db::compactDatabase(file()));
+            ASSERT_NE(inode(), before);
+        }
         EXPECT_EQ(CompactDatabase(file(), QString()), c.compaction);
         zkw::db::Connection conn;
         ASSERT_TRUE(OpenJetConnection(conn, file(), QString(), QString()));
