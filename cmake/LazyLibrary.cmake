@@ -1,12 +1,3 @@
-# Libraries the start does not need, linked through trampolines (platform/loader/LazyLibrary.h).
-#
-#   zkw_lazy_library(<target> LIBRARY <shared object> SYMBOLS <list file> [HEADERS <target>] [SONAME <name>])
-#
-# Makes the static library <target> to link in place of LIBRARY: one trampoline for each function the list
-# names, and the table they jump through, filled on the first call. The list holds one function name a line
-# (# starts a comment); a function the program calls that the list lacks fails the link, naming it.
-# HEADERS gives the include folders of the library's headers. SONAME is what is opened, by default the
-# shared object's own name. Off x86-64 the library is linked as usual.
 # The include folders and definitions of the library's headers, read here: their target may be seen only in
 # the folder that found the library.
 function(_zkw_lazy_headers target headers)
@@ -20,6 +11,15 @@ function(_zkw_lazy_headers target headers)
   endif()
 endfunction()
 
+# Libraries the start does not need, linked through trampolines (platform/loader/LazyLibrary.h).
+#
+#   zkw_lazy_library(<target> LIBRARY <shared object> SYMBOLS <list file> [HEADERS <target>] [SONAME <name>])
+#
+# Makes the static library <target> to link in place of LIBRARY: one trampoline for each function the list
+# names, and the table they jump through, filled on the first call. The list holds one function name a line
+# (# starts a comment); a function the program calls that the list lacks fails the link, naming it.
+# HEADERS gives the include folders of the library's headers. SONAME is what is opened, by default the
+# shared object's own name. Off x86-64 the library is linked as usual.
 function(zkw_lazy_library target)
   cmake_parse_arguments(A "" "LIBRARY;SYMBOLS;HEADERS;SONAME" "" ${ARGN})
   if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
