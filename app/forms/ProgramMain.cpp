@@ -17,6 +17,7 @@
 #include "Records.h"
 #include "ServerIni.h"
 #include "SignIn.h"
+#include "StartHeap.h"
 #include "Statements.h"
 #include "TfFrmMainBody.h"
 #include "TfLoginFirst.h"
@@ -52,6 +53,7 @@ void installDownloadHooks()
 
 int ProgramMain(int argc, char** argv, const QString& appPath)
 {
+    zkw::loader::GrowHeapInHugePages(); // before the threads below, whose heaps are their own
     SysInfo.AppPath = appPath;
     ReadServerIni();
 
