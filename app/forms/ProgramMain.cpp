@@ -53,25 +53,24 @@ void installDownloadHooks()
 
 int ProgramMain(int argc, char** argv, const QString& appPath)
 {
-    zkw::loader::GrowHeapInHugePages(); // before the threads below, whose heaps are their own
+    // What the sign-in window waits for is read on threads of their own while the rest is set up: the
+    // font configuration, the longest, first thing when the locale allows it, the database file's check
+    // before the QApplication, the card and the window's pictures once it is made.
+    std::optional<zkw::ui::FontConfigWarmUp> fontConfig;
+    const bool readEarly = zkw::ui::localeSettledBeforeApplication();
+    if (readEarly)
+        fontConfig.emplace();
+    zkw::loader::GrowHeapInHugePages(); // the main thread's heap; the other threads have their own
     SysInfo.AppPath = appPath;
     ReadServerIni();
 
-    // What the sign-in window waits for is read on threads of their own while the rest is set up: the
-    // font configuration and the database file's check from before the QApplication when the locale
-    // allows it, the card and the window's pictures once it is made.
-    std::optional<zkw::ui::FontConfigWarmUp> fontConfig;
     std::future<QString> fileCheck;
     const QString database = SysInfo.AppPath + SysInfo.Mdb;
-    if (zkw::ui::localeSettledBeforeApplication()) {
-        fontConfig.emplace();
-        // A database the program cannot work on is refused before anything touches it. With the run lock
-        // free at once (no other copy maintaining the database), the file is checked while the
-        // QApplication is made; that check only reads the lock, which nothing changes until its answer is
-        // taken.
-        if (DatabaseLock(database).tryLockShared())
-            fileCheck = std::async(std::launch::async, CheckDatabaseAhead, database);
-    }
+    // A database the program cannot work on is refused before anything touches it. With the run lock free
+    // at once (no other copy maintaining the database), the file is checked while the QApplication is made;
+    // that check only reads the lock, which nothing changes until its answer is taken.
+    if (readEarly && DatabaseLock(database).tryLockShared())
+        fileCheck = std::async(std::launch::async, CheckDatabaseAhead, database);
     QApplication app(argc, argv);
     if (!fontConfig)
         fontConfig.emplace();
