@@ -7,6 +7,7 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -133,7 +134,13 @@ bool closeWorkbook(lxw_workbook* wb, const QString& fileName, bool macroEnabled,
 
 bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error)
 {
-    lxw_workbook* wb = workbook_new(QFile::encodeName(fileName).constData());
+    // A sheet without merged ranges is written row by row, its texts in their cells: the library then keeps
+    // neither every cell nor a table of every text until the end, which was most of a large sheet's write.
+    // Merged ranges are written first, over rows written later, so such a sheet is kept whole.
+    const bool byRow = sheet.merges().isEmpty();
+    lxw_workbook_options options{};
+    options.constant_memory = byRow ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);
     if (!wb) {
         if (error)
             *error = QStringLiteral("无法创建工作簿");
@@ -147,16 +154,24 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
     for (int c = 0; c < sheet.columnWidthCount(); ++c)
         if (sheet.columnWidth(c) > 0)
             worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), libraryWidth(sheet.columnWidth(c)), nullptr);
-    for (int r = 0; r < sheet.rowHeightCount(); ++r)
+    const auto setHeight = [&sheet, ws](int r) {
         if (sheet.rowHeight(r) > 0)
             worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeight(r), nullptr);
+    };
+    if (!byRow)
+        for (int r = 0; r < sheet.rowHeightCount(); ++r)
+            setHeight(r);
     // Merges first: merge_range blanks the range, the cells below then write their values over it.
     for (const CellRange& m : sheet.merges())
         worksheet_merge_range(ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol), lxw_row_t(m.lastRow),
                               lxw_col_t(m.lastCol), "", formats[size_t(sheet.cell(m.firstRow, m.firstCol).style)]);
 
-    for (int r = 0; r < sheet.usedRowCount(); ++r) {
-        for (int c = 0; c < sheet.usedColumnCount(r); ++c) {
+    const int rows = byRow ? std::max(sheet.usedRowCount(), sheet.rowHeightCount()) : sheet.usedRowCount();
+    for (int r = 0; r < rows; ++r) {
+        if (byRow)
+            setHeight(r);
+        const int columns = sheet.usedColumnCount(r);
+        for (int c = 0; c < columns; ++c) {
             const Cell& cell = sheet.cell(r, c);
             lxw_format* f = formats[size_t(cell.style)];
             const auto row = lxw_row_t(r);

@@ -23,7 +23,8 @@ QString longText()
     return s;
 }
 
-Sheet sampleSheet()
+// With a merged title, or without (an .xlsx sheet without merged ranges is written row by row).
+Sheet sampleSheet(bool merged)
 {
     Sheet s;
     s.setName("导出");
@@ -35,8 +36,10 @@ Sheet sampleSheet()
     title.border = true;
     s.setText(0, 0, "职工住房公积金结存单");
     s.setStyle(0, 0, title);
-    s.addMerge({0, 0, 0, 3});
+    if (merged)
+        s.addMerge({0, 0, 0, 3});
     s.setRowHeight(0, 30);
+    s.setRowHeight(3010, 24); // past the last row with cells
 
     CellStyle textCol;
     textCol.numberFormat = "@";
@@ -58,6 +61,7 @@ Sheet sampleSheet()
     s.setNumber(3, 2, -7);
     s.setDateTime(3, 3, QDateTime(QDate(2000, 1, 1), QTime(8, 15, 30)));
     s.setText(4, 0, longText());
+    s.setText(2, 4, "  两端有空格  ");
     // Enough distinct strings to need several CONTINUE records and string-table buckets.
     for (int i = 0; i < 3000; ++i)
         s.setText(5 + i, 4, QStringLiteral("第%1行备注").arg(i));
@@ -78,14 +82,26 @@ QJsonValue cellValue(const QJsonObject& json, const char* ref)
 
 } // namespace
 
-class WrittenWorkbook : public ::testing::TestWithParam<const char*> {};
+// The file's extension, and whether the sheet has a merged range.
+class WrittenWorkbook : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
+protected:
+    QString fileIn(const zkwtest::TempDir& dir, const char* base) const
+    {
+        return dir.file(QString::fromLatin1(base) + u'.' + QString::fromLatin1(std::get<0>(GetParam())));
+    }
+    bool merged() const { return std::get<1>(GetParam()); }
+    QList<CellRange> expectedMerges() const
+    {
+        return merged() ? QList<CellRange>{(CellRange{0, 0, 0, 3})} : QList<CellRange>{};
+    }
+};
 
 TEST_P(WrittenWorkbook, ReadsBackThroughOurReader)
 {
     zkwtest::TempDir dir;
-    const QString file = dir.file(QStringLiteral("out.") + GetParam());
+    const QString file = fileIn(dir, "out");
     QString error;
-    ASSERT_TRUE(writeWorkbook(sampleSheet(), file, &error)) << error.toStdString();
+    ASSERT_TRUE(writeWorkbook(sampleSheet(merged()), file, &error)) << error.toStdString();
     const auto back = readWorkbook(file, &error);
     ASSERT_TRUE(back) << error.toStdString();
     EXPECT_EQ(back->name(), "导出");
@@ -98,9 +114,14 @@ TEST_P(WrittenWorkbook, ReadsBackThroughOurReader)
     EXPECT_EQ(back->text(3, 2), "-7");
     EXPECT_EQ(back->text(3, 3), "2000-01-01 08:15:30");
     EXPECT_EQ(back->text(4, 0), longText());
+    EXPECT_EQ(back->text(2, 4), "  两端有空格  ");
     EXPECT_EQ(back->text(3004, 4), "第2999行备注");
     EXPECT_EQ(back->lastRow(), 3004);
-    EXPECT_EQ(back->merges(), QList<CellRange>{(CellRange{0, 0, 0, 3})});
+    EXPECT_EQ(back->merges(), expectedMerges());
+    if (std::get<0>(GetParam()) == std::string("xlsx")) { // the .xls reader leaves heights out
+        EXPECT_EQ(back->rowHeight(0), 30);
+        EXPECT_EQ(back->rowHeight(3010), 24);
+    }
     EXPECT_NEAR(back->columnWidth(0), 5000, 256 / 7 + 1); // the Excel 2007 format keeps whole pixels
     EXPECT_NEAR(back->columnWidth(4), 2560, 256 / 7 + 1);
 }
@@ -108,8 +129,8 @@ TEST_P(WrittenWorkbook, ReadsBackThroughOurReader)
 TEST_P(WrittenWorkbook, EveryCellReadsBackAsWritten)
 {
     zkwtest::TempDir dir;
-    const QString file = dir.file(QStringLiteral("cells.") + GetParam());
-    const Sheet sheet = sampleSheet();
+    const QString file = fileIn(dir, "cells");
+    const Sheet sheet = sampleSheet(merged());
     QString error;
     ASSERT_TRUE(writeWorkbook(sheet, file, &error)) << error.toStdString();
     const auto back = readWorkbook(file, &error);
@@ -124,7 +145,7 @@ TEST_P(WrittenWorkbook, EveryCellReadsBackAsWritten)
             EXPECT_EQ(back->text(r, c), sheet.text(r, c)) << cellRef(r, c).toStdString();
             EXPECT_EQ(back->cell(r, c).number, sheet.cell(r, c).number) << cellRef(r, c).toStdString();
         }
-    EXPECT_EQ(compared, 1 + 4 * 3 + 1 + 3000);
+    EXPECT_EQ(compared, 1 + 4 * 3 + 1 + 1 + 3000);
     EXPECT_EQ(back->lastRow(), sheet.lastRow());
     EXPECT_EQ(back->lastColumn(), sheet.lastColumn());
 }
@@ -132,8 +153,8 @@ TEST_P(WrittenWorkbook, EveryCellReadsBackAsWritten)
 TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
 {
     zkwtest::TempDir dir;
-    const QString file = dir.file(QStringLiteral("out.") + GetParam());
-    ASSERT_TRUE(writeWorkbook(sampleSheet(), file));
+    const QString file = fileIn(dir, "out");
+    ASSERT_TRUE(writeWorkbook(sampleSheet(merged()), file));
     const QJsonObject json = zkwtest::readBack(file);
     EXPECT_EQ(json["sheets"].toInt(), 1);
     EXPECT_EQ(cellValue(json, "A1").toString(), "职工住房公积金结存单");
@@ -147,8 +168,9 @@ TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
     EXPECT_EQ(cellValue(json, "D3").toString(), "2023-05-06");
     EXPECT_EQ(cellValue(json, "D4").toString(), "2000-01-01 08:15:30");
     EXPECT_EQ(cellValue(json, "A5").toString(), longText());
+    EXPECT_EQ(cellValue(json, "E3").toString(), "  两端有空格  ");
     EXPECT_EQ(cellValue(json, "E3005").toString(), "第2999行备注");
-    EXPECT_EQ(json["merges"].toArray(), QJsonArray{"A1:D1"});
+    EXPECT_EQ(json["merges"].toArray(), merged() ? QJsonArray{"A1:D1"} : QJsonArray{});
     // The Excel 2007 format rounds widths to whole pixels (1/7 of a character).
     const QJsonObject widths = json["widths"].toObject();
     EXPECT_NEAR(widths["A"].toDouble(), 5000 / 256.0, 0.15);
@@ -159,7 +181,8 @@ TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
     EXPECT_EQ(json["align"].toObject()["C3"].toArray().at(0).toString(), "right");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WrittenWorkbook, ::testing::Values("xls", "xlsx"));
+INSTANTIATE_TEST_SUITE_P(Formats, WrittenWorkbook,
+                         ::testing::Combine(::testing::Values("xls", "xlsx"), ::testing::Bool()));
 
 TEST(WorkbookWrite, FormatFollowsTheExtension)
 {
@@ -186,9 +209,11 @@ TEST(WorkbookWrite, FormatFollowsTheExtension)
     }
     // A macro-enabled name gets the macro-enabled content type, which Excel checks.
     QProcess unzip;
-    unzip.start("unzip", {"-p", dir.file("a.xlsm"), "\\[Content_Types\\].xml"}); // unzip reads [] as a pattern
+    unzip.start("unzip",
+                {"-p", dir.file("a.xlsm"), "\\[Content_Types\\].xml"}); // unzip reads [] as a pattern
     ASSERT_TRUE(unzip.waitForFinished());
-    EXPECT_TRUE(unzip.readAllStandardOutput().contains("application/vnd.ms-excel.sheet.macroEnabled.main+xml"));
+    EXPECT_TRUE(
+        unzip.readAllStandardOutput().contains("application/vnd.ms-excel.sheet.macroEnabled.main+xml"));
 }
 
 TEST(WorkbookWrite, TooLargeForExcel97LeavesTheOldFile)
@@ -250,7 +275,7 @@ TEST(WorkbookWrite, Excel97RecordsFollowTheFormat)
     EXPECT_EQ(json["merges"].toArray().size(), 3000);
     EXPECT_EQ(json["merges"][2999].toArray(), (QJsonArray{3699, 3699, 0, 1}));
     EXPECT_EQ(json["colinfo"].toArray(), QJsonArray{}); // column 301 cannot be stored
-    EXPECT_EQ(json["rows"].toInt(), 600);                  // nor row 70001
+    EXPECT_EQ(json["rows"].toInt(), 600);               // nor row 70001
     EXPECT_EQ(cellValue(zkwtest::readBack(file), "A1").toString(), latin);
 }
 
