@@ -191,7 +191,7 @@ StaffMapImportOutcome ImportStaffMap(Connection& conn, const QString& fileName, 
     // written workbook keeps only its first sheet).
     QString writeError;
     if (unknown > 0)
-        outcome.markedFileWritten = zkw::workbook::writeWorkbook(*sheet, fileName, &writeError);
+        outcome.markedFileWritten = zkw::workbook::rewriteWorkbook(*sheet, fileName, &writeError);
     if (failed)
         ShowError(QStringLiteral("导入出错！请检查文件"));
     else if (!refusal.isEmpty())

@@ -104,12 +104,9 @@ std::optional<Sheet> readWorkbook(const QString& fileName, Format format, QStrin
     return format == Format::Excel97 ? io::readXls(fileName, error) : io::readXlsx(fileName, error);
 }
 
-bool writeWorkbook(const Sheet& sheet, const QString& fileName, QString* error)
-{
-    return writeWorkbook(sheet, fileName, writeFormatOf(fileName), error);
-}
+namespace {
 
-bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, QString* error)
+bool writeAs(const Sheet& sheet, const QString& fileName, Format format, bool textsInCells, QString* error)
 {
     if (!fitsFormat(sheet, format, error))
         return false;
@@ -126,10 +123,27 @@ bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, Q
     }
     return io::writePackageReplacing(
         fileName,
-        [&sheet](const QString& tempName, bool macroEnabled, QString* err) {
-            return io::writeXlsx(sheet, tempName, macroEnabled, err);
+        [&sheet, textsInCells](const QString& tempName, bool macroEnabled, QString* err) {
+            return io::writeXlsx(sheet, tempName, macroEnabled, err, textsInCells);
         },
         error);
+}
+
+} // namespace
+
+bool writeWorkbook(const Sheet& sheet, const QString& fileName, QString* error)
+{
+    return writeWorkbook(sheet, fileName, writeFormatOf(fileName), error);
+}
+
+bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, QString* error)
+{
+    return writeAs(sheet, fileName, format, false, error);
+}
+
+bool rewriteWorkbook(const Sheet& sheet, const QString& fileName, QString* error)
+{
+    return writeAs(sheet, fileName, writeFormatOf(fileName), true, error);
 }
 
 namespace io {

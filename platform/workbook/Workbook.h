@@ -27,6 +27,10 @@ std::optional<Sheet> readWorkbook(const QString& fileName, Format format, QStrin
 // Writes the sheet as a one-sheet workbook; the old file is replaced only when the new one is complete.
 bool writeWorkbook(const Sheet& sheet, const QString& fileName, QString* error = nullptr);
 bool writeWorkbook(const Sheet& sheet, const QString& fileName, Format format, QString* error = nullptr);
+// The same for an import's file written back with its marks, a large sheet written once: in the Excel 2007
+// format its texts are kept in their cells instead of in one shared table, which writes much faster. What
+// reads back is the same.
+bool rewriteWorkbook(const Sheet& sheet, const QString& fileName, QString* error = nullptr);
 
 // Limits of the formats.
 constexpr int kExcel97MaxRows = 65536;

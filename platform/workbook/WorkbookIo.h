@@ -91,7 +91,10 @@ std::optional<Sheet> readXls(const QString& fileName, QString* error);
 std::optional<Sheet> readXlsx(const QString& fileName, QString* error);
 // The sheet's name as both formats allow it: at most 31 characters, none of []:*?/\, not empty.
 QString storedSheetName(const Sheet& sheet);
-bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error);
+// With `textsInCells` a sheet without merged ranges is written row by row with its texts in their cells
+// (rewriteWorkbook).
+bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error,
+               bool textsInCells = false);
 
 // An Excel 2007 sheet written row by row in the library's constant-memory mode: each row goes to the file
 // once the next one starts, so a list of any length costs the memory of one row. Rows come in ascending

@@ -132,12 +132,12 @@ bool closeWorkbook(lxw_workbook* wb, const QString& fileName, bool macroEnabled,
 
 } // namespace
 
-bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error)
+bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, QString* error, bool textsInCells)
 {
-    // A sheet without merged ranges is written row by row, its texts in their cells: the library then keeps
-    // neither every cell nor a table of every text until the end, which was most of a large sheet's write.
-    // Merged ranges are written first, over rows written later, so such a sheet is kept whole.
-    const bool byRow = sheet.merges().isEmpty();
+    // Row by row, the library keeps neither every cell nor a table of every text until the end, which was
+    // most of a large sheet's write. Merged ranges are written first, over rows written later, so a sheet
+    // with them is kept whole.
+    const bool byRow = textsInCells && sheet.merges().isEmpty();
     lxw_workbook_options options{};
     options.constant_memory = byRow ? LXW_TRUE : LXW_FALSE;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(fileName).constData(), &options);

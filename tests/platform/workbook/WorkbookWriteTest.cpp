@@ -82,14 +82,21 @@ QJsonValue cellValue(const QJsonObject& json, const char* ref)
 
 } // namespace
 
-// The file's extension, and whether the sheet has a merged range.
-class WrittenWorkbook : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
+// The file's extension, whether the sheet has a merged range, and whether it is written back as an import's
+// file (rewriteWorkbook: row by row, texts in their cells, when the sheet has no merged range).
+class WrittenWorkbook : public ::testing::TestWithParam<std::tuple<const char*, bool, bool>> {
 protected:
     QString fileIn(const zkwtest::TempDir& dir, const char* base) const
     {
         return dir.file(QString::fromLatin1(base) + u'.' + QString::fromLatin1(std::get<0>(GetParam())));
     }
     bool merged() const { return std::get<1>(GetParam()); }
+    bool write(const QString& file, QString* error = nullptr) const
+    {
+        const Sheet sheet = sampleSheet(merged());
+        return std::get<2>(GetParam()) ? rewriteWorkbook(sheet, file, error)
+                                       : writeWorkbook(sheet, file, error);
+    }
     QList<CellRange> expectedMerges() const
     {
         return merged() ? QList<CellRange>{(CellRange{0, 0, 0, 3})} : QList<CellRange>{};
@@ -101,7 +108,7 @@ TEST_P(WrittenWorkbook, ReadsBackThroughOurReader)
     zkwtest::TempDir dir;
     const QString file = fileIn(dir, "out");
     QString error;
-    ASSERT_TRUE(writeWorkbook(sampleSheet(merged()), file, &error)) << error.toStdString();
+    ASSERT_TRUE(write(file, &error)) << error.toStdString();
     const auto back = readWorkbook(file, &error);
     ASSERT_TRUE(back) << error.toStdString();
     EXPECT_EQ(back->name(), "导出");
@@ -132,7 +139,7 @@ TEST_P(WrittenWorkbook, EveryCellReadsBackAsWritten)
     const QString file = fileIn(dir, "cells");
     const Sheet sheet = sampleSheet(merged());
     QString error;
-    ASSERT_TRUE(writeWorkbook(sheet, file, &error)) << error.toStdString();
+    ASSERT_TRUE(write(file, &error)) << error.toStdString();
     const auto back = readWorkbook(file, &error);
     ASSERT_TRUE(back) << error.toStdString();
     int compared = 0;
@@ -154,7 +161,7 @@ TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
 {
     zkwtest::TempDir dir;
     const QString file = fileIn(dir, "out");
-    ASSERT_TRUE(writeWorkbook(sampleSheet(merged()), file));
+    ASSERT_TRUE(write(file));
     const QJsonObject json = zkwtest::readBack(file);
     EXPECT_EQ(json["sheets"].toInt(), 1);
     EXPECT_EQ(cellValue(json, "A1").toString(), "职工住房公积金结存单");
@@ -182,7 +189,8 @@ TEST_P(WrittenWorkbook, ReadsBackThroughAnIndependentReader)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WrittenWorkbook,
-                         ::testing::Combine(::testing::Values("xls", "xlsx"), ::testing::Bool()));
+                         ::testing::Combine(::testing::Values("xls", "xlsx"), ::testing::Bool(),
+                                            ::testing::Bool()));
 
 TEST(WorkbookWrite, FormatFollowsTheExtension)
 {
@@ -209,11 +217,9 @@ TEST(WorkbookWrite, FormatFollowsTheExtension)
     }
     // A macro-enabled name gets the macro-enabled content type, which Excel checks.
     QProcess unzip;
-    unzip.start("unzip",
-                {"-p", dir.file("a.xlsm"), "\\[Content_Types\\].xml"}); // unzip reads [] as a pattern
+    unzip.start("unzip", {"-p", dir.file("a.xlsm"), "\\[Content_Types\\].xml"}); // unzip reads [] as a pattern
     ASSERT_TRUE(unzip.waitForFinished());
-    EXPECT_TRUE(
-        unzip.readAllStandardOutput().contains("application/vnd.ms-excel.sheet.macroEnabled.main+xml"));
+    EXPECT_TRUE(unzip.readAllStandardOutput().contains("application/vnd.ms-excel.sheet.macroEnabled.main+xml"));
 }
 
 TEST(WorkbookWrite, TooLargeForExcel97LeavesTheOldFile)
