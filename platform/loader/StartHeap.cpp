@@ -46,11 +46,13 @@ bool GrowHeapInHugePages()
     // Only the 2 MB ranges nothing has written yet: malloc wrote the block's header below `from` and the rest
     // of the heap's header at `start + kAhead`, and a range holding one 4 KB page stays in 4 KB pages.
     const bool marked = to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
-    std::free(grown);
-    // The heap's next blocks would start at the freed block's start, below the first boundary, in 4 KB
-    // pages: a spacer fills that part.
+    // The block's part below the first boundary stays taken for the run, as a spacer that nothing writes into
+    // (so it takes no memory), and the rest goes back to the heap's top: the heap's next blocks then start at
+    // the boundary, in the marked part. Shrunk in place, the spacer cannot land in a freed block elsewhere.
     if (from - start > 64)
-        g_spacer = std::malloc(from - start - 2 * sizeof(std::size_t));
+        g_spacer = std::realloc(grown, from - start - 2 * sizeof(std::size_t));
+    else
+        std::free(grown);
     return marked;
 #endif
 }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <malloc.h>
+
 namespace {
 
 // The VmFlags line of the mapping that holds `address`, from /proc/self/smaps; empty when none does.
@@ -39,13 +41,21 @@ bool hasFlag(const std::string& flags, const std::string& flag)
 
 } // namespace
 
-// Blocks made after the heap was grown come from its part marked for huge pages: new ones no freed block can
-// hold, up to the size of a window's backing store (which would otherwise be mapped on its own).
+// Blocks made after the heap was grown come from its part marked for huge pages, up to the size of a
+// window's backing store (which would otherwise be mapped on its own). A freed block below the grown one,
+// which could hold the grown block's part below its first 2 MB boundary, changes nothing.
 TEST(StartHeap, BlocksMadeAfterwardsLieInTheMarkedHeap)
 {
-    if (!zkw::loader::GrowHeapInHugePages())
+    mallopt(M_MMAP_THRESHOLD, 32 << 20); // the freed block below is heap, as the grown one will be
+    void* volatile freed = std::malloc(std::size_t{2} << 20);
+    // From the heap's top too, after it: keeps the freed block apart from the top.
+    void* volatile kept = std::malloc(std::size_t{256} << 10);
+    std::free(freed);
+    if (!zkw::loader::GrowHeapInHugePages()) {
+        std::free(kept);
         GTEST_SKIP() << "another allocator, or a kernel without huge pages";
-    for (const std::size_t size : {std::size_t{1} << 20, std::size_t{3} << 20}) {
+    }
+    for (const std::size_t size : {std::size_t{3} << 20, std::size_t{4} << 20}) {
         SCOPED_TRACE(size);
         const std::unique_ptr<char, decltype(&std::free)> block(static_cast<char*>(std::malloc(size)),
                                                                 &std::free);
@@ -54,4 +64,5 @@ TEST(StartHeap, BlocksMadeAfterwardsLieInTheMarkedHeap)
         ASSERT_FALSE(flags.empty());
         EXPECT_TRUE(hasFlag(flags, "hg")) << flags;
     }
+    std::free(kept);
 }
