@@ -154,22 +154,16 @@ bool writeXlsx(const Sheet& sheet, const QString& fileName, bool macroEnabled, Q
     for (int c = 0; c < sheet.columnWidthCount(); ++c)
         if (sheet.columnWidth(c) > 0)
             worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), libraryWidth(sheet.columnWidth(c)), nullptr);
-    const auto setHeight = [&sheet, ws](int r) {
-        if (sheet.rowHeight(r) > 0)
-            worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeight(r), nullptr);
-    };
-    if (!byRow)
-        for (int r = 0; r < sheet.rowHeightCount(); ++r)
-            setHeight(r);
     // Merges first: merge_range blanks the range, the cells below then write their values over it.
     for (const CellRange& m : sheet.merges())
         worksheet_merge_range(ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstCol), lxw_row_t(m.lastRow),
                               lxw_col_t(m.lastCol), "", formats[size_t(sheet.cell(m.firstRow, m.firstCol).style)]);
 
-    const int rows = byRow ? std::max(sheet.usedRowCount(), sheet.rowHeightCount()) : sheet.usedRowCount();
+    // A row's height goes with the row, before its cells, as writing row by row needs it.
+    const int rows = std::max(sheet.usedRowCount(), sheet.rowHeightCount());
     for (int r = 0; r < rows; ++r) {
-        if (byRow)
-            setHeight(r);
+        if (sheet.rowHeight(r) > 0)
+            worksheet_set_row(ws, lxw_row_t(r), sheet.rowHeight(r), nullptr);
         const int columns = sheet.usedColumnCount(r);
         for (int c = 0; c < columns; ++c) {
             const Cell& cell = sheet.cell(r, c);
