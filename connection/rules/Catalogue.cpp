@@ -100,6 +100,10 @@ QString TKeyList::accountType(const QString& zhlx)
     return {};
 }
 
+QString SeparatorOf(Transport via) { return via == Transport::Signed ? QStringLiteral(";") : QStringLiteral("; "); }
+
+QString UnitCodeKeys() { return TKeyList().code(QStringLiteral("code=")); }
+
 TConnectionHooks& ConnectionHooks()
 {
     static TConnectionHooks hooks;

@@ -15,6 +15,9 @@ class TfWeb2;
 
 enum class Transport { Signed, Browser };
 
+// The field separator of the replies the browser splits at "; " (";" on the signed transport).
+QString SeparatorOf(Transport via);
+
 // Reads one reply into the operation's records and shows its messages; true = the centre accepted (as
 // each operation defines it). A reply that was never sent (card cancelled or failed) never reaches it.
 using OperationReader = bool (*)(const TransportReply& reply, Transport via);
@@ -70,6 +73,9 @@ public:
 private:
     QString text_;
 };
+
+// The key list of the operations that send the unit alone: "code=" + SysInfo.Account.
+QString UnitCodeKeys();
 
 // What other parts of the system lend the connection's rules: installed by the program, recorded by tests.
 struct TConnectionHooks {

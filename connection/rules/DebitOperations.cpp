@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败");
 const QString kFetchFailed = QStringLiteral("获取信息失败！");
 
 QString debitApplyKeys()
@@ -75,9 +74,7 @@ QString capKeys()
         .fixed(u"&yjtz=1"_s);
 }
 
-QString clearingBankKeys() { return TKeyList().code(u"code="_s); }
-
-const TOperation kOperations[] = {
+const TOperation kDebitOperations[] = {
     {u"委托扣款申请", u"/FL_WTKKSQServlet?", debitApplyKeys, wbWTKKSQ},
     {u"委托扣款查询", u"/FL_WTKKCXServlet?", accountOnlyKeys, wbWTKKCX},
     {u"委托扣款修改", u"/FL_WTKKXGServlet?", debitChangeKeys, wbWTKKXG},
@@ -88,7 +85,7 @@ const TOperation kOperations[] = {
     {u"补充调基结果", u"/QueryJSTZServlet?", supplementaryResultKeys, wbQueryJSTZ},
     {u"月缴存额上限调整", u"/RCJSTZUploadServlet?", capKeys, wbRCJSTZ},
     {u"字典刷新_缴存网点", u"/QueryYWWDServlet", nullptr, wbQueryYWWD},
-    {u"字典刷新_清算行号", u"/QueryQingsuanServlet?", clearingBankKeys, wbQueryQingsuan, BrowserNoQuery},
+    {u"字典刷新_清算行号", u"/QueryQingsuanServlet?", UnitCodeKeys, wbQueryQingsuan, BrowserNoQuery},
 };
 
 // The entrusted-debit businesses: refused with the reason in field 2.
@@ -100,9 +97,6 @@ bool readDebit(const TransportReply& reply, bool& bSucceed, QString& retMsg, con
                                            .refusalResult = refusalResult,
                                            .failure = failure});
 }
-
-// The browser splits these replies at "; ".
-QString separatorOf(Transport via) { return via == Transport::Signed ? u";"_s : u"; "_s; }
 
 // A dictionary reply "0;<JSON>": everything after the first ";" is the JSON, so that a ";" inside a
 // name cannot cut it.
@@ -119,7 +113,7 @@ bool importDictionary(const TTextReply& r, const std::function<bool(const QStrin
 
 } // namespace
 
-std::span<const TOperation> DebitAndDictionaryOperations() { return kOperations; }
+std::span<const TOperation> DebitAndDictionaryOperations() { return kDebitOperations; }
 
 bool wbWTKKSQ(const TransportReply& reply, Transport)
 {
@@ -173,7 +167,7 @@ bool wbWTFK(const TransportReply& reply, Transport)
 
 bool wbQueryJSTZ(const TransportReply& reply, Transport via)
 {
-    const TTextReply r(reply, separatorOf(via));
+    const TTextReply r(reply, SeparatorOf(via));
     if (HandleBusy(r, BusyRule::Show))
         return false;
     if (r.text().startsWith(u'0'))
@@ -185,7 +179,7 @@ bool wbQueryJSTZ(const TransportReply& reply, Transport via)
 
 bool wbRCJSTZ(const TransportReply& reply, Transport via)
 {
-    const TTextReply r(reply, separatorOf(via));
+    const TTextReply r(reply, SeparatorOf(via));
     const auto failed = [](const QString& message) {
         ShowError(message);
         FtpParams.ErrorMsg.clear();

@@ -62,8 +62,6 @@ bool postFile(const QString& url)
     return true;
 }
 
-QString separatorOf(Transport via) { return via == Transport::Signed ? u";"_s : u"; "_s; }
-
 // Key lists: `filename` is always the centre's name of the uploaded file.
 QString remoteFile() { return FtpParams.RemoteFile; }
 
@@ -77,7 +75,7 @@ QString baseAdjustmentKeys()
         .fixed(u"&type=1"_s);
 }
 
-QString capKeys()
+QString capUploadKeys()
 {
     return TKeyList()
         .raw(u"accountType="_s, FtpParams.accountType)
@@ -144,9 +142,9 @@ QString assessmentKeys()
         .raw(u"&filename="_s, remoteFile());
 }
 
-const TOperation kOperations[] = {
+const TOperation kUploadOperations[] = {
     {u"基数调整", u"/JSTZUploadServlet?", baseAdjustmentKeys, wbJSTZUpload},
-    {u"月缴存额上限调整2", u"/RCJSTZUploadServlet?", capKeys, wbRCJSTZ},
+    {u"月缴存额上限调整2", u"/RCJSTZUploadServlet?", capUploadKeys, wbRCJSTZ},
     {u"待转出停缴", u"/UploadServlet?", pendingTransferKeys, wbAfterUpload},
     {u"待销户停缴", u"/UploadServlet?", pendingClosingKeys, wbAfterUpload},
     {u"启封", u"/UploadServlet?", unsealKeys, wbAfterUpload},
@@ -235,11 +233,11 @@ void RunFileUpload()
 
 bool WebAfterUpload() { return RunCurrentOperation(); }
 
-std::span<const TOperation> AfterUploadOperations() { return kOperations; }
+std::span<const TOperation> AfterUploadOperations() { return kUploadOperations; }
 
 bool wbAfterUpload(const TransportReply& reply, Transport via)
 {
-    const TTextReply r(reply, separatorOf(via));
+    const TTextReply r(reply, SeparatorOf(via));
     if (r.busy())
         return uploadFailed(kBusyText);
     if (!r.text().startsWith(u'0') && !r.text().startsWith(u'1'))
@@ -267,7 +265,7 @@ bool wbJSTZUpload(const TransportReply& reply, Transport via)
     };
     if (g_window)
         g_window->showDoneButton();
-    const TTextReply r(reply, separatorOf(via));
+    const TTextReply r(reply, SeparatorOf(via));
     if (r.busy()) {
         ShowError(kBusyText);
         memo({u"上传基数调整失败，可按右下方“调整结果”查看原因。如需帮助可拨打12329。"_s}, false);

@@ -23,7 +23,6 @@ struct JsonService {
     bool browserLeadsWithAmp = false; // the browser's URL reads "?&code="
 };
 
-QString accountKeys() { return TKeyList().code(u"code="_s); }
 
 const JsonService kServices[] = {
     {u"1_网络测试", u"LoginJsonServlet",
@@ -35,15 +34,15 @@ const JsonService kServices[] = {
                             .raw(u"&version="_s, GetFileVersionText()));
      }},
     {u"2_版本更新", u"UpdateVersionServlet", [] { return QString(TKeyList().raw(u"version="_s, GetFileVersionText())); }},
-    {u"3_单位账户信息", u"QueryUnitInfoBothJsonServlet", accountKeys, true},
+    {u"3_单位账户信息", u"QueryUnitInfoBothJsonServlet", UnitCodeKeys, true},
     {u"4_数据报表", u"ShuJuBaoBiaoServlet",
      [] {
          return QString(
              TKeyList().raw(u"accttype="_s, ShuJuBaoBiao.ZHLX).raw(u"&year="_s, ShuJuBaoBiao.year).code());
      }},
-    {u"6_基数调整公告提示", u"QueryQolmFormMsgServlet", accountKeys},
-    {u"7_单位结存单年份查询", u"JCDYEAR", accountKeys},
-    {u"8_缴存基础数据查询", u"UnitDepositInfo", accountKeys},
+    {u"6_基数调整公告提示", u"QueryQolmFormMsgServlet", UnitCodeKeys},
+    {u"7_单位结存单年份查询", u"JCDYEAR", UnitCodeKeys},
+    {u"8_缴存基础数据查询", u"UnitDepositInfo", UnitCodeKeys},
 };
 
 const QString kNotice = QStringLiteral("5_公告");

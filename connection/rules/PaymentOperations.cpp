@@ -22,8 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败");
-const QString kNetworkFailedMark = QStringLiteral("网络连接失败！");
 const QString kOrderFailed = QStringLiteral("网络连接失败，为避免重复扣款，请向缴费银行确认是否已发生扣款！");
 
 // The payment kinds: the long or the short busy message, and the business-hours message.
@@ -34,11 +32,6 @@ struct PaymentKind {
 const PaymentKind kRemittance{true, u"汇缴业务办理时间：工作日9：00~16：00，非工作时间请勿操作。"};
 const PaymentKind kSupplementary{true, u"补缴业务办理时间：工作日9：00~16：00，非工作时间请勿操作。"};
 const PaymentKind kDeferred{false, u"缓缴企业汇缴补缴业务办理时间：工作日9：00~16：00，非工作时间请勿操作。"};
-
-QString accountKeys()
-{
-    return TKeyList().code(u"code="_s);
-}
 
 TKeyList assessmentHead()
 {
@@ -106,8 +99,8 @@ TransportReply sendOrder(const TOperation& op, Transport via)
     return TfWeb::Navigate(SysInfo.BaseURL + path + *keys, once);
 }
 
-const TOperation kOperations[] = {
-    {u"汇补缴开通2", u"/QueryHBJKTNewServlet?", accountKeys, wbCheckHBJKTNew},
+const TOperation kPaymentOperations[] = {
+    {u"汇补缴开通2", u"/QueryHBJKTNewServlet?", UnitCodeKeys, wbCheckHBJKTNew},
     {u"汇缴核定状态", u"/HJHDHxServlet?", remittanceAssessmentKeys, wbGetZLHJInfo},
     {u"补缴核定状态", u"/BJHDHxServlet?", supplementaryAssessmentKeys, wbGetZLBJInfo},
     {u"缓缴企业汇缴补缴核定状态", u"/HJHDHxYQServlet?", deferredAssessmentKeys, wbGetZLHJInfo_YQ},
@@ -116,7 +109,7 @@ const TOperation kOperations[] = {
     {u"补缴支付", u"/BJHxServlet?", nullptr, wbZLBJZF, 0, nullptr, sendOrder},
     {u"获取汇缴支付结果", u"/QueryHJHxServlet?", resultKeys, wbGetHJZFFlag},
     {u"获取补缴支付结果", u"/QueryBJHxServlet?", resultKeys, wbGetBJZFFlag},
-    {u"获取汇补缴付款银行信息", u"/QueryHBJZHXXServlet?", accountKeys, wbQueryHBJZHXX},
+    {u"获取汇补缴付款银行信息", u"/QueryHBJZHXXServlet?", UnitCodeKeys, wbQueryHBJZHXX},
     {u"补打汇缴凭证", u"/QueryHBJPZServlet?", remittanceVoucherKeys, wbHJPZ},
     {u"补打补缴凭证", u"/QueryHBJPZServlet?", supplementaryVoucherKeys, wbBJPZ},
 };
@@ -266,7 +259,7 @@ bool readVoucher(const TransportReply& reply, const QString& kind,
 
 std::span<const TOperation> PaymentOperations()
 {
-    return kOperations;
+    return kPaymentOperations;
 }
 
 bool wbCheckHBJKTNew(const TransportReply& reply, Transport)

@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败");
-const QString kNetworkFailedMark = QStringLiteral("网络连接失败！");
 const QString kDirectFailed = QStringLiteral("网络直联失败！");
 const QString kCodeUsed = QStringLiteral("此验证码已用过,请重新获取！");
 const QString kWrongCode = QStringLiteral("验证码错误！");
@@ -120,7 +118,7 @@ QString mobileMessageKeys()
         .enc(u"&content="_s, m.content);
 }
 
-const TOperation kOperations[] = {
+const TOperation kStaffOperations[] = {
     {u"账户设立验证", u"/ConfirmServlet?", confirmOpeningKeys, wbConfirmKH},
     {u"账户设立", u"/KHServlet?", openingKeys, wbKH},
     {u"转出验证", u"/ConfirmServlet?type=1&opcode=100", confirmOutKeys, wbConfirmZC, 0, confirmOutPath},
@@ -172,7 +170,7 @@ bool mobileOutcome(const QString& opcode, const QString& answer)
 
 std::span<const TOperation> StaffOperations()
 {
-    return kOperations;
+    return kStaffOperations;
 }
 
 bool wbConfirmKH(const TransportReply& reply, Transport)

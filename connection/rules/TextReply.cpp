@@ -5,6 +5,8 @@
 #include "TextUtils.h"
 
 const QString kBusyText = QStringLiteral("系统繁忙，请稍后再试，请避开业务高峰期操作。");
+const QString kNetworkFailed = QStringLiteral("网络连接失败");
+const QString kNetworkFailedMark = QStringLiteral("网络连接失败！");
 
 TTextReply::TTextReply(const TransportReply& reply, const QString& separator) : reply_(reply), separator_(separator)
 {

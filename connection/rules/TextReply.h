@@ -10,6 +10,9 @@
 
 // What the centre answers when it is overloaded, and what the readers show or keep for it.
 extern const QString kBusyText;
+// What the readers show for a reply they cannot read, in the centre's two wordings.
+extern const QString kNetworkFailed;
+extern const QString kNetworkFailedMark;
 
 class TTextReply {
 public:

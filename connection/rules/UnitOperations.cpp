@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kNetworkFailed = QStringLiteral("网络连接失败");
-
 QString frk2Keys() { return TKeyList().raw(u"creditcode="_s, LegalUnitInfo.creditCode).code(); }
 
 QString unitInfoPath()
@@ -96,9 +94,7 @@ QString unitOpenKeys()
         .fixed(u"&legalPersonType=&legalPersonTypeDetails=&industry="_s);
 }
 
-QString oldCardKeys() { return TKeyList().code(u"code="_s); }
-
-const TOperation kOperations[] = {
+const TOperation kUnitOperations[] = {
     {u"法人库单位信息获取", u"/QueryFRK2Servlet?", frk2Keys, wbQueryFRK2},
     {u"单位修改", u"/ModifyUnitInfoServlet?", unitInfoKeys, wbUpdateUnitInfo, 0, unitInfoPath},
     {u"单位修改_新", u"/ModifyUnitInfoServlet?", unitInfo2Keys, wbUpdateUnitInfo2},
@@ -106,7 +102,7 @@ const TOperation kOperations[] = {
     {u"单位账户销户", u"/UnitCancelServlet?", cancelKeys, wbUnitCancel},
     {u"单位补充账户设立", u"/UnitKHServlet?", unitOpenKeys, wbUnitOpen},
     {u"设置主卡", u"/SetMasteKeyServlet", nullptr, wbSetMasterKey},
-    {u"记录单位弹屏提示阅读", u"/ClickOldCardFrameServlet?", oldCardKeys, wbOldCardPopRead, BrowserNoQuery},
+    {u"记录单位弹屏提示阅读", u"/ClickOldCardFrameServlet?", UnitCodeKeys, wbOldCardPopRead, BrowserNoQuery},
 };
 
 // The branch change and the closing: the reason in field 1, the trace number in field 2 either way.
@@ -125,7 +121,7 @@ bool readRequestOutcome(const TransportReply& reply, Record& record)
 
 } // namespace
 
-std::span<const TOperation> UnitAccountOperations() { return kOperations; }
+std::span<const TOperation> UnitAccountOperations() { return kUnitOperations; }
 
 bool wbQueryFRK2(const TransportReply& reply, Transport)
 {
