@@ -12,7 +12,7 @@ endmacro()
 # A rules library: QtCore only. Linking QtWidgets (directly or through a dependency) fails the build.
 function(zkw_rules_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  add_library(${name} ${A_SOURCES})
   target_link_libraries(${name} PUBLIC Qt6::Core ${A_LIBS})
   set_property(TARGET ${name} PROPERTY ZKW_RULES TRUE)
   list(APPEND _zkw_rules ${name})
@@ -55,10 +55,12 @@ function(_zkw_collect_links target out)
 endfunction()
 
 # A GoogleTest program registered with CTest.
-#   zkw_add_gtest(NAME name LABEL label SOURCES ... [LIBS ...] [GUI] [TIMEOUT s])
-# GUI tests get a QApplication on the offscreen platform; the others run without one.
+#   zkw_add_gtest(NAME name LABEL label SOURCES ... [LIBS ...] [GUI] [PLAIN] [TIMEOUT s])
+# GUI tests get a QApplication on the offscreen platform; the others run without one. PLAIN tests also run
+# in a build without the sanitizers (label "plain", target zkw_plain_tests): some of their checks, of peak
+# memory or of the heap, mean nothing under them.
 function(zkw_add_gtest)
-  cmake_parse_arguments(A "GUI" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "GUI;PLAIN" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -76,7 +78,12 @@ function(zkw_add_gtest)
     target_link_libraries(${A_NAME} PRIVATE zkw_test_main)
   endif()
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  target_precompile_headers(${A_NAME} REUSE_FROM zkw_test_support)
   add_test(NAME ${A_NAME} COMMAND ${A_NAME})
+  if(A_PLAIN)
+    list(APPEND A_LABEL plain)
+    set_property(GLOBAL APPEND PROPERTY ZKW_PLAIN_TARGETS ${A_NAME})
+  endif()
   set_tests_properties(${A_NAME} PROPERTIES
     LABELS "${A_LABEL}" TIMEOUT ${A_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZKW_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZKW_APP_DIR=${ZKW_APP_DIR};ZKW_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -86,6 +93,7 @@ endfunction()
 # another program (keymender), into Zkw, whose menu opens forms by class name.
 function(zkw_forms_library target)
   cmake_parse_arguments(A "NOT_ZKW" "" "" ${ARGN})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
   set_property(GLOBAL APPEND PROPERTY ZKW_FORMS_LIBRARIES ${target})
   if(NOT A_NOT_ZKW)
     set_property(GLOBAL APPEND PROPERTY ZKW_PROGRAM_FORMS_LIBRARIES ${target})
