@@ -10,7 +10,7 @@ PKGS=(
   libbz2-dev bzip2
   libgumbo-dev nlohmann-json3-dev
   libfreexl-dev libzip-dev libxlsxwriter-dev zip unzip
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
   libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-zenhei fontconfig libfontconfig-dev
