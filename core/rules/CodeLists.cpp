@@ -102,7 +102,17 @@ QString TextOfCode(const QStringList& list, const QString& code)
 QString CodeOfText(const QStringList& list, const QString& text)
 {
     const int i = IndexOfText(list, text);
-    return i < 0 ? text : CodeOf(list.at(i));
+    return i < 0 ? QString() : CodeOf(list.at(i));
+}
+
+QList<QPair<QString, QString>> LookedUpCodeTexts()
+{
+    const QString t103 = QStringLiteral("103"), t104 = QStringLiteral("104"), t204 = QStringLiteral("204"),
+                  t205 = QStringLiteral("205");
+    return {{t103, kFundBasicText},          {t205, kChangeTransferInText},  {t205, kChangeUnsealingText},
+            {t205, kChangeClosingText},      {t205, kChangeTransferOutText}, {t205, kChangeSealingText},
+            {t104, kFormTransferNoticeText}, {t104, kFormStopSealingText},   {t104, kFormWithdrawalText},
+            {t104, kFormIdCorrectionText},   {t104, kFormBranchChangeText},  {t204, kLateSupplementaryText}};
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "Database.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +21,29 @@ QString TextOf(const QString& item);
 // The text of the first item whose code equals the trimmed code; the trimmed code itself when none does;
 // "" for an empty code.
 QString TextOfCode(const QStringList& list, const QString& code);
-// The code of the first item whose text equals text exactly; text itself when none does.
+// The code of the first item whose text equals text exactly; empty when none does, so that a text is
+// never stored or sent where a code belongs.
 QString CodeOfText(const QStringList& list, const QString& text);
 // -1 for an empty code or no match.
 int IndexOfCode(const QStringList& list, const QString& code);
 int IndexOfText(const QStringList& list, const QString& text);
+
+// The texts the businesses look codes up by. Each is an item of its family in the database the program
+// creates; LookedUpCodeTexts() lists them all for the test that holds them against it.
+inline const QString kFundBasicText = QStringLiteral("基本公积金");          // 103
+inline const QString kChangeTransferInText = QStringLiteral("职工转入");     // 205
+inline const QString kChangeUnsealingText = QStringLiteral("职工启封");      // 205
+inline const QString kChangeClosingText = QStringLiteral("职工销户");        // 205
+inline const QString kChangeTransferOutText = QStringLiteral("职工转出");    // 205
+inline const QString kChangeSealingText = QStringLiteral("职工封存");        // 205
+inline const QString kFormTransferNoticeText = QStringLiteral("转移通知书"); // 104
+inline const QString kFormStopSealingText = QStringLiteral("停薪停缴、集中封存");
+inline const QString kFormWithdrawalText = QStringLiteral("提取申请书、提取证明");
+inline const QString kFormIdCorrectionText = QStringLiteral("个人公积金信息修改申请表");
+inline const QString kFormBranchChangeText = QStringLiteral("单位缴存支行变更登记表");
+inline const QString kLateSupplementaryText = QStringLiteral("漏缴补缴"); // 204
+// (family, text) of every text above.
+QList<QPair<QString, QString>> LookedUpCodeTexts();
 
 // The dictionary lists: clearing banks (all rows), management departments (distinct, active) and deposit
 // branches (active).

@@ -97,7 +97,7 @@ const QHash<QString, QString>& families()
                         "70 丧失劳动能力|99 其他")},
         {QStringLiteral("101"), QStringLiteral("=提取方式|1 现金|2 转帐")},
         {QStringLiteral("102"), QStringLiteral("=转移类型代码|1 转入|2 转出|3 合并转入|4 合并转出")},
-        {QStringLiteral("103"), QStringLiteral("=账户类型|10 住房公积金|20 补充住房公积金")},
+        {QStringLiteral("103"), QStringLiteral("=账户类型|10 基本公积金|20 补充公积金")},
         {QStringLiteral("104_template"),
          QStringLiteral("=操作类型代码|41 个人开户|42 转入|43 启封|44 销户|45 转出|46 封存|47 提取|48 补缴|49 证件修改|"
                         "54 用户登录|55 用户退出|56 删除数据表")},
@@ -107,8 +107,17 @@ const QHash<QString, QString>& families()
         {QStringLiteral("201_template"), QStringLiteral("=汇缴状态代码|0 正常|1 内部封存|2 封存|3 合并销户|4 外部转出销户|5 提取销户")},
         {QStringLiteral("202_template"), QStringLiteral("=业务种类")},
         {QStringLiteral("204_template"),
-         QStringLiteral("=补缴原因代码|1 漏缴|2 少缴|3 新参加工作补缴|4 外省市转入补缴|5 调整基数补缴|6 其他")},
-        {QStringLiteral("205"), QStringLiteral("=变更类型代码|1 账户设立|2 封存|3 启封|4 转出|5 销户|6 提取|7 证件修改")},
+         QStringLiteral("=补缴原因代码|1 漏缴补缴|2 少缴|3 新参加工作补缴|4 外省市转入补缴|5 调整基数补缴|6 其他")},
+        {QStringLiteral("205"),
+         QStringLiteral("=变更类型代码|1 账户设立|2 职工转入|3 职工启封|4 职工销户|5 职工转出|6 职工封存")},
+        // The printed forms whose code the prepared businesses log, and the posting kinds as the centre's
+        // files carry them (the older items above prefix them with a group number).
+        {QStringLiteral("104_2026"),
+         QStringLiteral("58 转移通知书|59 停薪停缴、集中封存|60 提取申请书、提取证明|61 个人公积金信息修改申请表|"
+                        "62 单位缴存支行变更登记表")},
+        {QStringLiteral("202_2026"),
+         QStringLiteral("F01 单位汇缴|F02 补缴|F03 部分提取|F04 销户提取|F05 个别转出|F06 转移|F07 单位合并转出|"
+                        "F09 年终结息|F55 个别转入|F56 部分转入|F57 单位合并转入")},
     };
     return f;
 }

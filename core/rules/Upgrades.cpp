@@ -765,6 +765,27 @@ QList<Step> buildSteps()
         for (const auto& i : indexes)
             r.exec(QStringLiteral("create index if not exists %1 on %2").arg(QLatin1String(i[0]), QLatin1String(i[1])));
     });
+    // Ours: the account types, change types and form names the businesses look up were missing, so
+    // their texts were stored where the codes belong; the families take the texts looked up, and the
+    // stored texts become their codes.
+    step("ZKW_CODE_TEXTS", "业务代码与代码表一致", "2026.12.18", [](StepRun& r) {
+        r.replaceFamily(QStringLiteral("103"));
+        r.replaceFamily(QStringLiteral("205"));
+        r.setText(QStringLiteral("204"), QStringLiteral("1"), QStringLiteral("漏缴补缴"));
+        for (const char* key : {"104_2026", "202_2026"})
+            for (const CodeRow& row : SeedFamily(QString::fromLatin1(key)))
+                r.exec(QStringLiteral("insert into CodeTab (flm, dm, dmqz) select ?, ?, ? where not exists "
+                                      "(select 1 from CodeTab where flm = ? and dm = ?)"),
+                       {row.flm, row.dm, row.dmqz, row.flm, row.dm});
+        const auto toCode = [&r](const char* table, const char* column, const char* flm) {
+            r.exec(QStringLiteral("update %1 set %2 = (select min(c.dm) from CodeTab c where c.flm = '%3' and "
+                                  "c.dm <> '' and c.dmqz = trim(%1.%2)) where trim(%2) in "
+                                  "(select dmqz from CodeTab where flm = '%3' and dm <> '')")
+                       .arg(QLatin1String(table), QLatin1String(column), QLatin1String(flm)));
+        };
+        toCode("RPT_BG", "ywlx", "205");
+        toCode("OperSerial", "opertype", "104");
+    });
     return s;
 }
 

@@ -40,7 +40,8 @@ TEST(CodeItems, LookupsBetweenCodesAndTexts)
     EXPECT_EQ(TextOfCode(titled, QStringLiteral("1")), QStringLiteral("终止劳动关系"));
 
     EXPECT_EQ(CodeOfText(acct, QStringLiteral("补充")), QStringLiteral("20"));
-    EXPECT_EQ(CodeOfText(acct, QStringLiteral("基本 ")), QStringLiteral("基本 "));
+    // A text that no item holds has no code: it is never stored in a code's place.
+    EXPECT_EQ(CodeOfText(acct, QStringLiteral("基本 ")), QString());
     EXPECT_EQ(CodeOfText(titled, QStringLiteral("封存原因代码")), QString());
 
     EXPECT_EQ(IndexOfCode(acct, QStringLiteral("20 ")), 1);

@@ -1,6 +1,7 @@
 // The local database's schema: the template, the upgrade chain over older databases, failures part-way
 // through a step, and the column changes SQLite makes.
 
+#include "CodeLists.h"
 #include "RulesFixture.h"
 #include "Schema.h"
 #include "Upgrades.h"
@@ -203,7 +204,7 @@ TEST_F(SchemaTest, SettingsRowsAndFamiliesAfterTheChain)
         const char* flm;
         int rows;
     } families[] = {{"002", 34}, {"003", 13}, {"004", 16}, {"105", 7}, {"109", 8}, {"110", 7}, {"200", 8}, {"201", 10},
-                    {"202", 63}, {"203", 9},  {"204", 6},  {"210", 7}, {"211", 4}, {"212", 4}, {"213", 5}, {"214", 7},
+                    {"202", 74}, {"203", 9},  {"204", 6},  {"210", 7}, {"211", 4}, {"212", 4}, {"213", 5}, {"214", 7},
                     {"215", 4},  {"216", 23}, {"909", 7},  {"910", 3}, {"911", 31}, {"912", 9}, {"913", 7}};
     for (const auto& f : families)
         EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from CodeTab where flm = ?"), {QString::fromLatin1(f.flm)}).toInt(),
@@ -220,9 +221,81 @@ TEST_F(SchemaTest, SettingsRowsAndFamiliesAfterTheChain)
     EXPECT_EQ(text("202", "03A05"), QStringLiteral("职工账户设立"));
     EXPECT_EQ(text("912", "A05"), QStringLiteral("账户设立"));
     EXPECT_EQ(text("204", "4"), QStringLiteral("调整基数补缴"));
+    EXPECT_EQ(text("202", "F01"), QStringLiteral("单位汇缴"));
     EXPECT_EQ(text("213", "06xx"), QStringLiteral("迁出"));
     EXPECT_EQ(column(conn, QStringLiteral("select tabname_cn from tabcn where tabname_cn like '%帐%'")), QStringList());
     EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from department where deptid = '000' and deptname = '无部门'")).toInt(), 1);
+}
+
+// Every text the businesses look a code up by is an item of its family in the database the program
+// creates, under the code that the readers of those rows compare with.
+TEST_F(SchemaTest, TheProgramsDatabaseHoldsEveryTextLookedUpUnderTheCodesCompared)
+{
+    openNew();
+    CreateTemplateTables(conn);
+    upgrade();
+    zkw::db::Query q(&conn, QStringLiteral("aqTemp"));
+    LoadCodeListsFrom(q);
+    const QHash<QString, const QStringList*> lists = {
+        {QStringLiteral("103"), &CodeList103}, {QStringLiteral("104"), &CodeList104},
+        {QStringLiteral("204"), &CodeList204}, {QStringLiteral("205"), &CodeList205}};
+    for (const auto& [flm, text] : LookedUpCodeTexts()) {
+        ASSERT_TRUE(lists.contains(flm)) << flm.toStdString();
+        EXPECT_FALSE(CodeOfText(*lists.value(flm), text).isEmpty()) << flm.toStdString() << " " << text.toStdString();
+    }
+    const struct {
+        const QStringList* list;
+        const QString& text;
+        const char* code;
+    } compared[] = {{&CodeList103, kFundBasicText, "10"},        {&CodeList205, kChangeSealingText, "6"},
+                    {&CodeList205, kChangeUnsealingText, "3"},   {&CodeList205, kChangeTransferInText, "2"},
+                    {&CodeList205, kChangeTransferOutText, "5"}, {&CodeList204, kLateSupplementaryText, "1"}};
+    for (const auto& c : compared)
+        EXPECT_EQ(CodeOfText(*c.list, c.text), QString::fromLatin1(c.code)) << c.text.toStdString();
+    EXPECT_EQ(TextOfCode(CodeList103, QStringLiteral("20")), QStringLiteral("补充公积金"));
+    EXPECT_EQ(IndexOfCode(CodeList205, QStringLiteral("1")), 1);
+    // The posting kinds the centre's staff and unit files carry have their texts.
+    for (const char* code : {"F01", "F02", "F03", "F04", "F05", "F06", "F07", "F09", "F55", "F56", "F57"})
+        EXPECT_GE(IndexOfCode(CodeList202, QString::fromLatin1(code)), 0) << code;
+}
+
+// A database in use before the families held these texts: its texts stored as codes become the codes,
+// in one step, and the rows that held codes already keep them.
+TEST_F(SchemaTest, StoredTextsOfChangeTypesAndFormsBecomeTheirCodes)
+{
+    openNew();
+    CreateTemplateTables(conn);
+    upgrade();
+    conn.exec(QStringLiteral("delete from SysParam where ParamID = 'ZKW_CODE_TEXTS'"));
+    conn.exec(QStringLiteral("delete from CodeTab where flm in ('103', '205') or (flm = '104' and dm >= '58') or "
+                             "(flm = '202' and dm like 'F%')"));
+    conn.exec(QStringLiteral("insert into CodeTab (flm, dm, dmqz) values ('103', '', '账户类型'), ('103', '10', "
+                             "'住房公积金'), ('103', '20', '补充住房公积金'), ('205', '', '变更类型代码'), ('205', '1', "
+                             "'账户设立'), ('205', '2', '封存'), ('205', '3', '启封'), ('205', '4', '转出'), "
+                             "('205', '5', '销户'), ('205', '6', '提取'), ('205', '7', '证件修改')"));
+    conn.exec(QStringLiteral("update CodeTab set dmqz = '漏缴' where flm = '204' and dm = '1'"));
+    const char* const bg[][2] = {{"1", "1"},        {"2", "职工封存"}, {"3", "职工转出"}, {"4", "职工销户"},
+                                 {"5", "3"},        {"6", "职工转入"}, {"7", " 职工启封"}, {"8", "其他"}};
+    for (const auto& r : bg)
+        conn.exec(QStringLiteral("insert into RPT_BG (operid, ywlx) values (?, ?)"),
+                  {QString::fromLatin1(r[0]), QString::fromUtf8(r[1])});
+    const char* const log[][2] = {{"1", "45"},       {"2", "转移通知书"}, {"3", "停薪停缴、集中封存"},
+                                  {"4", "提取申请书、提取证明"}, {"5", "个人公积金信息修改申请表"}, {"6", "单位缴存支行变更登记表"}};
+    for (const auto& r : log)
+        conn.exec(QStringLiteral("insert into OperSerial (operid, opertype) values (?, ?)"),
+                  {QString::fromLatin1(r[0]), QString::fromUtf8(r[1])});
+
+    upgrade();
+    EXPECT_EQ(column(conn, QStringLiteral("select operid || ':' || ywlx from RPT_BG order by operid")),
+              (QStringList{"1:1", "2:6", "3:5", "4:4", "5:3", "6:2", "7:3", "8:其他"}));
+    EXPECT_EQ(column(conn, QStringLiteral("select operid || ':' || opertype from OperSerial where operid in "
+                                          "('1', '2', '3', '4', '5', '6') order by operid")),
+              (QStringList{"1:45", "2:58", "3:59", "4:60", "5:61", "6:62"}));
+    EXPECT_EQ(column(conn, QStringLiteral("select dm || dmqz from CodeTab where flm = '103' order by rowid")),
+              (QStringList{"账户类型", "10基本公积金", "20补充公积金"}));
+    EXPECT_EQ(conn.scalar(QStringLiteral("select dmqz from CodeTab where flm = '204' and dm = '1'")).toString(),
+              QStringLiteral("漏缴补缴"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("select count(*) from CodeTab where flm = '202' and dm = 'F01'")).toInt(), 1);
 }
 
 TEST_F(SchemaTest, OlderDatabaseIsBroughtToTheCurrentSchemaWithItsRowsKept)
@@ -251,7 +324,7 @@ TEST_F(SchemaTest, OlderDatabaseIsBroughtToTheCurrentSchemaWithItsRowsKept)
                            QStringLiteral("001200000106||||1982-02|300|2000-03-01")}));
     // A transaction whose summary has no family-202 text is left out.
     EXPECT_EQ(column(conn, QStringLiteral("select summary || '|' || summary_cn || '|' || zhlx_cn || '|' || deptname from v_zhmx1")),
-              QStringList{QStringLiteral("01F01|单位汇缴|住房公积金|财务部")});
+              QStringList{QStringLiteral("01F01|单位汇缴|基本公积金|财务部")});
     EXPECT_EQ(column(conn, QStringLiteral("select sex_cn from v_zhmx_ex1")), QStringList{QStringLiteral("男")});
 }
 
