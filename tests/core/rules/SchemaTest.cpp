@@ -322,10 +322,14 @@ TEST_F(SchemaTest, OlderDatabaseIsBroughtToTheCurrentSchemaWithItsRowsKept)
                                           "birth_month_cn || '|' || ljje || '|' || open_date_cn from v_zhxx_new order by 1")),
               (QStringList{QStringLiteral("001200000105|0012|001||1980-01|3000.75|1999-01-01"),
                            QStringLiteral("001200000106||||1982-02|300|2000-03-01")}));
-    // A transaction whose summary has no family-202 text is left out.
-    EXPECT_EQ(column(conn, QStringLiteral("select summary || '|' || summary_cn || '|' || zhlx_cn || '|' || deptname from v_zhmx1")),
-              QStringList{QStringLiteral("01F01|单位汇缴|基本公积金|财务部")});
-    EXPECT_EQ(column(conn, QStringLiteral("select sex_cn from v_zhmx_ex1")), QStringList{QStringLiteral("男")});
+    // The centre's posting code and the older grouped one both have their text; a transaction whose
+    // summary has no family-202 text is left out.
+    conn.exec(QStringLiteral("insert into tb03_pri_detail (zhlx, pri_account, pri_account1, pay_month, ctime, summary) "
+                             "values ('10', '001200000105', '001200000105', '200504', '20050415', 'Z99')"));
+    EXPECT_EQ(column(conn, QStringLiteral("select summary || '|' || summary_cn || '|' || zhlx_cn || '|' || deptname from "
+                                          "v_zhmx1 order by ctime")),
+              (QStringList{QStringLiteral("F01|单位汇缴|基本公积金|财务部"), QStringLiteral("01F01|单位汇缴|基本公积金|财务部")}));
+    EXPECT_EQ(column(conn, QStringLiteral("select sex_cn from v_zhmx_ex1")), (QStringList{QStringLiteral("男"), QStringLiteral("男")}));
 }
 
 TEST_F(SchemaTest, FailurePartWayThroughAStepLeavesTheDatabaseAsBeforeItAndTheNextOpeningCompletesIt)
