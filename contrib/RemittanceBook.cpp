@@ -140,7 +140,7 @@ bool BuildRemittanceChangeList(bool basic, const QDate& payDate, TStringGrid* gr
     const QString from = BasicLastPayTime();
     const QString to = payDate.toString(u"yyyyMMdd"_s);
     QStringList decreaseTypes;
-    for (const QString& name : {u"职工销户"_s, u"职工转出"_s, u"职工封存"_s}) {
+    for (const QString& name : {kChangeClosingText, kChangeTransferOutText, kChangeSealingText}) {
         const QString code = CodeOfText(CodeList205, name);
         if (!code.isEmpty())
             decreaseTypes << code;
@@ -159,7 +159,7 @@ bool BuildRemittanceChangeList(bool basic, const QDate& payDate, TStringGrid* gr
     RptInfo.TotalRecord = total;
     ResetInputGrid(kChangeColumns, total, grid);
     RptInfo.RptGrid = grid;
-    const QString unsealCode = CodeOfText(CodeList205, u"职工启封"_s);
+    const QString unsealCode = CodeOfText(CodeList205, kChangeUnsealingText);
     for (int i = 0; i < inc.size(); ++i) {
         const Change& c = inc[i];
         // A pre-processing opening or transfer in has no account from the centre yet.

@@ -35,7 +35,7 @@ QString repeated(const QString& item, int times)
 QStringList items(const QString& list) { return list.split(kSep); }
 
 // The change rows of a sealing are found by the code they are stored with.
-QString sealingYwlx() { return CodeOfText(CodeList205, u"职工封存"_s); }
+QString sealingYwlx() { return CodeOfText(CodeList205, kChangeSealingText); }
 
 bool nobody(bool basic)
 {
@@ -102,7 +102,7 @@ bool SaveSealing(const QString& depositBranch)
     }
     const QStringList names = items(FC.sEmpNames), ids = items(FC.sIDNos), types = items(FC.ZkwTypes);
     const QStringList moneys = items(FC.Moneys), reasons = items(FC.sReasons), dates = items(FC.sFCNY);
-    const QString opertype = CodeOfText(CodeList104, u"停薪停缴、集中封存"_s);
+    const QString opertype = CodeOfText(CodeList104, kFormStopSealingText);
     const auto memoOf = [&accounts](int i) { return u"公积金账号:"_s + accounts.value(i) + u"集中封存"_s; };
     const auto rows = [&](zkw::db::Connection& conn, const QString& operId, const QDateTime& now) {
         zkw::db::Query state(&conn);

@@ -115,7 +115,7 @@ void writeAccepted(const QList<TFC_One>& people)
     zkw::db::Connection& conn = DM->Conn;
     zkw::db::Transaction tx(conn);
     const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
-    const QString ywlx = CodeOfText(CodeList205, u"职工封存"_s);
+    const QString ywlx = CodeOfText(CodeList205, kChangeSealingText);
     const QDateTime now = QDateTime::currentDateTime();
     for (qsizetype i = 0; i < people.size(); ++i) {
         const TFC_One& p = people[i];
@@ -272,8 +272,8 @@ bool ProcessDirectSealing(const PickerRows& list, bool* asked)
     if (!ok)
         return false;
     FC_ZL.JCWD.clear();
-    for (const QStringList& r : list) {
-        const auto col = [&r](int c) { return r.value(c).trimmed(); };
+    for (int i = 0; i < list.size(); ++i) {
+        const auto col = [&r = list[i]](int c) { return r.value(c).trimmed(); };
         TFC_One p;
         const bool basic = col(1) == u"基本"_s;
         p.sZHLX = basic ? u"10"_s : u"20"_s;
@@ -283,6 +283,12 @@ bool ProcessDirectSealing(const PickerRows& list, bool* asked)
         p.sIDNo = col(4);
         p.sMobile = col(5);
         p.sReason = CodeOfText(CodeList110, col(6));
+        // An imported reason the direct-connect list lacks has no code to send.
+        if (p.sReason.isEmpty()) {
+            ShowError(u"下方列表中第"_s + QString::number(i + 1) + u"条记录的封存原因“"_s + col(6) +
+                      u"”不是直联封存原因，不能封存！"_s);
+            return false;
+        }
         p.sLastPayMonth = col(7);
         p.sFCNY = col(8);
         p.sEmployDate = col(9);

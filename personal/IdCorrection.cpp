@@ -79,7 +79,7 @@ bool SaveIdCorrections()
                   "where trim(ifnull(id_card_num1, '')) <> '' order by rowid"_s,
                   {operId, now.toString(u"yyyyMMdd"_s)});
     };
-    return SavePreparedBusiness(rows, CodeOfText(CodeList104, u"个人公积金信息修改申请表"_s),
+    return SavePreparedBusiness(rows, CodeOfText(CodeList104, kFormIdCorrectionText),
                                 u"个人基本信息修改"_s, u"保存成功!"_s);
 }
 

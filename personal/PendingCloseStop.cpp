@@ -46,7 +46,7 @@ void insertChange(zkw::db::Connection& conn, const QString& operId, const QStrin
               u"flag, isZL, "
               "DXHTJReason) values (?, ?, ?, ?, ?, ?, ?, ?, ?, '1', ?, ?)"_s,
               {operId, workdate, p.sZHLX, p.sAcct, p.sName, p.sIDNo, p.sYJCE.toDouble(),
-               CodeOfText(CodeList205, u"职工销户"_s), CodeOf(Out.ZY), direct ? u"1"_s : u"0"_s,
+               CodeOfText(CodeList205, kChangeClosingText), CodeOf(Out.ZY), direct ? u"1"_s : u"0"_s,
                direct ? QVariant() : QVariant(Out.DXHTJReason)});
 }
 

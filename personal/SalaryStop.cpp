@@ -64,7 +64,7 @@ bool SaveSalaryStop(const QDate& date, bool basic, bool supplementary)
         stopped.push_back(&FC2);
     if (stopped.empty())
         return false;
-    const QString opertype = CodeOfText(CodeList104, u"停薪停缴、集中封存"_s);
+    const QString opertype = CodeOfText(CodeList104, kFormStopSealingText);
     const auto memoOf = [](const TFC* fc) { return u"公积金账号:"_s + fc->sEmpAccos + u"停薪停缴"_s; };
     const QString workdate = date.toString(u"yyyyMMdd"_s);
     const auto rows = [&](zkw::db::Connection& conn, const QString& operId, const QDateTime& now) {
@@ -79,7 +79,7 @@ bool SaveSalaryStop(const QDate& date, bool basic, bool supplementary)
             conn.exec(u"insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, "
                       "flag, isZL, TJDeadline, DXHTJReason) values (?, ?, ?, ?, ?, ?, ?, ?, '35', '1', '0', ?, ?)"_s,
                       {operId, workdate, fc->ZkwTypes, fc->sEmpAccos, fc->sEmpNames, fc->sIDNos, fc->Moneys.toDouble(),
-                       CodeOfText(CodeList205, u"职工封存"_s), fc->TXTJDeadline, CodeOf(fc->sReasons)});
+                       CodeOfText(CodeList205, kChangeSealingText), fc->TXTJDeadline, CodeOf(fc->sReasons)});
         }
     };
     return SavePreparedBusiness(rows, opertype, memoOf(stopped.front()), u"保存成功！"_s);

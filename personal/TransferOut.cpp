@@ -55,8 +55,8 @@ void writeAccepted(const QList<TZHY>& list, bool pendingTransfer, const QString&
         clearPrepared(conn, p.Account, since);
     const QDateTime now = QDateTime::currentDateTime();
     const QString zylx = BizTypeCodeOf(u"转出"_s);
-    const QString noticeType = CodeOfText(CodeList104, u"转移通知书"_s);
-    const QString ywlx = CodeOfText(CodeList205, u"职工转出"_s);
+    const QString noticeType = CodeOfText(CodeList104, kFormTransferNoticeText);
+    const QString ywlx = CodeOfText(CodeList205, kChangeTransferOutText);
     const QString unitCode = pendingTransfer ? QString() : ZY.CAccount;
     const QString unitName = pendingTransfer ? QString() : ZY.CName;
     bool first = true;

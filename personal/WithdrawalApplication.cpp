@@ -43,7 +43,7 @@ bool SaveWithdrawal()
                   {operId, TQ.Date, ZhlxCode(TQ.isZkw ? u"0"_s : u"1"_s), TQ.Account, TQ.CardId, TQ.WT_ID,
                    TQ.JE.toDouble(), ParenText(TQ.Course), PayModeCode(true), TQ.zAccount});
     };
-    return SavePreparedBusiness(rows, CodeOfText(CodeList104, u"提取申请书、提取证明"_s),
+    return SavePreparedBusiness(rows, CodeOfText(CodeList104, kFormWithdrawalText),
                                 u"公积金账号:"_s + TQ.Account + u"提取人身份证号"_s + TQ.CardId + u"提取:"_s +
                                     TQ.JE,
                                 u"保存成功！"_s);

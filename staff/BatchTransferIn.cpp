@@ -104,9 +104,11 @@ ImportRunnerOptions BatchTransferInImport(const std::function<void(const QString
     o.columns = 1; // a row without a name is skipped, wherever it stands
     o.emptyRowEndsRun = false;
     o.doneMessage = QStringLiteral("导入成功！");
+    // Only a text with a code can be sent: a title item is no card type.
     QStringList cardTypes;
     for (const QString& item : CodeList216)
-        cardTypes << TextOf(item);
+        if (!CodeOf(item).isEmpty())
+            cardTypes << TextOf(item);
     o.readRow = [append, cardTypes](const Sheet& sheet, int row) {
         QStringList out;
         if (!ReadTransferInImportRow(sheet, row, cardTypes, out))

@@ -31,7 +31,7 @@ void writeTransferred(const QList<TZHY>& list, const QString& operId)
     zkw::db::Connection& conn = DM->Conn;
     zkw::db::Transaction tx(conn);
     const QString zylx = BizTypeCodeOf(QStringLiteral("转入"));
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工转入"));
+    const QString ywlx = CodeOfText(CodeList205, kChangeTransferInText);
     const QDateTime now = QDateTime::currentDateTime();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const TZHY& p = list[i];

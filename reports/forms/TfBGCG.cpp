@@ -216,10 +216,10 @@ void TfBGCG::btnEditClick()
     if (row.ywlx == u"1") {
         DBFormInfo.FormCaption = u"账户设立"_s;
         form = u"TfKH"_s;
-    } else if (row.ywlxText == u"职工转入") {
+    } else if (row.ywlxText == kChangeTransferInText) {
         DBFormInfo.FormCaption = u"转入"_s;
         form = u"TfZR"_s;
-    } else if (row.ywlxText == u"职工转出") {
+    } else if (row.ywlxText == kChangeTransferOutText) {
         ReadyTransferOutEdit(row);
         form = u"TfZC"_s;
     }
@@ -292,14 +292,14 @@ ZKW_REGISTER_FORM(TfBGCG, 760, []() -> std::unique_ptr<QWidget> {
     static bool seeded = false;
     if (!seeded) {
         seeded = true;
-        // The shipped business codes: opening, sealing, transfer out, closing.
+        // The shipped business codes: opening, pending-transfer stop, central sealing, pending-close stop.
         DM->Conn.exec(
             u"insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, isZL, "
             "TJDeadline, DXHTJReason) values "
             "('op1', '20240301', '10', '123456789205', '张三', '110101199003070011', 720, '1', '', '0', '', ''), "
-            "('op2', '20240305', '10', '123456788205', '李四', '110101198805050022', 650, '4', '1', '0', '6', ''), "
-            "('op3', '20240308', '20', '209123456787', '王五', '110101197701010033', 300, '2', '34', '', '', ''), "
-            "('op4', '20240310', '10', '123456786205', '赵六', '110101196612120044', 500, '5', '', '0', '', '')"_s);
+            "('op2', '20240305', '10', '123456788205', '李四', '110101198805050022', 650, '5', '1', '0', '6', ''), "
+            "('op3', '20240308', '20', '209123456787', '王五', '110101197701010033', 300, '6', '34', '', '', ''), "
+            "('op4', '20240310', '10', '123456786205', '赵六', '110101196612120044', 500, '4', '', '0', '', '1')"_s);
     }
     return std::make_unique<TfBGCG>();
 });

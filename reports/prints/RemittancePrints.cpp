@@ -110,7 +110,7 @@ void PrepareRemittanceSlip()
             RptHJS.sMonIncCount = inc.count;
             RptHJS.sMonIncSum = inc.sum;
             QStringList decreases;
-            for (const QString& name : {u"职工销户"_s, u"职工转出"_s, u"职工封存"_s}) {
+            for (const QString& name : {kChangeClosingText, kChangeTransferOutText, kChangeSealingText}) {
                 const QString code = CodeOfText(CodeList205, name);
                 if (!code.isEmpty())
                     decreases.append(code);

@@ -30,11 +30,11 @@ QString personCore(const QString& zhlx, const QString& account)
     return basicFund(zhlx) ? account.left(9) : account.mid(3, 9);
 }
 
-// The code of a business in list 205; a business the list does not name is stored under its text.
-QString businessCode(const QString& text)
+// Whether a row's business is the one list 205 names `text`; a business the list lacks matches no row.
+bool isBusiness(const QString& ywlx, const QString& text)
 {
     const QString code = CodeOfText(CodeList205, text);
-    return code.isEmpty() ? text : code;
+    return !code.isEmpty() && ywlx == code;
 }
 
 QString text(const zkw::db::Query& q, int row, const char* field)
@@ -97,8 +97,6 @@ QStringList layout(char kind, const QString& zhlx, const zkw::db::Query& q, int 
 
 QList<QStringList> bgRecords(const QString& zhlx, const zkw::db::Query& q)
 {
-    const QString unseal = businessCode(u"职工启封"_s), out = businessCode(u"职工转出"_s),
-                  close = businessCode(u"职工销户"_s), seal = businessCode(u"职工封存"_s);
     QList<QStringList> records;
     QString previousReason;
     for (int r = 0; r < q.recordCount(); ++r) {
@@ -109,13 +107,13 @@ QList<QStringList> bgRecords(const QString& zhlx, const zkw::db::Query& q)
         };
         if (ywlx == u"1")
             add(u"1"_s, 'O', {u"00"_s});
-        else if (ywlx == unseal)
+        else if (isBusiness(ywlx, kChangeUnsealingText))
             add(u"3"_s, 'U', {u"03"_s});
-        else if (ywlx == out && zy == u"1")
+        else if (isBusiness(ywlx, kChangeTransferOutText) && zy == u"1")
             add(u"7"_s, 'X', {u"30"_s, text(q, r, "TJDeadline")});
-        else if (ywlx == close)
+        else if (isBusiness(ywlx, kChangeClosingText))
             add(u"8"_s, 'X', {u"30"_s, u"-1"_s});
-        else if (ywlx == seal && zy != u"34")
+        else if (isBusiness(ywlx, kChangeSealingText) && zy != u"34")
             add(u"d"_s, 'X',
                 basicFund(zhlx) ? QStringList{reasonCode(text(q, r, "DXHTJReason"), previousReason), text(q, r, "TJDeadline")}
                                 : QStringList{u"85"_s, u"-1"_s});
@@ -144,21 +142,21 @@ BatchExportStart LoadBatchExportStart()
 
 BatchFile BuildBatchFile(BatchKind kind, const QString& zhlx, const BatchExportStart& start, const QDate& today)
 {
-    const char* prefix = kind == BatchKind::BG ? "BG" : kind == BatchKind::BJ ? "BJ" : "ZY";
+    const char* prefix = kind == BatchKind::Changes ? "BG" : kind == BatchKind::Payments ? "BJ" : "ZY";
     BatchFile file;
     const QString core = unitCore(zhlx);
     file.name = QLatin1String(prefix) + core.mid(5, 4) + start.payMonth.mid(4, 2) + u".TXT"_s;
     zkw::db::Params params{start.fromDate, today.toString(u"yyyyMMdd"_s), zhlx};
     zkw::db::Query q(&DM->Conn);
     QList<QStringList> records;
-    if (kind == BatchKind::BG) {
+    if (kind == BatchKind::Changes) {
         q.open(u"select * from RPT_BG where workdate between ? and ? and zhlx = ? and flag = '1' "
                u"and ifnull(isZL, '') in ('0', '') and ifnull(ywlx, '') <> '2' "
                u"and not (ifnull(ywlx, '') = '5' and ifnull(zy, '') <> '1') "
                u"and not (ifnull(ywlx, '') = '6' and ifnull(zy, '') = '34') order by workdate"_s,
                params);
         records = bgRecords(zhlx, q);
-    } else if (kind == BatchKind::BJ) {
+    } else if (kind == BatchKind::Payments) {
         q.open(u"select pri_account, bjhe from RPT_BJ where workdate between ? and ? and zhlx = ? order by workdate"_s,
                params);
         for (int r = 0; r < q.recordCount(); ++r) {
@@ -167,10 +165,12 @@ BatchFile BuildBatchFile(BatchKind kind, const QString& zhlx, const BatchExportS
             records << QStringList{QString::number(r + 1), account, text(q, r, "bjhe")};
         }
     } else {
-        params.positional.append(businessCode(u"职工转出"_s));
-        q.open(u"select pri_account from RPT_BG where workdate between ? and ? and zhlx = ? and ywlx = ? "
-               u"and ifnull(zy, '') <> '0' and ifnull(isZL, '') in ('0', '')"_s,
-               params);
+        const QString out = CodeOfText(CodeList205, kChangeTransferOutText);
+        params.positional.append(out);
+        if (!out.isEmpty())
+            q.open(u"select pri_account from RPT_BG where workdate between ? and ? and zhlx = ? and ywlx = ? "
+                   u"and ifnull(zy, '') <> '0' and ifnull(isZL, '') in ('0', '')"_s,
+                   params);
         for (int r = 0; r < q.recordCount(); ++r)
             records << QStringList{QString::number(r + 1), personCore(zhlx, text(q, r, "pri_account")), u"41"_s};
     }
@@ -207,7 +207,7 @@ void ExportBatchFiles(const QString& zhlx, const QString& folder, const BatchExp
     const struct {
         BatchKind kind;
         const char* empty;
-    } files[] = {{BatchKind::BG, "变更没有数据！"}, {BatchKind::BJ, "补缴没有数据！"}, {BatchKind::ZY, "转移没有数据！"}};
+    } files[] = {{BatchKind::Changes, "变更没有数据！"}, {BatchKind::Payments, "补缴没有数据！"}, {BatchKind::Transfers, "转移没有数据！"}};
     bool failed = false;
     for (const auto& f : files) {
         const BatchFile file = BuildBatchFile(f.kind, zhlx, start, today);

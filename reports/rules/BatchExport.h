@@ -19,7 +19,7 @@ struct BatchExportStart {
 };
 BatchExportStart LoadBatchExportStart();
 
-enum class BatchKind { BG, BJ, ZY };
+enum class BatchKind { Changes, Payments, Transfers }; // the BG, BJ and ZY files
 // One file's lines (header first) for zhlx "10"/"20", or nothing when no row is selected.
 struct BatchFile {
     QString name;            // "BG" + characters 6-9 of the unit core + the month's two digits + ".TXT"

@@ -15,6 +15,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kPrepared = u"ifnull(isZL, '') in ('', '0')"_s;
+// How the list names a pending-close stop, stored under the closing business.
+const QString kPendingCloseText = u"职工待销户停缴"_s;
 
 QString text(const zkw::db::Query& q, int row, const QString& field) { return q.value(row, field).toString().trimmed(); }
 
@@ -228,7 +230,7 @@ QString PreparedChangesBaseSql()
            "as workdate_cn, a.workdate, a.pri_account, "
            "case when d.deptid is null then '' else '(' || d.deptid || ')' || ifnull(p.deptname, '') end as dept, "
            "e.empid, a.name, ifnull(e.alias, '') as alias, a.id_card_num, a.yjce, "
-           "case when b.dmqz = '职工销户' then '职工待销户停缴' else b.dmqz end as ywlx_cn, a.ywlx, a.zy, "
+           "case when b.dmqz = '%1' then '%2' else b.dmqz end as ywlx_cn, a.ywlx, a.zy, "
            "case when a.zy in ('30', '31', '32', '33', '35') then '停薪停缴' when a.zy = '34' then '外封' "
            "when a.zy = '1' then '待转出停缴' else '' end as zy_cn, "
            "a.flag, a.salary, a.proportion, a.TJDeadline, "
@@ -242,7 +244,7 @@ QString PreparedChangesBaseSql()
            "left join department p on p.deptid = d.deptid "
            "left join CodeTab r1 on r1.flm = '109' and r1.dm = a.DXHTJReason and a.DXHTJReason <> '' "
            "left join CodeTab r2 on r2.flm = '913' and r2.dm = a.DXHTJReason and a.DXHTJReason <> '' "
-           "where ifnull(a.isZL, '') in ('', '0')"_s;
+           "where ifnull(a.isZL, '') in ('', '0')"_s.arg(kChangeClosingText, kPendingCloseText);
 }
 
 QString PreparedChangeConditions(const PreparedChangeFilter& f, const QList<DeptLink>& depts, zkw::db::Params& params)
@@ -295,17 +297,17 @@ ChangeButtons ButtonsForChange(const PreparedRow& row, const QString& thisMonth)
         if (row.workdate.left(6) != thisMonth)
             b.edit = false;
     }
-    if (row.ywlxText == u"职工启封") {
+    if (row.ywlxText == kChangeUnsealingText) {
         b.edit = false;
         b.report = false;
     }
-    if (row.ywlxText != u"职工转出")
+    if (row.ywlxText != kChangeTransferOutText)
         b.edit = false;
     else
         b.edit = row.zyText != u"待转出停缴";
-    if (row.ywlxText == u"职工封存")
+    if (row.ywlxText == kChangeSealingText)
         b.edit = false;
-    if (row.ywlxText == u"职工待销户停缴") {
+    if (row.ywlxText == kPendingCloseText) {
         b.edit = false;
         b.report = true;
     }
@@ -400,12 +402,13 @@ void ReadyTransferOutEdit(const PreparedRow& row)
 QString ReadyChangeReprint(const PreparedRow& row)
 {
     const QString& kind = row.ywlxText;
-    if (kind == u"职工封存") {
+    if (kind == kChangeSealingText) {
         const QString form = reprintSealing(operationRows(row.operid, true));
         DM->aqDo.close();
         return form;
     }
-    const bool known = kind == u"职工待销户停缴" || kind == u"职工转出" || kind == u"职工转入" || kind == u"职工启封";
+    const bool known = kind == kPendingCloseText || kind == kChangeTransferOutText || kind == kChangeTransferInText ||
+                       kind == kChangeUnsealingText;
     if (!known) {
         ShowInfo(u'"' + kind + u"\"信息不能出报表!"_s);
         return {};
@@ -413,9 +416,9 @@ QString ReadyChangeReprint(const PreparedRow& row)
     zkw::db::Query& q = operationRows(row.operid, false);
     QString form;
     if (q.recordCount() > 0) {
-        if (kind == u"职工待销户停缴")
+        if (kind == kPendingCloseText)
             form = reprintPendingClose(q);
-        else if (kind == u"职工转出")
+        else if (kind == kChangeTransferOutText)
             form = reprintTransferOut(q);
         else
             form = reprintTransferIn(q);
@@ -426,9 +429,9 @@ QString ReadyChangeReprint(const PreparedRow& row)
 
 int ChangeRowTone(const QString& ywlx, const QString& ywlxText)
 {
-    if (ywlx == u"1" || ywlxText == u"职工转入")
+    if (ywlx == u"1" || ywlxText == kChangeTransferInText)
         return 1;
-    if (ywlxText == u"职工转出" || ywlxText == u"职工封存")
+    if (ywlxText == kChangeTransferOutText || ywlxText == kChangeSealingText)
         return 2;
     return 0;
 }

@@ -27,11 +27,11 @@ QString text(const zkw::db::Query& q, int row, const QString& field) { return q.
 
 int pages(int rows) { return rows / 10 + (rows % 10 > 0 ? 1 : 0); }
 
-QStringList codesOf(std::initializer_list<const char16_t*> texts)
+QStringList codesOf(const QStringList& texts)
 {
     QStringList out;
-    for (const char16_t* t : texts)
-        if (const QString code = CodeOfText(CodeList205, QString::fromUtf16(t)); !code.isEmpty())
+    for (const QString& t : texts)
+        if (const QString code = CodeOfText(CodeList205, t); !code.isEmpty())
             out << code;
     return out;
 }
@@ -140,7 +140,7 @@ void FillWithdrawalRecord(const zkw::db::Query& q, int r)
     const QString transfer = text(q, r, u"zrzh"_s);
     TQ.isMoney = transfer.isEmpty();
     TQ.zAccount = transfer;
-    TQ.isZkw = TextOfCode(CodeList103, text(q, r, u"zhlx"_s)) == u"基本公积金"; // the grid's zhlx_cn
+    TQ.isZkw = text(q, r, u"zhlx"_s) == ZhlxCode(u"0"_s);
 }
 
 QString RosterAccount(const QString& account, bool basic)
@@ -156,8 +156,8 @@ bool GetChangeRoster(bool basic, const QDate& month, TStringGrid* grid)
     RptInfo.IsJBZkw = basic;
     const QString zhlx = ZhlxCode(basic ? u"0"_s : u"1"_s);
     const QString ym = RptInfo.Date.left(6);
-    const QStringList in = codesOf({u"职工转入", u"职工启封"});
-    const QStringList out = codesOf({u"职工销户", u"职工转出", u"职工封存"});
+    const QStringList in = codesOf({kChangeTransferInText, kChangeUnsealingText});
+    const QStringList out = codesOf({kChangeClosingText, kChangeTransferOutText, kChangeSealingText});
     zkw::db::Query& q = DM->aqTemp;
     const int n = OpenSql(q,
                           u"select operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, isZL, "

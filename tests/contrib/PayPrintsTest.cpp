@@ -140,7 +140,6 @@ protected:
     {
         DataModuleOnTemplate::SetUp();
         LoadCodeListsFrom(dm->aqTemp);
-        CodeList205 = {u"(1)职工开户"_s, u"(2)职工封存"_s, u"(3)职工启封"_s, u"(4)职工转出"_s, u"(5)职工销户"_s};
         SysInfo.CompanyName = u"明湖示例有限公司"_s;
         SysInfo.Account = u"887460931205"_s;
         ConnectionHooks().ftpDownloadFile = [this](const QString& servlet, const QString& params, const QString& file) {

@@ -36,7 +36,6 @@ protected:
     {
         DataModuleOnTemplate::SetUp();
         LoadCodeListsFrom(dm->aqTemp);
-        CodeList205 = {u"(1)职工开户"_s, u"(2)职工封存"_s, u"(3)职工启封"_s, u"(4)职工转出"_s, u"(5)职工销户"_s};
     }
     void unit(const char* zhlx, const char* lastPayMonth, const char* lastPayTime = "")
     {
@@ -138,7 +137,7 @@ TEST_F(RemittanceBook, ChangeListSinceTheLastPayment)
     for (int i = 1; i <= 12; ++i)
         change(qPrintable(u"d%1"_s.arg(i, 2, 10, QChar(u'0'))), i == 12 ? "20240420" : "20240410", i % 2 ? "5" : "4",
                "123456781205", i == 3 ? "1" : "0", i == 1 ? QVariant(u"1"_s) : QVariant(u""_s));
-    change("d99", "20240410", "2", "123456782205", "0", u"0"_s); // a decrease flagged "0": left out
+    change("d99", "20240410", "6", "123456782205", "0", u"0"_s); // a decrease flagged "0": left out
     change("d98", "20240421", "5", "123456783205", "0");         // after the payment date
 
     TStringGrid grid;
@@ -336,7 +335,6 @@ TEST_F(RemittanceBook, SupplementaryListThroughThePicker)
     SysInfo.CompanyName = u"示例单位"_s;
     SysInfo.Account = u"887460931205"_s;
     JCJSRows = {{"202307", "202406", "32000", "2200", "2200", "12|8|5", "5|3", "1", "2023", ""}};
-    CodeList204 = {u"(1)未及时缴存"_s, u"(2)少缴"_s, u"(3)基数调整"_s};
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"Interface"_s));
     ASSERT_TRUE(QFile::copy(zkw::office::templatePath(appDir(), zkw::office::kSupplementaryListTemplate),
                             zkw::office::templatePath(dir.path(), zkw::office::kSupplementaryListTemplate)));

@@ -229,7 +229,7 @@ TEST_F(DirectSealing, ProcessTwoFilesAndTheirRows)
     EXPECT_EQ(sent[1], QByteArray("209887460932<>2<>1<>\r\n1<>209123456780<>11<>110101199003070011<>\xd5\xc5\xc8\xfd<>300<>01A<>\r\n"));
     EXPECT_EQ(boxes, (QStringList{"1/A0T", "1/A0T"}));
     EXPECT_EQ(texts, QStringList{"send_private_fc_msg 13900000000 123456789024 1"});
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工封存"));
+    const QString ywlx = QStringLiteral("6");
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     EXPECT_EQ(rows("select operid || ' ' || workdate || ' ' || pri_account || ' ' || yjce || ' ' || ywlx || ' ' || zy || ' ' || "
                    "flag || ' ' || isZL from RPT_BG order by rowid"),
@@ -243,6 +243,21 @@ TEST_F(DirectSealing, ProcessTwoFilesAndTheirRows)
     EXPECT_EQ(rows("select operid || ' ' || opertype || ' ' || opermemo from OperSerial order by rowid"),
               (QStringList{"T1 46 公积金账号:123456789024集中封存", "T2 46 公积金账号:209123456780集中封存"}));
     EXPECT_EQ(rows("select pri_account from tb02_private order by pri_account"), (QStringList{"123456789012", "123456789036"}));
+}
+
+// A reason the direct-connect list lacks (an import took it from another list) has no code to send: refused,
+// naming its row, before anything is sent.
+TEST_F(DirectSealing, AReasonWithoutACodeIsRefused)
+{
+    PickerRows list = {listRow("基本", "123456789012", "张三", "110101199003070011", "", "1440", "男"),
+                       listRow("基本", "123456789024", "李四", "110101198512121230", "", "1440", "女")};
+    list[1][6] = QStringLiteral("政策性停薪停缴");
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("将下方列表中的人员全部封存，确定吗？"), IDOK);
+    ui.expectMessage(QStringLiteral("下方列表中第2条记录的封存原因“政策性停薪停缴”不是直联封存原因，不能封存！"));
+    EXPECT_FALSE(ProcessDirectSealing(list));
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_EQ(rows("select count(*) from ZLOperSerial"), QStringList{"0"});
 }
 
 // Refused with per-person texts: "0" rows, the box, the list kept; the other file still goes. Rows that

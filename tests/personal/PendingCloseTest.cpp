@@ -3,6 +3,7 @@
 
 #include "../staff/OpeningFixture.h"
 #include "CodeLists.h"
+#include "ListedChange.h"
 #include "PendingCloseStop.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ TEST_F(PendingClose, TwoBasicAndOneSupplementaryMakeTwoFilesInThatOrder)
     EXPECT_EQ(sent[1], QByteArray("209887460932<>2<>1<>\r\n"
                                   "1<>1<><>209100200301<><><><><><>600<><><><><><><><><><><><><><>9907<>-1<>\r\n"));
     EXPECT_EQ(boxes, (QStringList{"1/A23", "1/A23"}));
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工销户"));
+    const QString ywlx = QStringLiteral("4");
     const QStringList bg = changes();
     ASSERT_EQ(bg.size(), 3);
     const QString basicId = bg[0].section(u' ', 0, 0), suppId = bg[2].section(u' ', 0, 0);
@@ -197,7 +198,7 @@ TEST_F(PendingClose, PreparedForTheCounter)
     EXPECT_EQ(Out.DXH_IDNos, "110101199003070011;110101199003070011;110101198512121230;");
     EXPECT_EQ(Out.DXH_ZHLX, "10;20;10;");
     EXPECT_TRUE(uploads.isEmpty());
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工销户"));
+    const QString ywlx = QStringLiteral("4");
     QStringList bg = changes();
     ASSERT_EQ(bg.size(), 4);
     const QString operId = bg[1].section(u' ', 0, 0);
@@ -221,4 +222,21 @@ TEST_F(PendingClose, PreparedForTheCounter)
     EXPECT_FALSE(ProcessPendingClose(kList, false, params("20240701")));
     EXPECT_EQ(changes().size(), 4);
     EXPECT_EQ(audits().size(), 3);
+}
+
+// The change manager lists a prepared stop as the pending close, reprints its application and deletes it.
+TEST_F(PendingClose, TheChangeManagerListsReprintsAndDeletesAPreparedStop)
+{
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("提交成功！"));
+    ASSERT_TRUE(ProcessPendingClose(kList, false, params("20240616", "3")));
+    const std::optional<PreparedRow> row =
+        ListedChange(rows("select operid from RPT_BG where pri_account = '100200300205'").value(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ywlxText, "职工待销户停缴");
+    EXPECT_EQ(ReadyChangeReprint(*row), "TfRptDXHTJ");
+    EXPECT_EQ(Out.DXH_Accounts, "100200300205;209100200301;100200302205");
+    EXPECT_EQ(Out.DXHTJReason, "3");
+    EXPECT_FALSE(DeletePreparedChanges({*row}));
+    EXPECT_EQ(rows("select pri_account from RPT_BG order by rowid"), (QStringList{"209100200301", "100200302205"}));
 }

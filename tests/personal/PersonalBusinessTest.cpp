@@ -57,7 +57,7 @@ TEST_F(PersonalBusiness, WithdrawalReasonsStartBlankAndABlankReasonIsRefused)
 
 TEST_F(PersonalBusiness, EverySaveStoresAFurtherApplicationUnderItsOwnId)
 {
-    const QString opertype = CodeOfText(CodeList104, QStringLiteral("提取申请书、提取证明"));
+    const QString opertype = QStringLiteral("60");
     ScriptedUi ui;
     person("209123456780", "110101199003070011", false);
     ASSERT_TRUE(CheckWithdrawal(QStringLiteral("(40)购买自住住房"), QDate(2024, 3, 15)).ok);
@@ -148,7 +148,7 @@ TEST_F(PersonalBusiness, CorrectionsAreStoredChangedOnlyAndPrintedWithNames)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].section(u' ', 1), today + " 10 123456789024 11010119800101103X");
     EXPECT_EQ(rows("select operid || ' ' || opertype || ' ' || opermemo from OperSerial"),
-              QStringList{stored[0].section(u' ', 0, 0) + u' ' + CodeOfText(CodeList104, "个人公积金信息修改申请表") +
+              QStringList{stored[0].section(u' ', 0, 0) + u' ' + QStringLiteral("61") +
                           " 个人基本信息修改"});
     // A wrong correction blocks both.
     exec("update RPT_JCBG_tmp set id_card_num1 = '110101199003070012' where pri_account = '209123456780'");

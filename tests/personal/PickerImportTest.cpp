@@ -68,9 +68,6 @@ protected:
     void SetUp() override
     {
         OpeningFixture::SetUp();
-        exec("delete from CodeTab where flm in ('105', '204')");
-        exec("insert into CodeTab (flm, dm, dmqz) values ('105', '1', '终止劳动关系'), ('204', '', '补缴原因'),"
-             " ('204', '1', '未及时缴存'), ('204', '2', '少缴')");
         LoadCodeListsFrom(dm->aqTemp);
         SysInfo.Account = QStringLiteral("887460931205");
         // Ten people of pending close age and one below it.
@@ -239,7 +236,7 @@ TEST_F(PickerImportTest, SupplementaryAmountsAndMonths)
         EXPECT_FALSE(import(kSupplementary, source));
     }
     ASSERT_EQ(list.size(), 2); // accepted rows stay
-    EXPECT_EQ(list[0], (QStringList{"1", "基本", a, n, id, "(1)未及时缴存", "202301", "202312", "12%", "300", "3600", "", "", "",
+    EXPECT_EQ(list[0], (QStringList{"1", "基本", a, n, id, "(1)漏缴补缴", "202301", "202312", "12%", "300", "3600", "", "", "",
                                     "0.00", "0.00", "3600"}));
     EXPECT_EQ(list[1].mid(5), (QStringList{"(2)少缴", "202301", "202303", "12%", "300", "900", "202305", "202305", "5%", "100",
                                            "100", "1000"}));

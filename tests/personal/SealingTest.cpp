@@ -3,10 +3,13 @@
 #include "../staff/OpeningFixture.h"
 #include "../platform/workbook/PythonTools.h"
 #include "Amounts.h"
+#include "BatchExport.h"
 #include "CentralSealing.h"
 #include "CodeLists.h"
 #include "IdCard.h"
+#include "ListedChange.h"
 #include "OfficeTemplates.h"
+#include "PreparedRosters.h"
 #include "SalaryStop.h"
 #include "StaffPicker.h"
 #include "StringGrid.h"
@@ -74,8 +77,8 @@ TEST_F(SalaryStopRules, ReasonsAndTermsAreListedAndAMissingTermIsRefused)
 
 TEST_F(SalaryStopRules, BothAccountsOrOnlyTheBasicOneAreStoredUnderOneId)
 {
-    const QString type = CodeOfText(CodeList104, QStringLiteral("停薪停缴、集中封存"));
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工封存"));
+    const QString type = QStringLiteral("59");
+    const QString ywlx = QStringLiteral("6");
     for (const bool withSupplementary : {true, false}) {
         SCOPED_TRACE(withSupplementary);
         exec("delete from RPT_FC");
@@ -127,6 +130,26 @@ TEST_F(SalaryStopRules, AChangeInTheChosenMonthRefusesTheSaveAndTheNextMonthPass
     ui.expectMessage(kSameMonth).expectMessage(kSaved);
     EXPECT_FALSE(SaveSalaryStop(QDate(2024, 6, 1), true, false));
     EXPECT_TRUE(SaveSalaryStop(QDate(2024, 7, 1), true, false));
+}
+
+// The change manager lists a saved stop under its business, reprints its application and deletes it whole.
+TEST_F(SalaryStopRules, TheChangeManagerListsReprintsAndDeletesASavedStop)
+{
+    chooseBasic();
+    ScriptedUi ui;
+    ASSERT_TRUE(CheckSalaryStop(QStringLiteral("(1)参军"), 3).ok);
+    ui.expectMessage(kSaved);
+    ASSERT_TRUE(SaveSalaryStop(QDate(2024, 6, 20), true, true));
+    const std::optional<PreparedRow> row = ListedChange(rows("select operid from RPT_BG limit 1").value(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ywlxText, "职工封存");
+    EXPECT_EQ(row->zyText, "停薪停缴");
+    EXPECT_EQ(ReadyChangeReprint(*row), "TfRPTNBFC");
+    EXPECT_EQ(FC.sEmpAccos, "123456789012");
+    EXPECT_EQ(FC.sReasons, "(1)参军");
+    EXPECT_EQ(FC2.sEmpAccos, "209123456780");
+    EXPECT_FALSE(DeletePreparedChanges({*row}));
+    EXPECT_EQ(rows("select count(*) from RPT_BG"), QStringList{"0"});
 }
 
 TEST_F(SalaryStopRules, ASupplementaryAccountChosenAloneIsStored)
@@ -202,6 +225,15 @@ protected:
                               {{"20", "209123456780", "张三", "110101199003070011", "300"}},
                               {{"10", "123456789048", "赵六", "110101900307001", "500"}}}));
     }
+    // The three saved as one sealing.
+    static void saveThreePeople()
+    {
+        threePeople();
+        ScriptedUi ui;
+        ASSERT_TRUE(check());
+        ui.expectMessage(QStringLiteral("保存成功！"));
+        ASSERT_TRUE(SaveSealing(QStringLiteral("岷安中心网点")));
+    }
     static bool check(const QString& reason = kReason)
     {
         return CheckSealing(reason, QStringLiteral(" 岷安中心网点 "), QStringLiteral(" 离职 "), QDate(2024, 6, 20)).ok;
@@ -254,14 +286,10 @@ TEST_F(SealingRules, ReasonsEndWithTheChoiceAndTheInputIsChecked)
 
 TEST_F(SealingRules, EveryPersonIsStoredUnderOneIdWithTheFlagOfItsState)
 {
-    threePeople();
-    ScriptedUi ui;
-    ASSERT_TRUE(check());
-    ui.expectMessage(QStringLiteral("保存成功！"));
-    ASSERT_TRUE(SaveSealing(QStringLiteral("岷安中心网点")));
+    saveThreePeople();
     const QString id = rows("select operid from RPT_FC limit 1").value(0);
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工封存"));
-    const QString type = CodeOfText(CodeList104, QStringLiteral("停薪停缴、集中封存"));
+    const QString ywlx = QStringLiteral("6");
+    const QString type = QStringLiteral("59");
     EXPECT_EQ(stored(), (QStringList{
                             "FC " + id + " 20240620 10 123456789012 1 岷安中心网点",
                             "FC " + id + " 20240620 20 209123456780 1 岷安中心网点",
@@ -284,7 +312,7 @@ TEST_F(SealingRules, EveryPersonIsStoredUnderOneIdWithTheFlagOfItsState)
 
 TEST_F(SealingRules, APreparedSealingSinceTheLastPaymentBlocksTheSaveADirectOneDoesNot)
 {
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工封存"));
+    const QString ywlx = QStringLiteral("6");
     const struct {
         const char* workdate;
         const char* isZL;
@@ -322,6 +350,29 @@ TEST_F(SealingRules, AFailureInAnyTableLeavesNothing)
         EXPECT_FALSE(SaveSealing(QStringLiteral("网点")));
         EXPECT_EQ(stored(), QStringList{});
     }
+}
+
+// What the managers make of a saved sealing: the change manager lists, reprints and deletes it, the month's
+// register holds it, and the batch export leaves it out.
+TEST_F(SealingRules, TheManagersReadASavedSealing)
+{
+    saveThreePeople();
+    const std::optional<PreparedRow> row = ListedChange(rows("select operid from RPT_BG limit 1").value(0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ywlxText, "职工封存");
+    EXPECT_EQ(row->zyText, "外封");
+    EXPECT_EQ(ReadyChangeReprint(*row), "TfRptFCRG");
+    EXPECT_EQ(FC.JbCount, 2);
+    EXPECT_EQ(FC.BcCount, 1);
+    TStringGrid grid;
+    ASSERT_TRUE(ReadyMonthSealRoster(true, QDate(2024, 6, 25), &grid));
+    EXPECT_EQ(FC3.sEmpAccosJb, "123456789012;123456789048");
+    const BatchFile changes =
+        BuildBatchFile(BatchKind::Changes, QStringLiteral("10"), {QStringLiteral("20240610"), QStringLiteral("202406"), true},
+                       QDate(2024, 6, 25));
+    EXPECT_TRUE(changes.lines.isEmpty());
+    EXPECT_FALSE(DeletePreparedChanges({*row}));
+    EXPECT_EQ(rows("select pri_account from RPT_BG order by rowid"), (QStringList{"209123456780", "123456789048"}));
 }
 
 TEST_F(SealingRules, TheRegistersOfThisOperationAndOfTheMonth)

@@ -379,8 +379,6 @@ protected:
     void SetUp() override
     {
         PickerForms::SetUp();
-        exec("delete from CodeTab where flm = '913'");
-        exec("insert into CodeTab (flm, dm, dmqz) values ('913', '', '停缴原因'), ('913', '01', '退休'), ('913', '02', '出国定居')");
         LoadCodeListsFrom(dm->aqTemp);
     }
     static QString today() { return QDate::currentDate().toString(QStringLiteral("yyyyMMdd")); }
@@ -394,7 +392,7 @@ TEST_F(StopParamsForm, DirectWithPermissionPresetsTheFirstReason)
     f.FormShow();
     EXPECT_EQ(f.windowTitle(), Out.FrmCap);
     EXPECT_EQ(f.lblQuestion->text(), "将下方列表中的人员全部待销户停缴，确定吗？");
-    EXPECT_EQ(f.ComboBox1->currentText(), "(01)退休");
+    EXPECT_EQ(f.ComboBox1->currentText(), "(1)离退休");
     EXPECT_FALSE(f.ComboBox1->isEnabled());
     EXPECT_TRUE(f.btnJB->isHidden());
     EXPECT_TRUE(f.btnBC->isHidden());
@@ -402,7 +400,7 @@ TEST_F(StopParamsForm, DirectWithPermissionPresetsTheFirstReason)
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(Out.Date, today());
     EXPECT_EQ(Out.ZY, "销户");
-    EXPECT_EQ(Out.DXHTJReason, "01");
+    EXPECT_EQ(Out.DXHTJReason, "1");
 }
 
 TEST_F(StopParamsForm, NoReasonStaysOpenAndAnyOtherCloseLeavesNoDate)
@@ -413,7 +411,7 @@ TEST_F(StopParamsForm, NoReasonStaysOpenAndAnyOtherCloseLeavesNoDate)
         f.FormShow();
         EXPECT_EQ(f.ComboBox1->currentText(), "请选择原因");
         EXPECT_TRUE(f.ComboBox1->isEnabled());
-        EXPECT_EQ(f.ComboBox1->count(), 3);
+        EXPECT_EQ(f.ComboBox1->count(), 7);
         {
             ScriptedUi ui;
             ui.expectMessage(QStringLiteral("请选择停缴原因！"));
@@ -432,7 +430,7 @@ TEST_F(StopParamsForm, NoReasonStaysOpenAndAnyOtherCloseLeavesNoDate)
     f.FormShow();
     f.ComboBox1->setCurrentIndex(2);
     f.btnSubmit->click();
-    EXPECT_EQ(Out.DXHTJReason, "02");
+    EXPECT_EQ(Out.DXHTJReason, "2");
     EXPECT_EQ(Out.Date, today());
 }
 

@@ -4,6 +4,8 @@
 #include "../staff/OpeningFixture.h"
 #include "Amounts.h"
 #include "CodeLists.h"
+#include "SalaryStop.h"
+#include "StaffPicker.h"
 #include "TransferOut.h"
 
 #include <QFile>
@@ -180,7 +182,7 @@ TEST_F(TransferOut, TwoFilesOneOperationId)
     EXPECT_TRUE(ZY.ZCSucceed);
     EXPECT_TRUE(state.submitDone);
     EXPECT_EQ(ZY.CAccount, "209887460556"); // the full account after the last file
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工转出"));
+    const QString ywlx = QStringLiteral("5");
     const QStringList bg = changes();
     ASSERT_EQ(bg.size(), 3);
     const QString id = bg[0].section(u' ', 0, 0);
@@ -196,7 +198,7 @@ TEST_F(TransferOut, TwoFilesOneOperationId)
     // Two audit rows a person: the notice's and "45"; only the first carries the business's id.
     const QStringList log = audits();
     ASSERT_EQ(log.size(), 6);
-    const QString notice = CodeOfText(CodeList104, QStringLiteral("转移通知书"));
+    const QString notice = QStringLiteral("58");
     EXPECT_EQ(log[0], id + " " + notice + " 公积金账号:123456789012转出");
     EXPECT_EQ(log[1].section(u' ', 1), "45 公积金账号:123456789012转出");
     QStringList ids;
@@ -291,6 +293,23 @@ TEST_F(TransferOut, PreparedRowsClearedButStopRows)
     EXPECT_EQ(rows("select operid from RPT_ZY where operid like 'P%'"), QStringList{"P3"});
 }
 
+// A stop stored by the stop business stays when a later transfer out of the person is accepted.
+TEST_F(TransferOut, AnAcceptedTransferKeepsAStoredSalaryStop)
+{
+    PrepareSalaryStop({QStringLiteral("10"), QStringLiteral("123456789012"), QStringLiteral("张三"), kId1, {}, {},
+                       QStringLiteral("1440"), {}, {}});
+    FC2.TXTJ_With_bc = false;
+    ScriptedUi ui;
+    ASSERT_TRUE(CheckSalaryStop(QStringLiteral("(1)参军"), 3).ok);
+    ui.expectMessage(QStringLiteral("保存成功！"));
+    ASSERT_TRUE(SaveSalaryStop(QDate(2024, 6, 12), true, false));
+    target();
+    QList<TZHY> list = {person("123456789012", "张三", "110101199003070011", "1440", "10")};
+    ui.expectMessage(kConfirm, IDYES);
+    EXPECT_EQ(SubmitTransferOut(list, QStringLiteral("202405"), false, state), TransferOutStop::Done);
+    EXPECT_EQ(rows("select ywlx || ' ' || zy from RPT_BG where isZL = '0'"), QStringList{"6 35"});
+}
+
 // A refusal with per-person texts: "0" rows; no message: nothing; rows that cannot be written after an
 // accepted file: the trace number named, nothing half-written, the box still says success.
 TEST_F(TransferOut, OutcomesOfOneFile)
@@ -348,7 +367,7 @@ TEST_F(TransferOut, PendingTransferStop)
                                   "1<>1<><>123456789012<><><><><><>1440<><><><><><><><><><><><><><>9906<>3<>\r\n"));
     EXPECT_EQ(boxes, (QStringList{"1/A21", "1/A21"}));
     EXPECT_TRUE(ZY.DZCTJSucceed);
-    const QString ywlx = CodeOfText(CodeList205, QStringLiteral("职工转出"));
+    const QString ywlx = QStringLiteral("5");
     const QString id = changes().value(0).section(u' ', 0, 0);
     EXPECT_EQ(changes(), (QStringList{id + " 10 123456789012 1440 " + ywlx + " 1 1 1", id + " 20 209123456780 300 " + ywlx + " 1 1 1"}));
     EXPECT_EQ(logRows(), (QStringList{"T1 10 A21 123456789012 1440 [ ] 1 3 ", "T2 20 A21 209123456780 300 [ ] 1 3 "}));

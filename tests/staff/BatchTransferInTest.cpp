@@ -173,7 +173,7 @@ TEST_F(BatchTransferIn, FailedChecksLeaveTheList)
     ASSERT_EQ(confirms.size(), 5);
     EXPECT_EQ(confirms[0], "张三|" + kId1 + "|01A|1|604172955205"); // the name sent trimmed
     EXPECT_EQ(confirms[1], "李四|" + kId2 + "|01A|2|209604172956");
-    EXPECT_EQ(confirms[2].section(u'|', 2, 3), CodeOfText(CodeList216, "外国护照") + "|1");
+    EXPECT_EQ(confirms[2].section(u'|', 2, 3), QStringLiteral("03I") + "|1");
 }
 
 TEST_F(BatchTransferIn, EmptyListIsNotVerified)

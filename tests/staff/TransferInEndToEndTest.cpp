@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         DirectConnectEndToEnd::SetUp();
-        dm->Conn.exec(QStringLiteral("insert into CodeTab (flm, dm, dmqz) values ('205', '8', '职工转入')"));
         LoadCodeListsFrom(dm->aqTemp);
         SysInfo.isZRZL = SysInfo.isPLZL = true;
     }

@@ -33,8 +33,6 @@ protected:
     {
         OpeningFixture::SetUp();
         SysInfo.Account = QStringLiteral("887460931205");
-        // The centre's list of change types names the transfer in only after a download.
-        exec("insert into CodeTab (flm, dm, dmqz) values ('205', '8', '职工转入')");
         LoadCodeListsFrom(dm->aqTemp);
         program_ = TransferInCentreHooks();
         TransferInCentreHooks() = {[this] {

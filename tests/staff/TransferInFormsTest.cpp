@@ -196,7 +196,7 @@ TEST_F(TransferInForms, EditOfPreparedRow)
 {
     const QString month = QDate::currentDate().toString("yyyyMM");
     exec("insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, ywlx, isZL) "
-         "values ('P1', ?, '10', '123456789012', '张三', ?, '8', '0')",
+         "values ('P1', ?, '10', '123456789012', '张三', ?, '2', '0')",
          {month + "03", kId1});
     exec("insert into RPT_ZY (operid, workdate, zhlx, pri_account, zylx) values ('P1', ?, '10', '123456789012', '02')",
          {month + "03"});

@@ -76,8 +76,8 @@ TEST_F(TransferIn, BasicListFileAndSuccessRows)
     EXPECT_EQ(written, QStringList({
                            "ZY " + op + " 20240615 10 123456789012 1 604172953205 " + name,
                            "ZY " + op + " 20240615 10 123456789036 1 604172953205 " + name,
-                           "BG " + op + " 20240615 10 123456789012 张三 110101199003070011 8 [] 0 1",
-                           "BG " + op + " 20240615 10 123456789036 孙七 11010119800101103X 8 [] 0 1",
+                           "BG " + op + " 20240615 10 123456789012 张三 110101199003070011 2 [] 0 1",
+                           "BG " + op + " 20240615 10 123456789036 孙七 11010119800101103X 2 [] 0 1",
                            "ZL T20240615001 10 F55 123456789012 张三 110101199003070011 20240615 [] 1 ",
                            "ZL T20240615001 10 F55 123456789036 孙七 11010119800101103X 20240615 [] 1 ",
                            "log 42 公积金账号:123456789012转入",
@@ -247,7 +247,7 @@ TEST_F(TransferIn, EditOfPreparedRow)
         exec("delete from RPT_BG");
         exec("delete from RPT_ZY");
         exec("insert into RPT_BG (operid, workdate, zhlx, pri_account, name, id_card_num, ywlx, isZL) "
-             "values ('P1', ?, '10', '123456789012', '张三', ?, '8', '0')",
+             "values ('P1', ?, '10', '123456789012', '张三', ?, '2', '0')",
              {QString::fromLatin1(workdate), kId1});
         exec("insert into RPT_ZY (operid, workdate, zhlx, pri_account, zylx, out_unit_code, out_unit_name) "
              "values ('P1', ?, '10', '123456789012', '02', '', '')",

@@ -112,13 +112,13 @@ protected:
     {
         change("k1", "20240301", "10", "12345", "张三", "110101199003070011", 720, "1");
         change("r1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "2");
-        change("z1", "20240303", "10", "123456787205", "王五", "110101197701010033", 500, "4", "", "0", "");
+        change("z1", "20240303", "10", "123456787205", "王五", "110101197701010033", 500, "5", "", "0", "");
         change("z2", "20240304", "20", "209123456786", "赵六", "110101196612120044", 400, "5", "1", "0", "6");
         change("s1", "20240305", "10", "123456785205", "钱七", "110101195511110055", 300, "6", "34");
         change("q1", "20240306", "10", "123456784205", "孙八", "110101194410100066", 200, "3");
         exec("insert into RPT_ZY (operid, pri_account, out_unit_name, out_unit_code) values "
              "('z1', '123456787205', '新单位', '888777666205')");
-        exec("insert into RPT_FC (operid, pri_account, fcyy) values ('s1', '123456785205', '02')");
+        exec("insert into RPT_FC (operid, pri_account, fcyy) values ('s1', '123456785205', '34')");
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(PreparedForms, ChangeManagerHandsEachBusinessToItsInputForm)
     f.setObjectName(u"fBGCG"_s);
     f.FormActivate();
     EXPECT_EQ(listed(DM->aqBG), (QStringList{"k1", "r1", "z1", "z2", "s1", "q1"}));
-    EXPECT_EQ(f.cbYWLX->itemText(1), u"(1)职工开户"_s);
+    EXPECT_EQ(f.cbYWLX->itemText(1), u"(1)账户设立"_s);
     EXPECT_EQ(f.cbDept->itemText(0), u"(000)示例单位"_s);
     EXPECT_EQ(f.DBGridEh1->frozenColumns(), 6);
     EXPECT_EQ(f.DBGridEh1->footerText(0, 0), u"总记录数"_s);
@@ -214,7 +214,7 @@ TEST_F(PreparedForms, ChangeManagerReprintsOpenTheirDialogs)
     }
     current(DM->aqBG, u"k1"_s);
     ScriptedUi ui;
-    ui.expectMessage(u"\"职工开户\"信息不能出报表!"_s, IDOK, MsgIcon::Information);
+    ui.expectMessage(u"\"账户设立\"信息不能出报表!"_s, IDOK, MsgIcon::Information);
     f.btnReport->setEnabled(true);
     f.btnReport->click();
 }
@@ -346,7 +346,7 @@ TEST_F(PreparedForms, ChangeRosterPrintsTheMonthsRows)
     FillReportFolder(SysInfo.RptPath);
     ScopedClock clock(QDate(2024, 3, 20));
     change("k1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "1");
-    change("z1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "4");
+    change("z1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "5");
     TfBGQC f;
     ScriptedUi ui;
     ui.expectReport(u"岷安市公积金汇缴变更清册.xml"_s);

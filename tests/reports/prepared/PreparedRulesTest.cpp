@@ -31,10 +31,11 @@ protected:
                                    {QString::fromLatin1(operid)});
         return v.value(0, u"<none>"_s);
     }
+    // The first listed row of an operation, as the manager hands it on.
     PreparedRow rowOf(const char* operid)
     {
-        DM->aqBG.open(PreparedChangesBaseSql() + u" and a.operid = ?"_s, {QString::fromLatin1(operid)});
-        EXPECT_EQ(DM->aqBG.recordCount(), 1) << operid;
+        DM->aqBG.open(PreparedChangesBaseSql() + u" and a.operid = ? order by a.rowid"_s, {QString::fromLatin1(operid)});
+        EXPECT_GE(DM->aqBG.recordCount(), 1) << operid;
         PreparedRow r = PreparedRowAt(DM->aqBG, 0);
         DM->aqBG.close();
         return r;
@@ -44,12 +45,12 @@ protected:
 TEST_F(PreparedRules, TheListShowsTheTextsOfEachChangeAndLeavesOutDirectAndUncodedRows)
 {
     change("k1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "1");
-    change("z1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "4", "1", "", "6");
-    change("x1", "20240303", "10", "123456787205", "王五", "110101197701010033", 500, "7", "", "0", "", "01");
-    change("s1", "20240304", "10", "123456786205", "赵六", "110101196612120044", 400, "6", "35", "0", "", "01");
+    change("z1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "5", "1", "", "6");
+    change("x1", "20240303", "10", "123456787205", "王五", "110101197701010033", 500, "4", "", "0", "", "1");
+    change("s1", "20240304", "10", "123456786205", "赵六", "110101196612120044", 400, "6", "35", "0", "", "1");
     change("s2", "20240305", "10", "123456785205", "钱七", "110101195511110055", 300, "6", "34");
     change("s3", "20240306", "10", "123456784205", "孙八", "110101194410100066", 200, "6", "31");
-    change("d1", "20240307", "10", "123456783205", "周九", "110101193309090077", 100, "4", "0", "1");
+    change("d1", "20240307", "10", "123456783205", "周九", "110101193309090077", 100, "5", "0", "1");
     change("u1", "20240308", "10", "123456782205", "吴十", "110101192208080088", 100, "Z9");
     change("u2", "20240309", "30", "123456781205", "郑一", "110101191107070099", 100, "1");
     EXPECT_EQ(listed(), (QStringList{"k1", "z1", "x1", "s1", "s2", "s3"}));
@@ -58,11 +59,12 @@ TEST_F(PreparedRules, TheListShowsTheTextsOfEachChangeAndLeavesOutDirectAndUncod
         const char* field;
         const char* text;
     } cases[] = {
-        {"k1", "zhlx_cn", "住房公积金"},        {"k1", "workdate_cn", "2024-03-01"},  {"k1", "isZL_cn", "非直联"},
-        {"k1", "zy_cn", ""},                    {"k1", "TJDeadline_CN", ""},          {"z1", "zy_cn", "待转出停缴"},
-        {"z1", "TJDeadline_CN", "6个月"},       {"x1", "ywlx_cn", "职工待销户停缴"}, {"x1", "DXHTJReason_CN", "离职"},
-        {"s1", "zy_cn", "停薪停缴"},            {"s1", "DXHTJReason_CN", "停薪留职"}, {"s2", "zy_cn", "外封"},
-        {"s3", "zy_cn", "停薪停缴"},            {"k1", "dept", ""},
+        {"k1", "zhlx_cn", "基本公积金"},        {"k1", "workdate_cn", "2024-03-01"},  {"k1", "isZL_cn", "非直联"},
+        {"k1", "ywlx_cn", "账户设立"},          {"k1", "zy_cn", ""},                  {"k1", "TJDeadline_CN", ""},
+        {"z1", "ywlx_cn", "职工转出"},          {"z1", "zy_cn", "待转出停缴"},        {"z1", "TJDeadline_CN", "6个月"},
+        {"x1", "ywlx_cn", "职工待销户停缴"},    {"x1", "DXHTJReason_CN", "离退休"},   {"s1", "ywlx_cn", "职工封存"},
+        {"s1", "zy_cn", "停薪停缴"},            {"s1", "DXHTJReason_CN", "参军"},     {"s2", "ywlx_cn", "职工封存"},
+        {"s2", "zy_cn", "外封"},                {"s3", "zy_cn", "停薪停缴"},          {"k1", "dept", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(listedField(c.operid, c.field), QString::fromUtf8(c.text)) << c.operid << " " << c.field;
@@ -71,9 +73,9 @@ TEST_F(PreparedRules, TheListShowsTheTextsOfEachChangeAndLeavesOutDirectAndUncod
 TEST_F(PreparedRules, TheSearchKeepsEachConditionItsOwnWay)
 {
     change("a", "20240301", "10", "123456789205", "张三", "11010119900307002X", 720, "1");
-    change("b", "20240302", "20", "209123456789", "张%三", "110101900307002", 300, "4");
+    change("b", "20240302", "20", "209123456789", "张%三", "110101900307002", 300, "5");
     change("c", "20240303", "10", "123456788205", "李_四", "110101198805050022", 650, "6", "34");
-    change("d", "20240304", "10", "123456787205", "王五", "110101197701010033", 500, "7");
+    change("d", "20240304", "10", "123456787205", "王五", "110101197701010033", 500, "4");
     exec("insert into employee (empid, pri_account, alias) values ('E01', '123456789205', '小张'), "
          "('E02', '209123456789', ''), ('E03', '123456788205', '李四'), ('X04', '123456787205', '')");
     exec("insert into department (masterid, deptid, deptname) values ('000', '001', '总部'), ('001', '002', '财务'), "
@@ -107,44 +109,46 @@ TEST_F(PreparedRules, TheSearchKeepsEachConditionItsOwnWay)
         EXPECT_EQ(listed(c.filter, depts), c.expected) << c.what;
 }
 
+// Each business as the list shows it: its text comes from the database's own code table.
 TEST_F(PreparedRules, ButtonsOfEachChange)
 {
-    const auto row = [](const char* ywlx, const char* text, const char* zyText, const char* workdate, const char* isZL) {
-        PreparedRow r;
-        r.ywlx = QString::fromUtf8(ywlx);
-        r.ywlxText = QString::fromUtf8(text);
-        r.zyText = QString::fromUtf8(zyText);
-        r.workdate = QString::fromUtf8(workdate);
-        r.isZL = QString::fromUtf8(isZL);
-        return r;
-    };
     // edit, delete, report, re-date
     const struct {
         const char* what;
-        PreparedRow row;
+        const char* ywlx;
+        const char* zy;
+        const char* workdate;
+        bool direct;
         ChangeButtons buttons;
     } cases[] = {
-        {"opening this month", row("1", "职工开户", "", "20240315", "0"), {false, true, false, true}},
-        {"opening of an earlier month", row("1", "职工开户", "", "20240215", "0"), {false, true, false, true}},
-        {"transfer in", row("2", "职工转入", "", "20240315", "0"), {false, true, true, true}},
-        {"unsealing", row("3", "职工启封", "", "20240315", "0"), {false, true, false, true}},
-        {"transfer out", row("4", "职工转出", "", "20240315", "0"), {true, true, true, true}},
-        {"pending-transfer stop", row("4", "职工转出", "待转出停缴", "20240315", ""), {false, true, true, true}},
-        {"sealing", row("6", "职工封存", "外封", "20240315", "0"), {false, true, true, true}},
-        {"pending close", row("7", "职工待销户停缴", "", "20240315", "0"), {false, true, true, true}},
-        {"direct connect", row("4", "职工转出", "", "20240315", "1"), {false, false, false, false}},
+        {"opening this month", "1", "", "20240315", false, {false, true, false, true}},
+        {"opening of an earlier month", "1", "", "20240215", false, {false, true, false, true}},
+        {"transfer in", "2", "", "20240315", false, {false, true, true, true}},
+        {"unsealing", "3", "", "20240315", false, {false, true, false, true}},
+        {"transfer out", "5", "", "20240315", false, {true, true, true, true}},
+        {"pending-transfer stop", "5", "1", "20240315", false, {false, true, true, true}},
+        {"central sealing", "6", "34", "20240315", false, {false, true, true, true}},
+        {"salary stop", "6", "35", "20240315", false, {false, true, true, true}},
+        {"pending close", "4", "", "20240315", false, {false, true, true, true}},
+        {"direct connect", "5", "", "20240315", true, {false, false, false, false}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ButtonsForChange(c.row, u"202403"_s), c.buttons) << c.what;
+    for (const auto& c : cases) {
+        exec("delete from RPT_BG");
+        change("c", c.workdate, "10", "123456789205", "张三", "110101199003070011", 720, c.ywlx, c.zy);
+        PreparedRow row = rowOf("c");
+        if (c.direct)
+            row.isZL = u"1"_s; // as a row made current before the list was read again
+        EXPECT_EQ(ButtonsForChange(row, u"202403"_s), c.buttons) << c.what;
+    }
 }
 
 TEST_F(PreparedRules, DeletingATransferOutTakesEveryPreparedRowOfThatPersonAndType)
 {
-    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "4");
-    change("z2", "20240305", "10", "123456789205", "张三", "110101199003070011", 720, "4");
+    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "5");
+    change("z2", "20240305", "10", "123456789205", "张三", "110101199003070011", 720, "5");
     change("k1", "20240306", "10", "123456789205", "张三", "110101199003070011", 720, "1");
-    change("z3", "20240307", "10", "123456788205", "李四", "110101198805050022", 650, "4");
-    change("z4", "20240308", "10", "123456788205", "李四", "110101198805050022", 650, "4", "", "1");
+    change("z3", "20240307", "10", "123456788205", "李四", "110101198805050022", 650, "5");
+    change("z4", "20240308", "10", "123456788205", "李四", "110101198805050022", 650, "5", "", "1");
     exec("insert into RPT_ZY (operid, pri_account, out_unit_code) values ('z1', '123456789205', 'X'), "
          "('z3', '123456788205', 'Y')");
     exec("insert into RPT_BJ (operid, pri_account) values ('b1', '123456789205'), ('b2', '123456788205')");
@@ -186,8 +190,8 @@ TEST_F(PreparedRules, DeletingAnOpeningKeepsTheSimulatedAccountOfADirectOpening)
 
 TEST_F(PreparedRules, AFailedDeleteOrRedateChangesNothing)
 {
-    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "4");
-    change("z2", "20240305", "10", "123456788205", "李四", "110101198805050022", 650, "4");
+    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "5");
+    change("z2", "20240305", "10", "123456788205", "李四", "110101198805050022", 650, "5");
     exec("insert into RPT_ZY (operid, pri_account, workdate) values ('z1', '123456789205', '20240301')");
     const QList<PreparedRow> both{rowOf("z1"), rowOf("z2")};
     exec("create trigger fail before delete on RPT_BG when old.operid = 'z2' begin select raise(abort, 'injected'); end");
@@ -203,10 +207,10 @@ TEST_F(PreparedRules, AFailedDeleteOrRedateChangesNothing)
 
 TEST_F(PreparedRules, RedatingARowMovesAllThePersonsPreparedRows)
 {
-    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "4");
+    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "5");
     change("k1", "20240302", "10", "123456789205", "张三", "110101199003070011", 720, "1");
-    change("d1", "20240303", "10", "123456789205", "张三", "110101199003070011", 720, "4", "", "1");
-    change("o1", "20240304", "10", "123456788205", "李四", "110101198805050022", 650, "4");
+    change("d1", "20240303", "10", "123456789205", "张三", "110101199003070011", 720, "5", "", "1");
+    change("o1", "20240304", "10", "123456788205", "李四", "110101198805050022", 650, "5");
     exec("insert into RPT_ZY (operid, pri_account, workdate) values ('z1', '123456789205', '20240301')");
     exec("insert into RPT_BJ (operid, pri_account, workdate) values ('b1', '123456789205', '20240301')");
     EXPECT_TRUE(RedatePreparedChanges({rowOf("z1")}, u"20240320"_s));
@@ -219,14 +223,11 @@ TEST_F(PreparedRules, RedatingARowMovesAllThePersonsPreparedRows)
 TEST_F(PreparedRules, TransferReprintsFillTheTransferRecord)
 {
     SysInfo.Account = u"123456789205"_s;
-    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "4", "", "0", "6");
+    change("z1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "5", "", "0", "6");
     change("z1", "20240301", "20", "209123456789", "张三", "110101199003070011", 300, "5", "", "0", "6");
     exec("insert into RPT_ZY (operid, pri_account, out_unit_name, out_unit_code) values "
          "('z1', '209123456789', '新单位', '209888777666')");
-    PreparedRow out;
-    out.operid = u"z1"_s;
-    out.ywlxText = u"职工转出"_s;
-    EXPECT_EQ(ReadyChangeReprint(out), u"TfRptZC"_s);
+    EXPECT_EQ(ReadyChangeReprint(rowOf("z1")), u"TfRptZC"_s);
     EXPECT_EQ(ZY.Names, u"张三;张三"_s);
     EXPECT_EQ(ZY.Accounts, u"123456789205;209123456789"_s);
     EXPECT_EQ(ZY.Moneys, u"720;300"_s);
@@ -234,7 +235,7 @@ TEST_F(PreparedRules, TransferReprintsFillTheTransferRecord)
     EXPECT_EQ(ZY.DWZHs, u"123456789205;"_s + SuppAccountOf(u"123456789205"_s));
     EXPECT_EQ(ZY.Num, u"2"_s);
     EXPECT_EQ(ZY.CName, u"新单位"_s);
-    EXPECT_EQ(ZY.CAccount, BasicAccountOf(u"209888777666"_s)); // the last row is of type 5
+    EXPECT_EQ(ZY.CAccount, BasicAccountOf(u"209888777666"_s)); // the last row is a transfer out
     EXPECT_EQ(ZY.zhytype, 2);
     EXPECT_TRUE(ZY.isDZC);
     EXPECT_EQ(ZY.Date, u"20240301"_s);
@@ -244,34 +245,31 @@ TEST_F(PreparedRules, TransferReprintsFillTheTransferRecord)
     change("r1", "20240302", "20", "209123456788", "李四", "110101198805050022", 200, "2");
     exec("insert into RPT_ZY (operid, pri_account, out_unit_name, out_unit_code) values "
          "('r1', '209123456788', '旧单位', '888')");
-    ZY = {};
-    PreparedRow in;
-    in.operid = u"r1"_s;
-    in.ywlxText = u"职工转入"_s;
-    EXPECT_EQ(ReadyChangeReprint(in), u"TfRptZC"_s);
+    change("q1", "20240303", "10", "123456787205", "王五", "110101197701010033", 500, "3");
+    for (const char* operid : {"r1", "q1"}) {
+        ZY = {};
+        EXPECT_EQ(ReadyChangeReprint(rowOf(operid)), u"TfRptZC"_s) << operid;
+        EXPECT_EQ(ZY.zhytype, 1) << operid;
+    }
+    EXPECT_EQ(ZY.Names, u"王五"_s);
+    ReadyChangeReprint(rowOf("r1"));
     EXPECT_EQ(ZY.CName, u";旧单位"_s);
     EXPECT_EQ(ZY.CAccount, u";888"_s);
-    EXPECT_EQ(ZY.zhytype, 1);
-    in.ywlxText = u"职工启封"_s;
-    EXPECT_EQ(ReadyChangeReprint(in), u"TfRptZC"_s);
 }
 
 TEST_F(PreparedRules, OtherReprintsAndBusinessesWithout)
 {
-    change("x1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "7", "", "0", "", "01");
-    change("x1", "20240301", "20", "209123456789", "张三", "110101199003070011", 300, "7", "", "0", "", "02");
-    PreparedRow row;
-    row.operid = u"x1"_s;
-    row.ywlxText = u"职工待销户停缴"_s;
-    EXPECT_EQ(ReadyChangeReprint(row), u"TfRptDXHTJ"_s);
+    change("x1", "20240301", "10", "123456789205", "张三", "110101199003070011", 720, "4", "", "0", "", "1");
+    change("x1", "20240301", "20", "209123456789", "张三", "110101199003070011", 300, "4", "", "0", "", "2");
+    EXPECT_EQ(ReadyChangeReprint(rowOf("x1")), u"TfRptDXHTJ"_s);
     EXPECT_EQ(Out.DXH_Names, u"张三;张三"_s);
     EXPECT_EQ(Out.DXH_ZHLX, u"10;20"_s);
-    EXPECT_EQ(Out.DXHTJReason, u"02"_s);
+    EXPECT_EQ(Out.DXHTJReason, u"2"_s);
 
+    change("k1", "20240302", "10", "123456788205", "李四", "110101198805050022", 650, "1");
     ScriptedUi ui;
-    ui.expectMessage(u"\"职工开户\"信息不能出报表!"_s, zkw::ui::IDOK, MsgIcon::Information);
-    row.ywlxText = u"职工开户"_s;
-    EXPECT_EQ(ReadyChangeReprint(row), QString());
+    ui.expectMessage(u"\"账户设立\"信息不能出报表!"_s, zkw::ui::IDOK, MsgIcon::Information);
+    EXPECT_EQ(ReadyChangeReprint(rowOf("k1")), QString());
 }
 
 TEST_F(PreparedRules, SealingReprintsByTheirSummary)
@@ -279,23 +277,19 @@ TEST_F(PreparedRules, SealingReprintsByTheirSummary)
     exec("insert into tb07_unit (zhlx, unit_code) values ('10', '123456789205'), ('20', '209123456789')");
     exec("insert into tb06_unit_basic (unit_code, unit_name) values ('123456789205', '示例单位')");
     change("n1", "20240301", "10", "123456780205", "张三", "110101199003070011", 720, "6", "31");
-    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('n1', '123456780205', '03')");
-    PreparedRow row;
-    row.operid = u"n1"_s;
-    row.ywlxText = u"职工封存"_s;
-    EXPECT_EQ(ReadyChangeReprint(row), u"TfRPTNBFC"_s);
+    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('n1', '123456780205', '3')");
+    EXPECT_EQ(ReadyChangeReprint(rowOf("n1")), u"TfRPTNBFC"_s);
     EXPECT_EQ(FC.sEmpNames, u"张三"_s);
     EXPECT_EQ(FC.CAccount, u"123456789205"_s);
     EXPECT_EQ(FC.CName, u"示例单位"_s);
     EXPECT_EQ(FC.sBirthdays, u"20240301"_s);
-    EXPECT_EQ(FC.sReasons, u"(03)长期病假"_s);
+    EXPECT_EQ(FC.sReasons, u"(3)被逮捕"_s);
 
     change("t1", "20240302", "10", "123456781205", "李四", "110101198805050022", 650, "6", "35");
     change("t1", "20240302", "20", "209123456781", "李四", "110101198805050022", 200, "6", "35");
-    exec("insert into RPT_FC (operid, pri_account, fcyy, TXTJDeadline) values ('t1', '123456781205', '01', '6'), "
-         "('t1', '209123456781', '01', '3')");
-    row.operid = u"t1"_s;
-    EXPECT_EQ(ReadyChangeReprint(row), u"TfRPTNBFC"_s);
+    exec("insert into RPT_FC (operid, pri_account, fcyy, TXTJDeadline) values ('t1', '123456781205', '1', '6'), "
+         "('t1', '209123456781', '1', '3')");
+    EXPECT_EQ(ReadyChangeReprint(rowOf("t1")), u"TfRPTNBFC"_s);
     EXPECT_EQ(FC.sEmpAccos, u"123456781205"_s);
     EXPECT_EQ(FC.TXTJDeadline, u"6"_s);
     EXPECT_EQ(FC2.sEmpAccos, u"209123456781"_s);
@@ -306,11 +300,10 @@ TEST_F(PreparedRules, SealingReprintsByTheirSummary)
     change("c1", "20240303", "20", "209123456782", "王五", "110101197701010033", 300, "6", "34");
     change("c1", "20240303", "10", "123456782205", "王五", "110101197701010033", 500, "6", "34");
     change("c1", "20240303", "20", "209123456783", "赵六", "110101196612120044", 100, "6", "34");
-    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('c1', '209123456782', '02'), "
-         "('c1', '123456782205', '02'), ('c1', '209123456783', '02')");
+    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('c1', '209123456782', '34'), "
+         "('c1', '123456782205', '34'), ('c1', '209123456783', '34')");
     FC.sSexs = u"1"_s;
-    row.operid = u"c1"_s;
-    EXPECT_EQ(ReadyChangeReprint(row), u"TfRptFCRG"_s);
+    EXPECT_EQ(ReadyChangeReprint(rowOf("c1")), u"TfRptFCRG"_s);
     EXPECT_EQ(FC.RecCount, 3);
     EXPECT_EQ(FC.JbCount, 1);
     EXPECT_EQ(FC.BcCount, 2);
@@ -318,15 +311,14 @@ TEST_F(PreparedRules, SealingReprintsByTheirSummary)
     EXPECT_EQ(FC.sEmpNamesBc, u"王五;赵六"_s);
     EXPECT_EQ(FC.MoneysBc, u"300;100"_s);
     EXPECT_EQ(FC.CAccount, u"209123456789;123456789205;209123456789"_s);
-    EXPECT_EQ(FC.sReasons, u"(02)单位停业;(02)单位停业;(02)单位停业"_s);
+    EXPECT_EQ(FC.sReasons, u"(34)封存;(34)封存;(34)封存"_s);
     EXPECT_EQ(FC.sFCNY, u"20240303;20240303;20240303"_s);
     EXPECT_TRUE(FC.sSexs.isEmpty());
 
     // Another summary: nothing.
     change("o1", "20240304", "10", "123456784205", "孙八", "110101194410100066", 100, "6", "9");
-    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('o1', '123456784205', '02')");
-    row.operid = u"o1"_s;
-    EXPECT_EQ(ReadyChangeReprint(row), QString());
+    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('o1', '123456784205', '34')");
+    EXPECT_EQ(ReadyChangeReprint(rowOf("o1")), QString());
 }
 
 TEST_F(PreparedRules, TheWithdrawalRecordOfARow)
@@ -346,9 +338,9 @@ TEST_F(PreparedRules, TheWithdrawalRecordOfARow)
         bool basic;
         const char* course;
     } cases[] = {
-        {0, true, "0", true, "", false, "(01)"},
+        {0, true, "0", true, "", true, "(01)"},
         {1, false, "0", false, "62220001", false, "(02)"},
-        {2, false, "800", true, "", false, "(03)"},
+        {2, false, "800", true, "", true, "(03)"},
     };
     for (const auto& c : cases) {
         TQ = {};
@@ -357,7 +349,7 @@ TEST_F(PreparedRules, TheWithdrawalRecordOfARow)
         EXPECT_EQ(TQ.JE, QString::fromUtf8(c.amount)) << c.row;
         EXPECT_EQ(TQ.isMoney, c.cash) << c.row;
         EXPECT_EQ(TQ.zAccount, QString::fromUtf8(c.to)) << c.row;
-        EXPECT_EQ(TQ.isZkw, c.basic) << c.row; // the code list has no "基本公积金"
+        EXPECT_EQ(TQ.isZkw, c.basic) << c.row;
         EXPECT_EQ(TQ.Course, QString::fromUtf8(c.course)) << c.row;
     }
     // Multi-row mode with nothing selected deletes nothing.
@@ -387,7 +379,7 @@ TEST_F(PreparedRules, TheChangeRosterCountsTheMonthAndPagesByTen)
     change("r", "20240306", "10", "123456788205", "乙", "I", 200, "2");
     change("q", "20240307", "10", "123456787205", "丙", "I", 300, "3");
     change("o", "20240308", "10", "123456786206", "丁", "I", 400, "4");
-    change("feb", "20240229", "10", "123456785205", "戊", "I", 500, "7");
+    change("feb", "20240229", "10", "123456785205", "戊", "I", 500, "4");
     change("bc", "20240309", "20", "209123456789", "己", "I", 600, "6");
     ASSERT_TRUE(GetChangeRoster(true, QDate(2024, 3, 1), &grid));
     EXPECT_EQ(RptInfo.Date, u"202403"_s);
@@ -438,20 +430,20 @@ TEST_F(PreparedRules, SealingRostersOfTheOperationAndOfTheMonth)
     }
     FC.sEmpAccosBc = u"209123456789"_s;
     FC.sFCNY = u"20240301"_s;
-    FC.sReasons = u"(02)单位停业"_s;
+    FC.sReasons = u"(34)封存"_s;
     ASSERT_TRUE(ReadyOperationSealRoster(false, &grid));
     EXPECT_EQ(FC.PrintType, u"1"_s);
     EXPECT_EQ(RptInfo.TotalRecord, 1);
     EXPECT_EQ(GridCell(&grid, u"Name"_s, 1), u"乙"_s);
-    EXPECT_EQ(GridCell(&grid, u"Reason"_s, 1), u"(02)单位停业"_s);
+    EXPECT_EQ(GridCell(&grid, u"Reason"_s, 1), u"(34)封存"_s);
 
     exec("insert into tb07_unit (zhlx, unit_code, last_pay_month) values ('10', '123456789205', '202402')");
     change("c1", "20240305", "10", "123456781205", "张三", "I1", 500, "6", "34");
     change("c1", "20240305", "20", "209123456781", "张三", "I1", 200, "6", "34");
     change("c2", "20240306", "10", "123456782205", "李四", "I2", 400, "6", "34");
     change("c3", "20240307", "10", "123456783205", "王五", "I3", 300, "6", "31");
-    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('c1', '123456781205', '02'), "
-         "('c1', '209123456781', '02'), ('c2', '123456782205', '02'), ('c3', '123456783205', '02')");
+    exec("insert into RPT_FC (operid, pri_account, fcyy) values ('c1', '123456781205', '34'), "
+         "('c1', '209123456781', '34'), ('c2', '123456782205', '34'), ('c3', '123456783205', '30')");
     ASSERT_TRUE(ReadyMonthSealRoster(true, QDate(2024, 3, 20), &grid));
     EXPECT_EQ(FC3.JbCount, 2);
     EXPECT_EQ(FC3.sEmpNamesJb, u"张三;李四"_s);

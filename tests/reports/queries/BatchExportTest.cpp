@@ -36,7 +36,7 @@ protected:
     {
         PrintsFixture::SetUp();
         SysInfo.Account = "887460931205";
-        CodeList205 = {"()业务类型", "(1)职工开户", "(2)职工转入", "(3)职工启封", "(4)职工销户", "(5)职工转出", "(6)职工封存"};
+        LoadCodeListsFrom(dm->aqTemp);
         exec("insert into tb07_unit (zhlx, unit_code, last_pay_month, lastpaytime) values "
              "('10', '887460931205', '202412', '20241215 10:00:00'), ('20', '209887460932', '202412', '')");
         out = dir.file("out");
