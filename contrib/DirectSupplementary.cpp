@@ -46,7 +46,7 @@ bool evenWholeYuan(const QString& text)
 
 } // namespace
 
-QString LateSupplementaryCourse() { return CodeOfText(CodeList204, u"漏缴补缴"_s); }
+QString LateSupplementaryCourse() { return CodeOfText(CodeList204, kLateSupplementaryText); }
 
 bool CanBJ(const TBJ& bj)
 {

@@ -61,10 +61,9 @@ QString PaymentListSql(PaymentList list, const PaymentFilter& f, zkw::db::Params
 {
     QString sql = PaymentListBaseSql(list);
     params = {};
-    const QString zhlx = TrimBlanks(f.zhlxText);
-    if (!zhlx.isEmpty() && zhlx != QStringLiteral("全部")) {
+    if (const QString zhlx = TrimBlanks(f.zhlx); !zhlx.isEmpty()) {
         sql += QStringLiteral(" and zhlx = ?");
-        params.positional << (zhlx == kBasicName ? QStringLiteral("10") : QStringLiteral("20"));
+        params.positional << zhlx;
     }
     const QString result = f.resultText;
     if (list == PaymentList::Supplementary) {

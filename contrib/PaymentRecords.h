@@ -26,7 +26,7 @@ bool IsCentreList(PaymentList list);
 bool IsSupplementaryList(PaymentList list);
 
 struct PaymentFilter {
-    QString zhlxText;   // "全部", "" or an account type's text
+    QString zhlx;       // the account type's code; empty for all
     QString resultText; // "全部", "成功", "失败"
     QString operid, voucherNum;
     bool useDates = false;

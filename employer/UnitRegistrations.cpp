@@ -113,7 +113,7 @@ bool SaveBranchChange(const BranchChangeInput& in)
                        ZHBG.LinkMan, ZHBG.L_Tel, ZHBG.FormerPayBank, ZHBG.NewlyPayBank, ZHBG.OrgCode, ZHBG.Dept});
         }
         conn.exec(u"insert into OperSerial (operid, operdate, opertype, opermemo) values (?, ?, ?, ?)"_s,
-                  {operId, Now().toString(u"yyyy-MM-dd hh:mm:ss"_s), CodeOfText(CodeList104, u"单位缴存支行变更登记表"_s),
+                  {operId, Now().toString(u"yyyy-MM-dd hh:mm:ss"_s), CodeOfText(CodeList104, kFormBranchChangeText),
                    u" "_s});
         tx.commit();
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "DataModule.h"
 #include "DirectConnectLog.h"
+#include "Edits.h"
 #include "FormOpening.h"
 #include "FormRegistry.h"
 #include "Messages.h"
@@ -55,23 +56,6 @@ QDateEdit* dateEdit(QWidget* parent, const char* name)
     return d;
 }
 
-void fill(QComboBox* combo, const QStringList& texts)
-{
-    combo->clear();
-    combo->addItem(kAll);
-    combo->addItems(texts);
-}
-
-QStringList textsOf(const QStringList& list, bool withCodeOnly)
-{
-    QStringList texts;
-    for (const QString& item : list) {
-        if (!withCodeOnly || !CodeOf(item).isEmpty())
-            texts << TextOf(item);
-    }
-    return texts;
-}
-
 QList<ColumnDef> logColumns()
 {
     const auto codes = [](const QStringList& list) { return CodeTexts(list); };
@@ -105,8 +89,8 @@ TfZLGL::TfZLGL(QWidget* owner) : zkw::ui::TForm(owner)
     fZLGL = this;
 
     auto* filters = named(new QGroupBox(QStringLiteral("查询条件"), this), "GroupBox1");
-    cbZHLX = named(new QComboBox(filters), "cbZHLX");
-    cbYWLX = named(new QComboBox(filters), "cbYWLX");
+    cbZHLX = named(new CodeCombo(filters), "cbZHLX");
+    cbYWLX = named(new CodeCombo(filters), "cbYWLX");
     cbResult = named(new QComboBox(filters), "cbResult");
     cbResult->addItems({kAll, QStringLiteral("成功"), QStringLiteral("失败")});
     edtAccount = edit(filters, "edtAccount", 12);
@@ -219,14 +203,14 @@ void TfZLGL::done(int result)
 void TfZLGL::FormActivate()
 {
     zkw::ui::BusyCursor busy;
-    fill(cbZHLX, textsOf(CodeList103, true));
-    fill(cbYWLX, textsOf(CodeList912, false));
+    FillCodeCombo(cbZHLX, CodeList103, CodeCombo::Leading::All);
+    FillCodeCombo(cbYWLX, CodeList912, CodeCombo::Leading::All);
     DBGridEh1->setQuery(nullptr);
     DBGridEh1->setColumns(logColumns());
     dtpBegin->setDate(QDate::currentDate());
     dtpEnd->setDate(QDate::currentDate());
     if (ZLRetReceipt == QLatin1String("1")) {
-        cbYWLX->setCurrentText(TextOfCode(CodeList912, ZLRetYwlx));
+        cbYWLX->setCode(ZLRetYwlx);
         OpenZLLogOfToday(ZLRetYwlx);
         ZLRetReceipt = QStringLiteral("0");
     } else {
@@ -239,7 +223,7 @@ void TfZLGL::FormActivate()
 
 void TfZLGL::btnQueryClick()
 {
-    TZLFilter f{cbZHLX->currentText(), cbYWLX->currentText(),  edtAccount->text(), edtName->text(),
+    TZLFilter f{cbZHLX->code(),  cbYWLX->code(),           edtAccount->text(), edtName->text(),
                 edtIdNo->text(),       cbResult->currentText(), std::nullopt};
     if (chkTime->isChecked())
         f.time = std::make_pair(dtpBegin->date(), dtpEnd->date());

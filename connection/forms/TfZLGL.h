@@ -11,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace zkw::widgets {
+class CodeCombo;
 class DataGrid;
 }
 
@@ -23,8 +24,8 @@ public:
     explicit TfZLGL(QWidget* owner = nullptr);
     ~TfZLGL() override;
 
-    QComboBox* cbZHLX;
-    QComboBox* cbYWLX;
+    zkw::widgets::CodeCombo* cbZHLX; // the chosen code; "全部" gives none
+    zkw::widgets::CodeCombo* cbYWLX;
     QComboBox* cbResult;
     QLineEdit* edtAccount;
     QLineEdit* edtName;

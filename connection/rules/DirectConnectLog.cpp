@@ -159,10 +159,10 @@ int OpenZLLog(const TZLFilter& f)
 {
     zkw::db::Params params;
     SqlConditions w(params);
-    if (chosen(f.accountTypeText))
-        w.add(u"zhlx = ?"_s, {CodeOfText(CodeList103, f.accountTypeText)});
-    if (chosen(f.businessText))
-        w.add(u"ywlx = ?"_s, {CodeOfText(CodeList912, f.businessText)});
+    if (!f.zhlx.isEmpty())
+        w.add(u"zhlx = ?"_s, {f.zhlx});
+    if (!f.ywlx.isEmpty())
+        w.add(u"ywlx = ?"_s, {f.ywlx});
     if (!f.account.isEmpty())
         w.add(u"pri_account like ? escape '\\'"_s, {LikeContains(f.account)});
     if (!f.name.isEmpty())

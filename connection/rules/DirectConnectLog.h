@@ -36,10 +36,10 @@ void ShowDirectConnectResult(const QString& flag, const QString& ywlx);
 // rows could not be written: `accepted` ("职工已在中心转入（", …), the trace number and the reason.
 QString LocalRowsLostText(const QString& accepted, const std::exception& reason);
 
-// The log window's filter as its controls hold it ("全部" or empty: no condition).
+// The log window's filter as its controls hold it (an empty code or "全部": no condition).
 struct TZLFilter {
-    QString accountTypeText{}; // a text of list 103
-    QString businessText{};    // a text of list 912
+    QString zhlx{};            // a code of list 103
+    QString ywlx{};            // a code of list 912
     QString account{};         // contained anywhere
     QString name{};            // contained anywhere
     QString idNo{};            // either ID form, case ignored

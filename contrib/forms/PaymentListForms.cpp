@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "DirectConnectLog.h"
 #include "DirectConnectPrints.h"
+#include "Edits.h"
 #include "FormParts.h"
 #include "FormRegistry.h"
 #include "Messages.h"
@@ -109,7 +110,7 @@ PaymentListForm::PaymentListForm(PaymentList list, QWidget* owner) : TForm(owner
     const bool bj = IsSupplementaryList(list);
 
     auto* filters = new QGroupBox(QStringLiteral("查询条件"), this);
-    cbZHLX = new QComboBox(filters);
+    cbZHLX = new CodeCombo(filters);
     cbResult = new QComboBox(filters);
     cbResult->addItems({kAll, QStringLiteral("成功"), QStringLiteral("失败")});
     chkTime = new QCheckBox(QStringLiteral("启用时间查询"), filters);
@@ -274,11 +275,7 @@ void PaymentListForm::FormActivate()
     const auto reset = qScopeGuard([this] { activating_ = false; });
     zkw::ui::BusyCursor busy;
     DBGridEh1->setQuery(&query());
-    cbZHLX->clear();
-    cbZHLX->addItem(kAll);
-    for (const QString& item : CodeList103)
-        if (!CodeOf(item).isEmpty())
-            cbZHLX->addItem(TextOf(item));
+    FillCodeCombo(cbZHLX, CodeList103, CodeCombo::Leading::All);
     dtpBegin->setDate(QDate::currentDate());
     dtpEnd->setDate(QDate::currentDate());
     if (IsCentreList(list_)) {
@@ -296,7 +293,7 @@ void PaymentListForm::FormActivate()
 
 void PaymentListForm::btnQueryClick()
 {
-    PaymentFilter f{cbZHLX->currentText(), cbResult->currentText()};
+    PaymentFilter f{cbZHLX->code(), cbResult->currentText()};
     if (edtOperid)
         f.operid = edtOperid->text();
     if (edtVoucher)

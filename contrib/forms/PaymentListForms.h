@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace zkw::widgets {
+class CodeCombo;
 class DataGrid;
 }
 
@@ -25,7 +26,8 @@ public:
     PaymentListForm(PaymentList list, QWidget* owner);
     ~PaymentListForm() override;
 
-    QComboBox *cbZHLX, *cbResult;
+    zkw::widgets::CodeCombo* cbZHLX; // the account type's code; "全部" gives none
+    QComboBox* cbResult;
     QLineEdit *edtOperid = nullptr, *edtVoucher = nullptr;
     QCheckBox *chkTime, *chkFreeze = nullptr;
     QDateEdit *dtpBegin, *dtpEnd;

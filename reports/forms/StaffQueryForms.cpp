@@ -1,7 +1,6 @@
 #include "StaffQueryForms.h"
 
 #include "Clock.h"
-#include "AccountData.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
 #include "DataModule.h"
@@ -62,7 +61,9 @@ TStaffQueryForm::TStaffQueryForm(QWidget* owner, OptionGrid grid, zkw::db::Query
 {
     edAccount = lineEdit(u"edAccount"_s, 0, this);
     edName = lineEdit(u"edName"_s, 0, this);
-    cbZhlx = comboBox(u"cbZhlx"_s, this);
+    cbZhlx = new CodeCombo(this);
+    cbZhlx->setObjectName(u"cbZhlx"_s);
+    cbZhlx->setMinimumWidth(140);
     edId = lineEdit(u"edId"_s, 18, this);
     edEmpid = lineEdit(u"edEmpid"_s, 20, this);
     edAlias = lineEdit(u"edAlias"_s, 0, this);
@@ -117,11 +118,7 @@ TStaffQueryForm::TStaffQueryForm(QWidget* owner, OptionGrid grid, zkw::db::Query
 
 void TStaffQueryForm::fillFilters()
 {
-    cbZhlx->clear();
-    cbZhlx->addItem(u"全部"_s);
-    for (const QString& item : CodeList103)
-        if (!CodeOf(item).isEmpty())
-            cbZhlx->addItem(TextOf(item));
+    FillCodeCombo(cbZhlx, CodeList103, CodeCombo::Leading::All);
     const QList<QueryDept> depts = ReadQueryDepartments();
     depts_ = LinksOf(depts);
     cbDept->clear();
@@ -131,8 +128,7 @@ void TStaffQueryForm::fillFilters()
 UnsealFilter TStaffQueryForm::staffFilter() const
 {
     UnsealFilter f;
-    if (cbZhlx->currentIndex() > 0)
-        f.zhlx = ZhlxCode(cbZhlx->currentText() == u"基本公积金" ? u"0"_s : u"1"_s);
+    f.zhlx = cbZhlx->code();
     f.account = edAccount->text();
     f.name = edName->text();
     f.idNumber = edId->text();

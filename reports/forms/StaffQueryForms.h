@@ -13,6 +13,7 @@ namespace zkw::db {
 class Query;
 }
 namespace zkw::widgets {
+class CodeCombo;
 class DataGrid;
 class DateEdit;
 class MonthEdit;
@@ -25,7 +26,7 @@ class TStaffQueryForm : public zkw::ui::TForm {
 public:
     QLineEdit* edAccount; // 职工账号[%]
     QLineEdit* edName;    // 姓  名[%]
-    QComboBox* cbZhlx;    // 账户类型
+    zkw::widgets::CodeCombo* cbZhlx; // 账户类型: the chosen code, none for "全部"
     QLineEdit* edId;      // 证件号码
     QLineEdit* edEmpid;   // 工  号[%]
     QLineEdit* edAlias;   // 修正名[%]

@@ -17,19 +17,6 @@
 using namespace Qt::StringLiterals;
 using namespace zkw::widgets;
 
-namespace {
-
-CodeCombo::Items itemsOf(const QStringList& list, bool whole)
-{
-    CodeCombo::Items items;
-    for (const QString& item : list)
-        if (!CodeOf(item).isEmpty())
-            items.append({CodeOf(item), whole ? item : TextOf(item)});
-    return items;
-}
-
-} // namespace
-
 TfJYMX::TfJYMX(QWidget* owner) : zkw::ui::TForm(owner)
 {
     setObjectName(u"fJYMX"_s);
@@ -70,8 +57,8 @@ TfJYMX::TfJYMX(QWidget* owner) : zkw::ui::TForm(owner)
 void TfJYMX::FormActivate()
 {
     zkw::ui::BusyScope busy;
-    cbZhlx->setItems(itemsOf(CodeList103, false), CodeCombo::Leading::All);
-    cbYwlx->setItems(itemsOf(CodeList202, true), CodeCombo::Leading::All);
+    FillCodeCombo(cbZhlx, CodeList103, CodeCombo::Leading::All);
+    FillCodeCombo(cbYwlx, CodeList202, CodeCombo::Leading::All, true);
     DBGridEh1->setColumns({
         {.field = "zhlx", .title = "账号类型", .width = 80, .display = CellDisplay::Codes, .codes = CodeTexts(CodeList103),
          .footer = {FooterKind::Text, u"总记录数:"_s}},
@@ -92,7 +79,7 @@ void TfJYMX::FormActivate()
 
 void TfJYMX::BitBtn4Click()
 {
-    OpenUnitPostings(DM->aqDWMX, cbZhlx->isLeadingSelected() ? QString() : cbZhlx->currentText(), cbYwlx->code());
+    OpenUnitPostings(DM->aqDWMX, cbZhlx->code(), cbYwlx->code());
 }
 
 void TfJYMX::BitBtn3Click()

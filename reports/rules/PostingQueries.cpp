@@ -1,6 +1,5 @@
 #include "PostingQueries.h"
 
-#include "AccountData.h"
 #include "GridExport.h"
 #include "Messages.h"
 
@@ -26,13 +25,13 @@ QString UnitPostingsSql()
            u"substr(pay_date, 7, 2) as pay_date_cn, pay_amount, ywlx, abstract from tb09_unit_detail0"_s;
 }
 
-void OpenUnitPostings(zkw::db::Query& query, const QString& accountTypeText, const QString& businessCode)
+void OpenUnitPostings(zkw::db::Query& query, const QString& zhlx, const QString& businessCode)
 {
     QStringList conditions;
     zkw::db::Params params;
-    if (!accountTypeText.isEmpty() && accountTypeText != u"全部") {
+    if (!zhlx.isEmpty()) {
         conditions << u"zhlx = ?"_s;
-        params.positional.append(ZhlxCode(accountTypeText == u"基本公积金" ? u"0"_s : u"1"_s));
+        params.positional.append(zhlx);
     }
     if (!businessCode.isEmpty()) {
         conditions << u"ywlx = ?"_s;

@@ -21,10 +21,10 @@ struct PostingsRange {
 };
 PostingsRange CheckPostingsRange(const QDate& start, const QDate& end, const QDate& today, bool staff);
 
-// The unit postings: every row ordered by pay date, or of an account type (its text, "全部" or empty for
-// all) and a business type code (empty for all). Returns the statement without its order.
+// The unit postings ordered by pay date: every row, or those of an account type code and a business type
+// code (each empty for all).
 QString UnitPostingsSql();
-void OpenUnitPostings(zkw::db::Query& query, const QString& accountTypeText = {}, const QString& businessCode = {});
+void OpenUnitPostings(zkw::db::Query& query, const QString& zhlx = {}, const QString& businessCode = {});
 
 // A query grid's export: `emptyText` when there are no rows; the save dialog (the overwrite question),
 // all rows, "保存成功!" or "保存失败!".

@@ -39,7 +39,6 @@ protected:
         PaymentOnline::SetUp();
         UploadWindowHook() = nullptr;
         SysInfo.WatchCardId = kCardId;
-        CodeList204 = {u"补缴原因"_s, u"(50)漏缴补缴"_s};
         JCJSRows = {{"202307", "202406", "35000", "2400", "2400", "12|8|5", "5|3", "1", "2023", ""}};
         DM->Conn.execScript("insert into tb01_private_basic (pri_account, id_card_num, name, salary) values "
                             "('123456789205', '110101199003070011', '张三', 6000), ('223456789205', '110101199003070029', '李四', 5000);"
@@ -49,7 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        CodeList204.clear();
         JCJSRows.clear();
         PaymentOnline::TearDown();
     }

@@ -31,7 +31,6 @@ void seedParameters()
         {"202107", "202206", "32000", "2200", "2200", "12|8|5", "5|3", "1", "2021", ""},
         {"202307", "202406", "35000", "2400", "2400", "12|8|5", "5|3", "1", "2023", ""},
     };
-    CodeList204 = {u"补缴原因"_s, u"(1)未及时缴存"_s, u"(50)漏缴补缴"_s};
 }
 
 QStringList person(const char* account, const char* name, const char* from, const char* to, const char* monthly,
@@ -47,6 +46,7 @@ protected:
     {
         DataModuleOnTemplate::SetUp();
         seedParameters();
+        LoadCodeListsFrom(dm->aqTemp);
         SysInfo.Account = u"887460931205"_s;
         ZLHBJInfo = {};
         ZLHBJInfo.sYWLX = u"补缴"_s;
@@ -58,7 +58,6 @@ protected:
     void TearDown() override
     {
         JCJSRows.clear();
-        CodeList204.clear();
         DataModuleOnTemplate::TearDown();
     }
     static TBJ bj(const char* from, const char* to, const char* monthly)
@@ -157,7 +156,7 @@ TEST_F(DirectSupplementaryRules, SingleFormChecks)
     ui.expectMessage(u"职工：张三，账号：123456789205\r\r月缴补缴额必须是2的整数倍!"_s);
     EXPECT_FALSE(SubmitSingleBJ({u"张三"_s, u"123456789205"_s, u"202101"_s, u"202103"_s, 30100}));
     EXPECT_EQ(BJ.ZHLX, u"10"_s);
-    EXPECT_EQ(BJ.Course, u"50"_s);
+    EXPECT_EQ(BJ.Course, u"1"_s); // 漏缴补缴
     EXPECT_EQ(BJ.YBJE1, u"301"_s);
     EXPECT_EQ(BJ.BJXJ1, u"903"_s);
     EXPECT_EQ(BJ.BJhj, u"903"_s);

@@ -5,6 +5,7 @@
 #include "AccountData.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
+#include "Edits.h"
 #include "OperationsFixture.h"
 #include "PaymentListForms.h"
 #include "SqlHelpers.h"
@@ -119,3 +120,50 @@ TEST_F(PayListForms, LocalSupplementaryDetailFiltersByTheShownName)
 }
 
 } // namespace
+
+// Every list offers the account types of the shipped code table and selects the chosen one by its code.
+TEST_F(PayListForms, EachListSelectsTheChosenAccountTypeByItsCode)
+{
+    for (const char* row : {"ZLOperSerial_HJ_BG_UpdateTime", "ZLOperSerial_HJ_BGYQUpdateTime"})
+        dm->Conn.exec(QStringLiteral("update SysParam set ValueChar = '2024-06-03 10:20:30' where ParamID = ?"),
+                      {QString::fromLatin1(row)});
+    for (const char* table : {"ZLOperSerial_HJ_BG", "ZLOperSerial_BJ_BG", "ZLOperSerial_HJ_BG_YQ", "ZLOperSerial_HJ",
+                              "ZLOperSerial_BJ"}) {
+        dm->Conn.exec(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        dm->Conn.exec(QStringLiteral("insert into %1 (operid, workdate, workdatetime, zhlx) values "
+                                     "('J', '20180101', '2018-01-01 10:00:00', '10'), "
+                                     "('S', '20180102', '2018-01-02 10:00:00', '20')")
+                          .arg(QLatin1String(table)));
+    }
+    const auto check = [](PaymentListForm& list) {
+        list.FormActivate();
+        ASSERT_EQ(list.cbZHLX->count(), 3);
+        EXPECT_EQ(list.cbZHLX->itemText(0), QStringLiteral("全部"));
+        const struct {
+            QString text;
+            QStringList ids;
+        } cases[] = {{kFundBasicText, {"J"}}, {TextOfCode(CodeList103, QStringLiteral("20")), {"S"}},
+                     {QStringLiteral("全部"), {"S", "J"}}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text.toStdString());
+            const int i = list.cbZHLX->findText(c.text);
+            ASSERT_GE(i, 0);
+            list.cbZHLX->setCurrentIndex(i);
+            list.btnQuery->click();
+            QStringList ids;
+            for (int r = 0; r < list.query().recordCount(); ++r)
+                ids << list.query().value(r, QStringLiteral("operid")).toString();
+            EXPECT_EQ(ids, c.ids);
+        }
+    };
+    TfZLHJGL_BG remittance;
+    TfZLBJGL_BG supplementary;
+    TfZLHJGL_BG_YQ deferred;
+    TfZLHJGL localRemittance;
+    TfZLBJGL localSupplementary;
+    for (PaymentListForm* list : std::initializer_list<PaymentListForm*>{&remittance, &supplementary, &deferred,
+                                                                          &localRemittance, &localSupplementary}) {
+        SCOPED_TRACE(list->windowTitle().toStdString());
+        check(*list);
+    }
+}

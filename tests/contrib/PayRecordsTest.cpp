@@ -3,7 +3,6 @@
 // write or refresh leaves everything as it was.
 
 #include "AccountData.h"
-#include "Amounts.h"
 #include "SqlHelpers.h"
 #include "BusinessRecords.h"
 #include "CodeLists.h"
@@ -141,14 +140,14 @@ TEST_F(PayRecords, ListFilters)
         return zkwtest::column(c, QStringLiteral("select operid from (") + sql + QStringLiteral(") order by operid"), params);
     };
     const auto filter = [](auto change) {
-        PaymentFilter f{QStringLiteral("全部"), QStringLiteral("全部")};
+        PaymentFilter f{{}, QStringLiteral("全部")};
         change(f);
         return f;
     };
     const PaymentList bj = PaymentList::Supplementary;
     EXPECT_EQ(ids(bj, filter([](PaymentFilter&) {})), (QStringList{"A100", "A200", "B100"}));
-    EXPECT_EQ(ids(bj, filter([](PaymentFilter& f) { f.zhlxText = kSuppName; })), QStringList{"A200"});
-    EXPECT_EQ(ids(bj, filter([](PaymentFilter& f) { f.zhlxText = kBasicName; })), (QStringList{"A100", "B100"}));
+    EXPECT_EQ(ids(bj, filter([](PaymentFilter& f) { f.zhlx = QStringLiteral("20"); })), QStringList{"A200"});
+    EXPECT_EQ(ids(bj, filter([](PaymentFilter& f) { f.zhlx = QStringLiteral("10"); })), (QStringList{"A100", "B100"}));
     // The supplementary list's result filter selects on the remark.
     EXPECT_EQ(ids(bj, filter([](PaymentFilter& f) { f.resultText = QStringLiteral("成功"); })), QStringList{"A100"});
     EXPECT_EQ(ids(bj, filter([](PaymentFilter& f) { f.resultText = QStringLiteral("失败"); })), QStringList{"A200"});

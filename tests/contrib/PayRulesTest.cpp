@@ -27,7 +27,7 @@ protected:
         ResetGlobalRecords();
         SysInfo.AppPath = dir.path() + u'/';
         db = std::make_unique<TemplateDataModule>(dir.path());
-        CodeList103 = {QStringLiteral("()账户类型"), QStringLiteral("(10)基本公积金"), QStringLiteral("(20)补充公积金")};
+        LoadCodeListsFrom(DM->aqTemp);
         conn().exec(QStringLiteral("delete from Dic_QingSuan"));
         conn().execScript("insert into Dic_QingSuan (qs_account, bankname) values ('105391000013', '中国建设银行');"
                           "insert into Dic_QingSuan (qs_account, bankname) values ('104391000010', '中国银行');"
@@ -35,7 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        CodeList103.clear();
         ClearingBankList.clear();
         ChoosePayerAccountToReplace = nullptr;
         db.reset();

@@ -30,8 +30,6 @@ protected:
         InstallPaymentHooks();
         SysInfo.isHJZL = SysInfo.isBJZL = true;
         WebConnInfo.sConnType = QString::fromLatin1(GetParam());
-        CodeList103 = {QStringLiteral("()账户类型"), QStringLiteral("(10)基本公积金"),
-                       QStringLiteral("(20)补充公积金")};
         auto& c = DM->Conn;
         c.exec(
             QStringLiteral("insert into tb07_unit (zhlx, unit_code, last_pay_month, open_date) values "
@@ -50,7 +48,6 @@ protected:
     {
         main.reset();
         MenuHooks() = {};
-        CodeList103.clear();
         MainWindowOnline::TearDown();
     }
     bool browser() const { return QByteArray(GetParam()) != "1"; }

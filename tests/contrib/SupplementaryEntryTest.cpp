@@ -29,8 +29,6 @@ void seedParameters()
         {"202007", "202106", "31000", "2100", "2100", "12|8|5", "5|3", "1", "2020", ""},
         {"202107", "202206", "32000", "2200", "2200", "12|8|5", "5|3", "1", "2021", ""},
     };
-    CodeList204 = {u"补缴原因"_s, u"(1)未及时缴存"_s, u"(2)少缴"_s, u"(3)基数调整"_s, u"(4)调整补缴"_s,
-                   u"(5)其他"_s, u"(6)漏缴"_s};
 }
 
 SupplementaryPeriod period(const char* from, const char* to, qint64 monthlyYuan, const char* ratio = "12")
@@ -46,6 +44,7 @@ protected:
     {
         DataModuleOnTemplate::SetUp();
         seedParameters();
+        LoadCodeListsFrom(dm->aqTemp);
         BJ = TBJ{};
     }
 };
@@ -99,7 +98,7 @@ TEST_F(SupplementaryEntryRules, SavedEntryAndRefusals)
     RecalcSubtotals(e);
     BJ.BJbgdate2 = u"kept"_s;
     WriteSupplementaryEntry(e);
-    EXPECT_EQ(BJ.Course, "(1)未及时缴存");
+    EXPECT_EQ(BJ.Course, "(1)漏缴补缴");
     EXPECT_EQ(BJ.BJDate1, "202101" + sep + "202103");
     EXPECT_EQ(BJ.BJbgdate1, "202101");
     EXPECT_EQ(BJ.BJeddate1, "202103");
@@ -115,7 +114,7 @@ TEST_F(SupplementaryEntryRules, SavedEntryAndRefusals)
     SupplementaryEntry fourth{3, false, period("202101", "202103", 300), {}};
     RecalcSubtotals(fourth);
     WriteSupplementaryEntry(fourth);
-    EXPECT_EQ(BJ.Course, "(4)调整补缴");
+    EXPECT_EQ(BJ.Course, "(4)" + TextOfCode(CodeList204, "4"));
     EXPECT_EQ(BJ.BJBL1, "");
     EXPECT_EQ(BJ.YBJE1, "0.00");
     EXPECT_EQ(BJ.BJXJ1, "900");
@@ -188,8 +187,8 @@ TEST_F(SupplementaryEntryForm, ShownTotalsAndSaved)
     EXPECT_EQ(f.edCurrency->text(), "600");
     EXPECT_EQ(f.dtpFrom1->month(), "202103");
     EXPECT_EQ(f.dtpTo2->month(), "202103");
-    EXPECT_EQ(f.cbReason->count(), 6);
-    EXPECT_EQ(f.cbReason->currentText(), "(1)未及时缴存");
+    EXPECT_EQ(f.cbReason->count(), CodeList204.size() - 1); // all but the title
+    EXPECT_EQ(f.cbReason->currentText(), "(1)漏缴补缴");
     EXPECT_FALSE(f.dtpFrom2->isEnabled());
     EXPECT_FALSE(f.edMonthly2->isEnabled());
 

@@ -34,7 +34,7 @@ protected:
     {
         DirectConnectEndToEnd::SetUp();
         SysInfo.isWTKK = true;
-        CodeList215 = {"()委托扣款业务类型", "(010)申请", "(020)修改", "(030)解约"};
+        LoadCodeListsFrom(dm->aqTemp);
         dm->Conn.exec(QStringLiteral("insert into tb06_unit_basic (unit_code, unit_name) values "
                                      "('887460931205', '示例科技有限公司')"));
     }

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         DataModuleOnTemplate::SetUp();
-        CodeList215 = {"()委托扣款业务类型", "(010)申请", "(020)修改", "(030)解约"};
+        LoadCodeListsFrom(dm->aqTemp);
     }
     void TearDown() override
     {

@@ -119,7 +119,7 @@ TEST_F(EntrustedDebit, TheUnitComesFromItsRowsAndTheTerminationNeedsTheBasicAcco
 
 TEST_F(EntrustedDebit, TheLogListShowsTypesWithTheListsTitleAndResultsAsWords)
 {
-    CodeList215 = {"()委托扣款业务类型", "(010)申请", "(020)修改", "(030)解约"};
+    LoadCodeListsFrom(dm->aqTemp);
     const auto types = DebitLogTypeTexts();
     EXPECT_EQ(types.value(""), "委托扣款业务类型");
     EXPECT_EQ(types.value("010"), "申请");

@@ -9,6 +9,8 @@
 #include "InfoChangeForms.h"
 #include "OperationsFixture.h"
 #include "ScriptedUi.h"
+#include "TfDWZH.h"
+#include "UnifiedDownload.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -43,7 +45,7 @@ protected:
         WebConnInfo.sConnType = QString::fromLatin1(GetParam());
         SysInfo.isConn = SysInfo.isLJ = true;
         SysInfo.Account = QStringLiteral("887460931205");
-        CodeList001 = {QStringLiteral("()法人资格"), QStringLiteral("(1)是"), QStringLiteral("(2)否")};
+        LoadCodeListsFrom(dm->aqTemp);
         dm->Conn.exec(QStringLiteral(
             "insert into tb06_unit_basic (unit_code, unit_name, Credit_Code, principalname, frzjlx, unit_atr_code1, "
             "branch_code) values ('887460931205', '示例科技', '91330100MA2B3C4D5X', '张法人', '01', '1', '0101')"));
@@ -258,7 +260,6 @@ TEST_P(UnitBusinessEndToEnd, ContactChangeOutcomes)
 // The closing: accepted and refused show their window with the log row; busy and time-out log nothing.
 TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
 {
-    CodeList213 = {QStringLiteral("()注销原因"), QStringLiteral("(0110)单位撤销"), QStringLiteral("(0120)单位合并")};
     const struct {
         const char* name;
         zkw::fake::CannedReply reply;
@@ -267,10 +268,10 @@ TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
         QStringList rows;
     } cases[] = {
         {"accepted", zkw::fake::CannedReply("0;;XH20240612000001"), "单位公积金账户注销成功。", {},
-         {"XH20240612000001|887460931205|0120|1|"}},
+         {"XH20240612000001|887460931205|0220|1|"}},
         {"refused", zkw::fake::CannedReply("1;尚有未转出职工;XH20240612000002"),
          "单位公积金账户注销失败。\n失败原因：尚有未转出职工", {},
-         {"XH20240612000002|887460931205|0120|0|尚有未转出职工"}},
+         {"XH20240612000002|887460931205|0220|0|尚有未转出职工"}},
         {"busy", zkw::fake::CannedReply("busy"), nullptr, {}, {}},
         {"time-out", hanging("0;;XH9"), nullptr, kTimeout, {}},
     };
@@ -289,7 +290,7 @@ TEST_P(UnitBusinessEndToEnd, ClosingOutcomes)
             form.btnSubmit, QStringLiteral("直联业务，提交正式受理。单位住房公积金账户注销后，该账户将无法恢复，您是否确认提交？"),
             c.result, c.error, QByteArray(c.name) == "accepted");
         EXPECT_EQ(centre->requests().size(), 1);
-        EXPECT_TRUE(sent(0).startsWith("reason=0120")) << sent(0).toStdString();
+        EXPECT_TRUE(sent(0).startsWith("reason=0220")) << sent(0).toStdString();
         EXPECT_EQ(logRows("select OPERID || '|' || unit_code || '|' || reason || '|' || RETCODE || '|' || RETMSG "
                           "from ZLOperSerial_DWZHXH"),
                   c.rows);
@@ -303,12 +304,9 @@ TEST_P(UnitBusinessEndToEnd, SupplementaryOpeningOutcomes)
 {
     dm->Conn.exec(QStringLiteral("update tb06_unit_basic set Connector = '刘经办', Telephone = '13900001111', "
                                  "Address = '文一路1号', post_code = '310012', unit_atr_code2 = '110', "
-                                 "unit_atr_code3 = '20', unit_atr_code4 = '30'"));
+                                 "unit_atr_code3 = '2020', unit_atr_code4 = '030'"));
     dm->Conn.exec(QStringLiteral("insert into tb07_unit (zhlx, unit_code, lastpaytime, open_date, premon_pay_amount) "
                                  "values ('10', '887460931205', '20240615 00:00:00', '20100305', '25200')"));
-    CodeList002 = {QStringLiteral("()经济类型"), QStringLiteral("(110)国有")};
-    CodeList003 = {QStringLiteral("()隶属关系"), QStringLiteral("(20)省")};
-    CodeList004 = {QStringLiteral("()单位性质"), QStringLiteral("(30)企业")};
     const QString auditRows = QStringLiteral(
         "select OPERID || '|' || ifnull(unit_code, '') || '|' || RETCODE || '|' || ifnull(retmsg, '') || '|' || "
         "unitgrade from ZLOperSerial_DWBCZHKH union all select opertype || '|' || opermemo from OperSerial "
@@ -363,6 +361,38 @@ TEST_P(UnitBusinessEndToEnd, SupplementaryOpeningOutcomes)
         // An answer ends the form; without one the user may try again.
         EXPECT_EQ(form.isVisible(), c.rows.isEmpty());
     }
+}
+
+// "单位账户信息" after the unit data came from the stand-in centre: each code it sends is one its family
+// holds, shown by its text.
+TEST_P(UnitBusinessEndToEnd, TheAccountViewShowsTheTextsOfTheCentresCodes)
+{
+    ASSERT_TRUE(centre->loadCanned(zkwtest::sourceDir() + QStringLiteral("/fakecentre/demo/replies.json")));
+    ASSERT_TRUE(DownLoad_UnitInfo()) << FtpParams.ErrorMsg.toStdString();
+    TfDWZH view;
+    view.show();
+    QCoreApplication::processEvents();
+    const struct {
+        const char* field;
+        const QStringList& family;
+        QLineEdit* shown;
+    } rows[] = {
+        {"unit_atr_code1", CodeList001, view.basicValues[6]}, {"unit_atr_code2", CodeList002, view.basicValues[7]},
+        {"unit_atr_code3", CodeList003, view.basicValues[8]}, {"unit_atr_code4", CodeList004, view.basicValues[9]},
+        {"state", CodeList203, view.fundPage.values[1]},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.field);
+        const QString table = QLatin1String(r.field) == "state" ? QStringLiteral("tb07_unit where zhlx = '10'")
+                                                                 : QStringLiteral("tb06_unit_basic");
+        const QStringList codes = logRows(
+            (QStringLiteral("select trim(%1) from ").arg(QLatin1String(r.field)) + table).toUtf8().constData());
+        ASSERT_EQ(codes.size(), 1);
+        const int i = IndexOfCode(r.family, codes[0]);
+        ASSERT_GE(i, 0) << codes[0].toStdString();
+        EXPECT_EQ(r.shown->text(), TextOf(r.family[i]));
+    }
+    EXPECT_EQ(view.fundPage.values[1]->text(), QStringLiteral("正常"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, UnitBusinessEndToEnd, ::testing::Values("1", "0"),

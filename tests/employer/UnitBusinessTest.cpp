@@ -24,21 +24,18 @@ protected:
     {
         DataModuleOnTemplate::SetUp();
         SysInfo.Account = "887460931205";
-        CodeList001 = {"()法人资格", "(1)具备", "(2)不具备"};
+        LoadCodeListsFrom(dm->aqTemp);
     }
     void exec(const QString& sql, const zkw::db::Params& params = {}) { dm->Conn.exec(sql, params); }
     void addUnit(bool basicAccount = true)
     {
         exec("insert into tb06_unit_basic (unit_code, unit_name, Connector, Telephone, Address, post_code, "
              "unit_atr_code1, unit_atr_code2, unit_atr_code3, unit_atr_code4, branch_code, org_code, Credit_Code) values "
-             "('887460931205', '示例科技', '刘经办', '13900001111', '文一路1号', '310012', '1', '110', '20', '30', "
+             "('887460931205', '示例科技', '刘经办', '13900001111', '文一路1号', '310012', '1', '110', '2020', '030', "
              "'0101', 'MA2B3C4D5', '91330100MA2B3C4D5X')");
         if (basicAccount)
             exec("insert into tb07_unit (zhlx, unit_code, lastpaytime, open_date, premon_pay_amount) "
                  "values ('10', '887460931205', '20240615 00:00:00', '20100305', '25200')");
-        CodeList002 = {"()经济类型", "(110)国有"};
-        CodeList003 = {"()隶属关系", "(20)省"};
-        CodeList004 = {"()单位性质", "(30)企业"};
         exec("insert into Dic_JCWD (GLB_CODE, GLB_NAME, BRANCH_CODE, BRANCH_NAME, STATUS) values "
              "('01', '西湖区管理部', '0101', '文一网点', '1')");
     }
@@ -71,7 +68,7 @@ TEST_F(UnitBusiness, RegisterCodeListsKeepWhatWasReadBeforeAFault)
 TEST_F(UnitBusiness, BasicInfoChecksInOrderEachWithItsField)
 {
     namespace f = basic_info_field;
-    const BasicInfoInput good{"887460931205", "示例科技", "张法人", "居民身份证", "企业法人", "企业", "具备", true};
+    const BasicInfoInput good{"887460931205", "示例科技", "张法人", "居民身份证", "企业法人", "企业", "是", true};
     const struct {
         void (*change)(BasicInfoInput&);
         const char* message;
@@ -164,21 +161,21 @@ TEST_F(UnitBusiness, RequestRecordsHoldOnlyWhatTheFormSends)
                              &UnitInfoModify.contactTelePhone, &UnitInfoModify.unit_name})
         EXPECT_EQ(*f, QString());
 
-    // The basic change: typed text that is no item goes as its own code.
+    // The basic change: a typed text that is no item has no code.
     LegalUnitInfo = {};
     LegalUnitInfo.CompanyEconomicCode = "110";
     LegalUnitInfo.GbLegalPersonTypeCode = "1";
     LegalUnitInfo.LegalPersonTypeCode = "11";
     LegalUnitInfo.Principalcetfno = "330106198001010011";
     LegalUnitInfo.IndustryCode = "I65";
-    FillBasicInfoRequest({"887460931205", "新名称", "张法人", "护照", "企业法人", "自填性质", "不具备", true},
+    FillBasicInfoRequest({"887460931205", "新名称", "张法人", "护照", "企业法人", "自填性质", "否", true},
                          {"(10)企业"}, {"(01)居民身份证", "(02)护照"});
     const TUnitInfoModify& m = UnitInfoModify;
     EXPECT_EQ(m.cust_acct, "887460931205");
     EXPECT_EQ(m.unit_name, "新名称");
-    EXPECT_EQ(m.unitatrcode1, "2");
+    EXPECT_EQ(m.unitatrcode1, "0");
     EXPECT_EQ(m.unitatrcode2, "110");
-    EXPECT_EQ(m.companyPropertyResult, "自填性质");
+    EXPECT_EQ(m.companyPropertyResult, QString());
     EXPECT_EQ(m.principalcetftype, "02");
     EXPECT_EQ(m.Principalcetfno, "330106198001010011");
     EXPECT_EQ(m.companyIndustriesCode, "I65");
@@ -199,8 +196,8 @@ TEST_F(UnitBusiness, SupplementaryOpeningShowsTheUnitAndNamesOnlyTheLastEmptyFie
     EXPECT_EQ(in.depositDay, "05");
     EXPECT_EQ(in.ratioFlag, "同比例统一");
     EXPECT_EQ(in.accountKind, "一般账户");
-    EXPECT_EQ(in.qualification, "具备");
-    EXPECT_EQ(in.economicType, "国有");
+    EXPECT_EQ(in.qualification, "是");
+    EXPECT_EQ(in.economicType, "国有全资");
     EXPECT_EQ(in.branch, "文一网点");
     EXPECT_EQ(in.isEmpty(), QString());
 
@@ -231,7 +228,7 @@ TEST_F(UnitBusiness, SupplementaryOpeningShowsTheUnitAndNamesOnlyTheLastEmptyFie
     EXPECT_EQ(DWBCZHKH.gbLegalPersonName, "刘经办");
     EXPECT_EQ(DWBCZHKH.contactMobilePhone, "13900001111");
     EXPECT_EQ(DWBCZHKH.paygradeflag, "1");
-    EXPECT_EQ(DWBCZHKH.unitatrcode3, "20");
+    EXPECT_EQ(DWBCZHKH.unitatrcode3, "2020");
     EXPECT_EQ(DWBCZHKH.branchcode, "0101");
     EXPECT_EQ(DWBCZHKH.total_amountday, "25200");
 
@@ -256,7 +253,6 @@ TEST_F(UnitBusiness, LogRowsFollowTheOutcome)
 {
     const ScopedClock clock(kNow);
     addUnit();
-    CodeList104 = {"(57)单位补充账户开户"};
     const auto branch = [] { return BranchChangeRequest{" 887460931205 ", "01", "0101"}; };
     const auto closing = [] { return ClosingRequest{"887460931205", "0110"}; };
     const ContactInfoInput contact{"887460931205", {"a", "a"}, {"310012", "310013"}, {"刘经办", "刘经办"},

@@ -2,11 +2,13 @@
 // and the menu rows that open them.
 
 #include "BusinessRecords.h"
+#include "Clock.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
 #include "DataModuleFixture.h"
 #include "Edits.h"
 #include "FormRegistry.h"
+#include "LogQuery.h"
 #include "MainMenu.h"
 #include "MenuRules.h"
 #include "NavigationBar.h"
@@ -47,8 +49,7 @@ protected:
         QDir().mkpath(SysInfo.RptPath);
         for (const QString& t : {kBranchChange, kAccountClosing})
             ASSERT_TRUE(QFile::copy(sourceDir() + "/resources/Reports/" + t, SysInfo.RptPath + t));
-        CodeList103 = {"()账户类型", "(10)基本", "(20)补充"};
-        CodeList104 = {"(47)单位缴存支行变更登记表"};
+        LoadCodeListsFrom(dm->aqTemp);
         SysInfo.CompanyName = "岷安市测试有限公司";
         SysInfo.Account = "123456789205";
         exec("insert into tb06_unit_basic (unit_code, unit_name, org_code, Address, Connector, Telephone, post_code) "
@@ -147,6 +148,27 @@ TEST_F(RegistrationForms, BranchChangeIsTypedWithEnterMovingOnAndRefusalsFocusTh
     EXPECT_FALSE(f->isVisible());
 }
 
+// The registration's audit row carries the code of its printed form: the log query selects it by that
+// type and shows the form's name.
+TEST_F(RegistrationForms, ASavedRegistrationIsFoundInTheLogByItsType)
+{
+    ScopedClock clock(QDateTime(QDate(2024, 6, 12), QTime(9, 30)));
+    exec("insert into OperSerial (operid, operdate, opertype, opermemo) values ('X', '2024-06-12 08:00:00', '41', '')");
+    ASSERT_TRUE(LoadBranchChangeUnit());
+    {
+        ScriptedUi ui;
+        ui.expectMessage("保存成功！", IDOK, MsgIcon::Information);
+        ASSERT_TRUE(SaveBranchChange({"MA2B3C4D5", "工行文一支行", "建行文二支行", "岷安市文一路1号", "310012", "刘经办",
+                                      "0571-88886666"}));
+    }
+    const QString type = CodeOfText(CodeList104, kFormBranchChangeText);
+    ASSERT_FALSE(type.isEmpty());
+    EXPECT_TRUE(RunLogQuery(dm->aqRZ, QDate(2024, 6, 12), QDate(2024, 6, 12), type).ran);
+    ASSERT_EQ(dm->aqRZ.recordCount(), 1);
+    EXPECT_EQ(dm->aqRZ.fieldByName("opertype").asString(), type);
+    EXPECT_EQ(dm->aqRZ.fieldByName("opertype_cn").asString(), kFormBranchChangeText);
+}
+
 TEST_F(RegistrationForms, BranchChangeWithoutUnitDataSaysSoAndStopsAtTheOrganisationCode)
 {
     exec("delete from tb06_unit_basic");
@@ -171,7 +193,7 @@ TEST_F(RegistrationForms, ListEditsDeletesAndPrintsItsRegistrations)
     auto f = open<TfZHBGCX>();
     EXPECT_EQ(f->windowTitle(), "缴存网点变更查询");
     ASSERT_EQ(f->DBGridEh1->dataRowCount(), 2);
-    EXPECT_EQ(f->DBGridEh1->cellText(0, 1), "基本");
+    EXPECT_EQ(f->DBGridEh1->cellText(0, 1), "基本公积金");
     EXPECT_EQ(f->DBGridEh1->footerText(0, 0), "总记录数：");
     EXPECT_EQ(f->DBGridEh1->footerText(0, 1), "2");
 

@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         DataModuleOnTemplate::SetUp();
-        CodeList104 = {"(41)个人开户", "(47)单位缴存支行变更登记表"};
-        CodeList103 = {"()账户类型", "(10)基本", "(20)补充"};
+        LoadCodeListsFrom(dm->aqTemp);
         SysInfo.CompanyName = "岷安市测试有限公司";
         SysInfo.Account = "123456789205";
     }
@@ -126,14 +125,8 @@ TEST_F(UnitRegistrations, NewRegistrationsAreStoredEachWithItsAuditRow)
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_EQ(regs[0], ids[0] + "|20240612|10|123456789205|岷安市测试有限公司|岷安市文一路1号|310012|刘经办|0571-88886666|"
                                 "工行文一支行|建行文二支行|MA2B3C4D5|MA2B3C4D5");
-    EXPECT_EQ(audit(), (QStringList{ids[0] + "|2024-06-12 09:30:15|47|[ ]", ids[1] + "|2024-06-12 09:30:15|47|[ ]"}));
-
-    // A list without the text stores the text itself.
-    CodeList104 = {"(41)个人开户"};
-    ScriptedUi ui;
-    ui.expectMessage("保存成功！", IDOK, MsgIcon::Information);
-    EXPECT_TRUE(SaveBranchChange(kGood));
-    EXPECT_TRUE(audit().last().endsWith("|单位缴存支行变更登记表|[ ]"));
+    // The form's own type code, which the log query selects by.
+    EXPECT_EQ(audit(), (QStringList{ids[0] + "|2024-06-12 09:30:15|62|[ ]", ids[1] + "|2024-06-12 09:30:15|62|[ ]"}));
 }
 
 TEST_F(UnitRegistrations, AnEditKeepsTheStoredOrganisationCodeAndDepartment)
@@ -161,7 +154,7 @@ TEST_F(UnitRegistrations, AnEditKeepsTheStoredOrganisationCodeAndDepartment)
     EXPECT_EQ(registrations(),
               QStringList{"20240301101500000001|20240612|10|123456789205|岷安市测试有限公司|岷安市文一路1号|310012|刘经办|"
                           "0571-88886666|工行文一支行|建行文二支行|OLDORG|财务部"});
-    EXPECT_EQ(audit(), QStringList{"20240301101500000001|2024-06-12 09:30:15|47|[ ]"});
+    EXPECT_EQ(audit(), QStringList{"20240301101500000001|2024-06-12 09:30:15|62|[ ]"});
 }
 
 TEST_F(UnitRegistrations, AFailedSaveRollsBackTheRegistrationAndItsAuditRow)
@@ -202,7 +195,7 @@ TEST_F(UnitRegistrations, ListStepsOnTheCurrentRow)
     OpenBranchChangeList(dm->aqZHBGCX);
     EXPECT_EQ(dm->aqZHBGCX.fieldByName("operid").asString(), "A"); // by day
     dm->aqZHBGCX.next();
-    EXPECT_EQ(dm->aqZHBGCX.fieldByName("zhlx_cn").asString(), "基本");
+    EXPECT_EQ(dm->aqZHBGCX.fieldByName("zhlx_cn").asString(), "基本公积金");
     ASSERT_TRUE(BranchChangeOfCurrentRow(dm->aqZHBGCX));
     EXPECT_EQ(ZHBG.CorpName, "岷安市测试有限公司");
     EXPECT_EQ(ZHBG.CorpAcco, "123456789205");
@@ -272,17 +265,19 @@ TEST(UnitAccountFineTune, TheRowByTheFlag)
 
 TEST_F(UnitRegistrations, AccountViewShowsCodesAsTextsAndLeavesAMissingAccountEmpty)
 {
-    CodeList001 = {"(1)具有法人资格"};
-    CodeList203 = {"(0)正常", "(1)封存"};
     exec("insert into Dic_JCWD (BRANCH_CODE, BRANCH_NAME, STATUS) values ('01', '文一网点', '1')");
-    exec("insert into tb06_unit_basic (unit_code, unit_name, Address, unit_atr_code1, branch_code, org_code) values "
-         "('123456789205', '岷安市测试有限公司', '岷安市文一路1号', '1', '01', 'MA2B3C4D5')");
+    exec("insert into tb06_unit_basic (unit_code, unit_name, Address, unit_atr_code1, unit_atr_code2, unit_atr_code3, "
+         "unit_atr_code4, branch_code, org_code) values "
+         "('123456789205', '岷安市测试有限公司', '岷安市文一路1号', '1', '173', '6161', '060', '01', 'MA2B3C4D5')");
     exec("insert into tb07_unit (zhlx, unit_code, state, Total_worker_num, premon_pay_amount, open_date, close_date, "
          "jcbl, person_payment_ratio, wt_flag, start_payment_date) values "
-         "('10', '123456789205', '0', 36, 25200, '20100301', '', '12', '12', '1', '201003')");
+         "('10', '123456789205', '0100', 36, 25200, '20100301', '', '12', '12', '1', '201003')");
     const UnitAccountFigures v = LoadUnitAccountFigures();
     EXPECT_EQ(v.basic.account, "123456789205");
-    EXPECT_EQ(v.basic.legalStatus, "具有法人资格");
+    EXPECT_EQ(v.basic.legalStatus, "是");
+    EXPECT_EQ(v.basic.economicType, "私营有限责任(公司)");
+    EXPECT_EQ(v.basic.affiliation, "街道");
+    EXPECT_EQ(v.basic.unitNature, "城镇私营企业");
     EXPECT_EQ(v.basic.orgCode, "MA2B3C4D5");
     EXPECT_EQ(v.basic.depositBranch, "文一网点");
     EXPECT_TRUE(v.fund.present);

@@ -5,6 +5,7 @@
 #include "CodeLists.h"
 #include "RecordFile.h"
 #include "Records.h"
+#include "TemplateDb.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -21,13 +22,16 @@ protected:
     void SetUp() override
     {
         ResetGlobalRecords();
+        // The database in a folder of its own: the tests own the program folder's contents.
+        SysInfo.AppPath = dbDir.path() + u'/';
+        db = std::make_unique<TemplateDataModule>(dbDir.path());
+        LoadCodeListsFrom(DM->aqTemp);
         SysInfo.AppPath = dir.path() + u'/';
         SysInfo.Account = QStringLiteral("887460931205");
-        CodeList103 = {QStringLiteral("()账户类型"), QStringLiteral("(10)基本公积金"), QStringLiteral("(20)补充公积金")};
     }
     void TearDown() override
     {
-        CodeList103.clear();
+        db.reset();
         ResetGlobalRecords();
     }
 
@@ -43,6 +47,8 @@ protected:
     }
 
     zkwtest::TempDir dir;
+    zkwtest::TempDir dbDir;
+    std::unique_ptr<TemplateDataModule> db;
 };
 
 TZHY person(const char* name, const char* account, const char* id, const char* zhlx)

@@ -6,6 +6,7 @@
 #include "FormRegistry.h"
 #include "OnlineFixture.h"
 #include "SealingQuery.h"
+#include "TemplateDb.h"
 #include "TfZGFC.h"
 
 #include <QLineEdit>
@@ -92,8 +93,8 @@ protected:
     void SetUp() override
     {
         OnlineTest::SetUp();
-        CodeList216 = {QStringLiteral("(01A)身份证"), QStringLiteral("(03I)外国护照"),
-                       QStringLiteral("(04M)外国人永久居留身份证")};
+        db = std::make_unique<TemplateDataModule>(dir.path());
+        LoadCodeListsFrom(DM->aqTemp);
         form = std::make_unique<TfZGFC>();
         form->show();
         form->activateWindow();
@@ -103,7 +104,7 @@ protected:
     void TearDown() override
     {
         form.reset();
-        CodeList216.clear();
+        db.reset();
         OnlineTest::TearDown();
     }
 
@@ -116,6 +117,7 @@ protected:
         return r.isEmpty() ? QByteArray() : r.first().query + '&' + r.first().body;
     }
 
+    std::unique_ptr<TemplateDataModule> db;
     std::unique_ptr<TfZGFC> form;
 };
 

@@ -12,6 +12,7 @@
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataGrid.h"
+#include "Edits.h"
 #include "ScriptedUi.h"
 
 #include <QApplication>

@@ -164,10 +164,6 @@ protected:
 TEST_F(ZLLog, FilterOfTheList)
 {
     fourRows();
-    const QString basic = TextOfCode(CodeList103, QStringLiteral("10"));
-    const QString supplementary = TextOfCode(CodeList103, QStringLiteral("20"));
-    ASSERT_FALSE(basic.isEmpty());
-    ASSERT_FALSE(supplementary.isEmpty());
     const auto days = [](const char* from, const char* to) {
         return std::make_optional(std::make_pair(QDate::fromString(QString::fromLatin1(from), QStringLiteral("yyyyMMdd")),
                                                  QDate::fromString(QString::fromLatin1(to), QStringLiteral("yyyyMMdd"))));
@@ -178,10 +174,10 @@ TEST_F(ZLLog, FilterOfTheList)
         QStringList operids;
     } cases[] = {
         {"none, newest first", {}, {"T1", "T2", "T3", "T4"}},
-        {"全部 everywhere", {.accountTypeText = "全部", .businessText = "全部", .resultText = "全部"}, {"T1", "T2", "T3", "T4"}},
-        {"basic fund", {.accountTypeText = basic}, {"T1", "T2", "T4"}},
-        {"supplementary fund", {.accountTypeText = supplementary}, {"T3"}},
-        {"business type", {.businessText = TextOfCode(CodeList912, QStringLiteral("A0T"))}, {"T2"}},
+        {"全部 result", {.resultText = "全部"}, {"T1", "T2", "T3", "T4"}},
+        {"basic fund", {.zhlx = "10"}, {"T1", "T2", "T4"}},
+        {"supplementary fund", {.zhlx = "20"}, {"T3"}},
+        {"business type", {.ywlx = "A0T"}, {"T2"}},
         {"account anywhere", {.account = "1003"}, {"T1"}},
         {"account, typed % is literal", {.account = "%"}, {}},
         {"name, typed % is literal", {.name = "%"}, {"T2"}},
@@ -195,7 +191,7 @@ TEST_F(ZLLog, FilterOfTheList)
         {"failure", {.resultText = "失败"}, {"T3"}},
         {"time box, both days included", {.time = days("20260312", "20260314")}, {"T2", "T3"}},
         {"time box, one day", {.time = days("20260310", "20260310")}, {"T4"}},
-        {"combined", {.accountTypeText = basic, .resultText = "成功", .time = days("20260101", "20260314")}, {"T2", "T4"}},
+        {"combined", {.zhlx = "10", .resultText = "成功", .time = days("20260101", "20260314")}, {"T2", "T4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

@@ -9,6 +9,7 @@
 #include "RatioCombo.h"
 #include "Records.h"
 #include "ScriptedUi.h"
+#include "TemplateDb.h"
 #include "TestSupport.h"
 #include "YJCECal.h"
 
@@ -44,12 +45,16 @@ protected:
             {"202207", "202306", "34188", "2420", "2420", "12", "5", "0", "2022", ""},
             {"202307", "202406", "36549", "2590", "2590", "12|10|8|7|5", "5|4|3", "1", "2023", ""},
         };
-        CodeList103 = {QStringLiteral("()账户类型"), QStringLiteral("(10)基本"), QStringLiteral("(20)补充")};
+        // The account types as the program's database holds them.
+        MakeTemplateDb(dir.file("Zkw.mdb"));
+        zkw::db::Connection shipped;
+        shipped.open(dir.file("Zkw.mdb"));
+        zkw::db::Query q(&shipped);
+        LoadCodeListsFrom(q);
     }
     void TearDown() override
     {
         JCJSRows.clear();
-        CodeList103.clear();
         ChoosePayerAccountToReplace = nullptr;
         dm.reset();
         ResetGlobalRecords();

@@ -27,7 +27,7 @@ protected:
              "('20', '209123456780', 3, 360, 30), ('10', '123456789205', 12, 8600.5, 40)");
         exec("insert into SysParam (ParamID, ValueInt) values ('JBZKW', 12), ('BCZKW', 8)");
         exec("insert into tb06_unit_basic (unit_code, unit_name, Address, Telephone, post_code, Connector, "
-             "unit_atr_code4) values ('123456789205', '岷安市测试有限公司', '文一路1号', '88886666', '310000', '刘经办', '1')");
+             "unit_atr_code4) values ('123456789205', '岷安市测试有限公司', '文一路1号', '88886666', '310000', '刘经办', '060')");
         exec("insert into tb02_private_tmp (zhlx, pri_account, name, id_card_num, hj_state, month_pay, gz, jcjs, "
              "jcbl2) values "
              "('10', '100000002205', '李四', '110105198001010035', '010', 500, 4166.67, 520, null), "
@@ -148,7 +148,6 @@ TEST_F(BaseAdjustmentPrints, ScheduleSumsTheMonthlyDepositsAfterTheAdjustment)
 // The declaration stops at its first empty table; "none" and "0" print empty boxes.
 TEST_F(BaseAdjustmentPrints, DeclarationStopsAtItsFirstEmptyTable)
 {
-    exec("insert into CodeTab (flm, dm, dmqz) values ('004', '1', '有限责任公司')");
     LoadCodeListsFrom(dm->aqDo);
     for (const auto& [gonghui, pqnum] : {std::pair{"none", "0"}, std::pair{"测试工会", "5"}}) {
         exec("delete from EX_info");
@@ -165,7 +164,7 @@ TEST_F(BaseAdjustmentPrints, DeclarationStopsAtItsFirstEmptyTable)
         EXPECT_EQ(v.value("sgonghui").toString(), none ? "" : "测试工会");
         EXPECT_EQ(v.value("spqnum").toString(), none ? "" : "5");
         EXPECT_EQ(v.value("sTotalNum").toString(), "40"); // the basic row comes first
-        EXPECT_EQ(v.value("sqy").toString(), "有限责任公司");
+        EXPECT_EQ(v.value("sqy").toString(), "城镇私营企业");
         EXPECT_EQ(v.value("sName").toString(), "岷安市测试有限公司");
         EXPECT_EQ(v.value("sAcc").toString(), "123456789205");
         EXPECT_EQ(v.value("smanager").toString(), "王经理");

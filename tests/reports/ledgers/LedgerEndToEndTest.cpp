@@ -3,16 +3,21 @@
 // unit statement, with the requests compared byte for byte.
 
 #include "Clock.h"
+#include "CodeLists.h"
+#include "DataGrid.h"
 #include "DictionaryImports.h"
 #include "FileDownload.h"
 #include "OperationsFixture.h"
 #include "ReportFolder.h"
 #include "RptPub.h"
 #include "ScriptedUi.h"
+#include "StaffQueryForms.h"
 #include "StatementForms.h"
 #include "Statements.h"
 #include "TestFiles.h"
+#include "TfJYMX.h"
 #include "TfZhangCe.h"
+#include "UnifiedDownload.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -261,6 +266,40 @@ TEST_P(LedgerEndToEnd, TheUnitStatementOfTheLatestYear)
     expectRequest(1, "/UNITJCDDOWNLOAD", "acctType=1&year=2023", tail(n[0]));
     expectRequest(2, "/UNITJCDDOWNLOAD", "acctType=1&year=2017", tail(n[1]));
     EXPECT_TRUE(downloads().isEmpty()) << downloads().join(", ").toStdString();
+}
+
+// The postings the stand-in centre's files carry: the staff's show in "职工账户明细信息" and the unit's in
+// "单位账户明细信息", each with the text of its posting kind.
+TEST_P(LedgerEndToEnd, DownloadedPostingsShowWithTheTextsOfTheirKinds)
+{
+    ASSERT_TRUE(centre->loadDownloads(sourceDir() + "/fakecentre/downloads"));
+    LoadCodeListsFrom(dm->aqTemp);
+    SysInfo.Params = "2026010120260228";
+    ASSERT_TRUE(DownLoad_PriInfo()) << FtpParams.ErrorMsg.toStdString();
+    ASSERT_TRUE(DownLoad_PriDetailInfo()) << FtpParams.ErrorMsg.toStdString();
+    ASSERT_TRUE(DownLoad_UnitDetailInfo()) << FtpParams.ErrorMsg.toStdString();
+    const QStringList staffKinds = column(dm->Conn, "select distinct summary from tb03_pri_detail order by summary");
+    ASSERT_EQ(staffKinds, (QStringList{"F01", "F02"}));
+    const int postings = column(dm->Conn, "select count(*) from tb03_pri_detail")[0].toInt();
+    const auto shownKinds = [](const zkw::widgets::DataGrid& g, int column) {
+        QStringList kinds;
+        for (int r = 0; r < g.dataRowCount(); ++r)
+            kinds << g.cellText(r, column);
+        kinds.removeDuplicates();
+        kinds.sort();
+        return kinds;
+    };
+    {
+        auto f = open<TfZGZKW>();
+        EXPECT_EQ(dm->aqZGMX.recordCount(), postings);
+        EXPECT_EQ(shownKinds(*f->DBGridEh1, 11), (QStringList{"单位汇缴", "补缴"}));
+    }
+    {
+        auto f = open<TfJYMX>();
+        EXPECT_EQ(dm->aqDWMX.recordCount(), column(dm->Conn, "select count(*) from tb09_unit_detail0")[0].toInt());
+        EXPECT_GT(dm->aqDWMX.recordCount(), 0);
+        EXPECT_EQ(shownKinds(*f->DBGridEh1, 4), (QStringList{"单位汇缴", "补缴"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, LedgerEndToEnd, ::testing::Values("1", "0"),

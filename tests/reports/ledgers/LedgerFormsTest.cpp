@@ -48,9 +48,7 @@ protected:
     void SetUp() override
     {
         PrintsFixture::SetUp();
-        CodeList103 = {"()账户类型", "(10)基本公积金", "(20)补充公积金"};
-        CodeList104 = {"()操作类型", "(41)ZZ开户", "(55)AA退出"};
-        CodeList202 = {"()业务类型", "(F01)汇缴", "(F02)补缴"};
+        LoadCodeListsFrom(dm->aqTemp);
     }
     void exec(const QString& sql, const zkw::db::Params& params = {}) { dm->Conn.exec(sql, params); }
     template <typename Form>
@@ -75,26 +73,32 @@ protected:
 TEST_F(LedgerForms, TheLogQueryFindsTheDaySortsTypesByCodeAndKeepsRowsOnARefusal)
 {
     ScopedClock clock(QDate(2024, 3, 1));
-    exec("insert into OperSerial (operid, operdate, opertype, opermemo) values ('1', '2024-03-01 08:00:00', '55', ''), "
-         "('2', '2024-03-01 09:00:00', '41', ''), ('3', '2024-03-02 00:00:00', '55', 'next day'), "
-         "('4', '2024-03-02 00:00:01', '41', '')");
+    // 58 转移通知书 and 61 个人公积金信息修改申请表: their texts sort the other way round.
+    exec("insert into OperSerial (operid, operdate, opertype, opermemo) values ('1', '2024-03-01 08:00:00', '61', ''), "
+         "('2', '2024-03-01 09:00:00', '58', ''), ('3', '2024-03-02 00:00:00', '61', 'next day'), "
+         "('4', '2024-03-02 00:00:01', '58', '')");
     auto f = open<TfLogQuery>();
     EXPECT_EQ(f->windowTitle(), "日志查询");
-    ASSERT_EQ(f->ComboBox1->count(), 3);
+    QStringList items{" "};
+    for (const QString& item : CodeList104)
+        if (!CodeOf(item).isEmpty())
+            items << item;
+    ASSERT_EQ(f->ComboBox1->count(), items.size());
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_EQ(f->ComboBox1->itemText(i), items[i]);
     EXPECT_EQ(f->ComboBox1->currentText(), " ");
-    EXPECT_EQ(f->ComboBox1->itemText(1), "(41)ZZ开户");
     EXPECT_EQ(f->DateTimePicker1->date(), QDate(2024, 3, 1));
     EXPECT_EQ(dm->aqRZ.recordCount(), 0);
 
     f->BitBtn1->click();
     EXPECT_EQ(column(dm->aqRZ, "operid"), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(column(dm->aqRZ, "opertype_cn"), (QStringList{"AA退出", "ZZ开户", "AA退出"}));
+    EXPECT_EQ(column(dm->aqRZ, "opertype_cn"), (QStringList{kFormIdCorrectionText, kFormTransferNoticeText, kFormIdCorrectionText}));
     f->DBGridEh1->clickTitle(2); // 操作类型: by the stored code, not its text
-    EXPECT_EQ(column(dm->aqRZ, "opertype"), (QStringList{"41", "55", "55"}));
+    EXPECT_EQ(column(dm->aqRZ, "opertype"), (QStringList{"58", "61", "61"}));
     f->DBGridEh1->clickTitle(2);
-    EXPECT_EQ(column(dm->aqRZ, "opertype"), (QStringList{"55", "55", "41"}));
+    EXPECT_EQ(column(dm->aqRZ, "opertype"), (QStringList{"61", "61", "58"}));
 
-    f->ComboBox1->setCurrentIndex(1);
+    f->ComboBox1->setCurrentIndex(f->ComboBox1->findText("(58)" + kFormTransferNoticeText));
     f->BitBtn1->click();
     EXPECT_EQ(column(dm->aqRZ, "operid"), (QStringList{"2"}));
     {
@@ -229,7 +233,7 @@ TEST_F(LedgerForms, TheUnitPostingsWindowFiltersAndSaysWhenThereIsNothingToExpor
     {
         auto f = open<TfJYMX>();
         EXPECT_EQ(f->cbZhlx->count(), 3);
-        EXPECT_EQ(f->cbYwlx->itemText(1), "(F01)汇缴");
+        EXPECT_GE(f->cbYwlx->findText("(F01)单位汇缴"), 1);
         ScriptedUi ui;
         ui.expectMessage("没有记录，不能导出！", IDOK, MsgIcon::Information);
         f->BitBtn3->click();
@@ -239,10 +243,12 @@ TEST_F(LedgerForms, TheUnitPostingsWindowFiltersAndSaysWhenThereIsNothingToExpor
          "('10', '123456789205', '20240101', 'F02', 3.5, '')");
     auto f = open<TfJYMX>();
     EXPECT_EQ(column(dm->aqDWMX, "pay_date"), (QStringList{"20240101", "20240301", "20240316"}));
-    EXPECT_EQ(f->DBGridEh1->cellText(0, 0), "基本公积金");
+    // The centre's posting codes show as the shipped texts.
+    EXPECT_EQ(f->DBGridEh1->cellText(0, 0), kFundBasicText);
     EXPECT_EQ(f->DBGridEh1->cellText(0, 4), "补缴");
-    f->cbZhlx->setCurrentIndex(1);
-    f->cbYwlx->setCurrentIndex(1);
+    EXPECT_EQ(f->DBGridEh1->cellText(2, 4), "单位汇缴");
+    f->cbZhlx->setCurrentIndex(f->cbZhlx->findText(kFundBasicText));
+    f->cbYwlx->setCurrentIndex(f->cbYwlx->findText("(F01)单位汇缴"));
     f->BitBtn4->click();
     EXPECT_EQ(column(dm->aqDWMX, "pay_date"), (QStringList{"20240316"}));
 }

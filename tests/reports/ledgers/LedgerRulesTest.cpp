@@ -123,7 +123,6 @@ TEST_F(LedgerRules, AChooserTakesAtMostSixtyWholeDaysEndingNoLaterThanThisMonth)
 
 TEST_F(LedgerRules, UnitPostingsAreFilteredByAccountAndBusinessTypeInPayDateOrder)
 {
-    CodeList103 = {"()账户类型", "(10)基本公积金", "(20)补充公积金"};
     const char* const rows[][4] = {{"10", "20240316", "F01", "100"},
                                    {"20", "20240301", "F01", "20"},
                                    {"10", "20240101", "F02", "3.5"},
@@ -135,11 +134,9 @@ TEST_F(LedgerRules, UnitPostingsAreFilteredByAccountAndBusinessTypeInPayDateOrde
     zkw::db::Query& q = dm->aqDWMX;
     OpenUnitPostings(q);
     EXPECT_EQ(fieldOf(q, "pay_date_cn"), (QStringList{"2024-01-01", "2024-02-01", "2024-03-01", "2024-03-16"}));
-    OpenUnitPostings(q, "全部", {});
-    EXPECT_EQ(q.recordCount(), 4);
-    OpenUnitPostings(q, "基本公积金", {});
+    OpenUnitPostings(q, "10", {});
     EXPECT_EQ(fieldOf(q, "pay_date"), (QStringList{"20240101", "20240201", "20240316"}));
-    OpenUnitPostings(q, "补充公积金", "F01");
+    OpenUnitPostings(q, "20", "F01");
     EXPECT_EQ(fieldOf(q, "pay_date"), (QStringList{"20240301"}));
     OpenUnitPostings(q, {}, "F01");
     EXPECT_EQ(fieldOf(q, "pay_date"), (QStringList{"20240201", "20240301", "20240316"}));

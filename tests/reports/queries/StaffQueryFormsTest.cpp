@@ -39,22 +39,11 @@ protected:
     {
         PrintsFixture::SetUp();
         SysInfo.CompanyName = QStringLiteral("示例科技");
-        CodeList103 = {"()账户类型", "(10)基本公积金", "(20)补充公积金"};
-        CodeList201 = {"()缴存状况", "(010)正常", "(053)转出中", "(9906)封存", "(9907)销户"};
-        CodeList202 = {"()业务类型", "(F01)汇缴", "(F02)补缴"};
-        AcctTypeList = {"(10)基本", "(20)补充"};
-        // The views read the texts of the account and business types from the code table.
-        for (const char* code : {"F01", "F02"})
-            exec("insert into CodeTab (flm, dm, dmqz) select '202', ?, '' where not exists (select 1 from CodeTab "
-                 "where flm = '202' and dm = ?)", {code, code});
-        for (const char* code : {"10", "20"})
-            exec("insert into CodeTab (flm, dm, dmqz) select '103', ?, '' where not exists (select 1 from CodeTab "
-                 "where flm = '103' and dm = ?)", {code, code});
-        DeptList = {"(000)无部门", "(01)一部", "(0101)一组", "(010101)一班", "(02)二部"};
         // 01 > 0101 > 010101 at three depths, 02 apart, and 03/04 each other's parent.
         exec("insert into department (masterid, deptid, deptname) values ('000', '000', '无部门'), ('000', '01', '一部'), "
              "('01', '0101', '一组'), ('0101', '010101', '一班'), ('000', '02', '二部'), ('04', '03', '环甲'), "
              "('03', '04', '环乙')");
+        LoadCodeListsFrom(dm->aqTemp);
         person("10", "100000011205", "100000011205", "张三", kIdA, "010", "300.50", "E1", "", "0101");
         person("20", "209100000012", "100000011205", "张三", {}, "010", "40", "", "", "");
         person("10", "100000022205", "100000022205", "李四", OtherIdForm(kIdC18), "053", "200", "E2", "", "01");
@@ -144,7 +133,7 @@ TEST_F(StaffQueries, AccountFiltersFindTheRowsEachFieldAsks)
         {"cbDept", "(01)一部", "100000011205 100000022205 100000044205"}, // every depth below
         {"cbDept", "(0101)一组", "100000011205 100000044205"},
         {"cbDept", "(000)示例科技", "100000011205 100000022205 100000033205 100000044205 209100000012"},
-        {"cbState", "(053)转出中", "100000022205"},
+        {"cbState", "(053)提取销户", "100000022205"},
         {"edName", "'; drop table tb02_private; --", ""},
         {"cbDept", "(03)环甲", ""}, // a parent loop ends the walk
     };
@@ -152,7 +141,7 @@ TEST_F(StaffQueries, AccountFiltersFindTheRowsEachFieldAsks)
         SCOPED_TRACE((QString::fromLatin1(c.field) + u' ' + c.text).toStdString());
         for (QLineEdit* e : {f->edAccount, f->edName, f->edAlias, f->edEmpid, f->edId})
             e->clear();
-        for (QComboBox* b : {f->cbZhlx, f->cbDept, f->cbState})
+        for (QComboBox* b : std::initializer_list<QComboBox*>{f->cbZhlx, f->cbDept, f->cbState})
             b->setCurrentIndex(0);
         if (auto* e = f->findChild<QLineEdit*>(c.field))
             e->setText(c.text);
@@ -179,7 +168,7 @@ TEST_F(StaffQueries, AccountGridShowsCodesSortsInChineseOrderAndSumsInFen)
     f->DBGridEh1->clickTitle(4); // 姓名
     EXPECT_EQ(shownColumn(g, 4), (QStringList{"李四", "王_五", "张三", "张三", "赵六"}));
     EXPECT_EQ(shownColumn(g, 2)[0], "(01)一部");
-    EXPECT_EQ(shownColumn(g, 7)[0], "转出中");
+    EXPECT_EQ(shownColumn(g, 7)[0], "提取销户");
     f->DBGridEh1->clickTitle(9, Qt::ControlModifier); // then 月缴存额
     EXPECT_EQ(shownColumn(g, 9)[2], "40.00");
     EXPECT_EQ(shownColumn(g, 9)[3], "300.50");
@@ -215,7 +204,7 @@ TEST_F(StaffQueries, PostingFiltersTakeTheTickedDatesAndEveryTitleSorts)
         {{}, QDate(2024, 3, 20), "", "", "", "100000011205 209100000012"},
         {{}, {}, "202403", "", "", "100000011205 100000022205"},
         {QDate(2024, 3, 16), {}, "", "202403", "", "209100000012"},
-        {{}, {}, "", "", "(F01)汇缴", "100000011205 100000022205"},
+        {{}, {}, "", "", "(F01)单位汇缴", "100000011205 100000022205"},
         {{}, {}, "202405", "", "", ""},
     };
     for (const auto& c : cases) {
