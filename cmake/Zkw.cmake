@@ -100,15 +100,25 @@ function(zkw_forms_library target)
   endif()
 endfunction()
 
-# Links the forms libraries listed in the global property `property` whole into `target`, so that every
-# form's registration is kept; then normally, for their dependencies.
-function(zkw_link_forms target property)
-  get_property(_forms GLOBAL PROPERTY ${property})
-  foreach(lib ${_forms})
+# Links `libs` whole into `target`: their forms register themselves when loaded and nothing names them,
+# so a static library is taken whole and a shared one is kept although no symbol of it is used.
+function(zkw_link_whole target)
+  if(BUILD_SHARED_LIBS)
+    target_link_libraries(${target} PRIVATE ${ARGN})
+    target_link_options(${target} PRIVATE LINKER:--no-as-needed)
+    return()
+  endif()
+  foreach(lib ${ARGN})
     target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive)
     add_dependencies(${target} ${lib})
   endforeach()
-  target_link_libraries(${target} PRIVATE ${_forms})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()
+
+# Links the forms libraries listed in the global property `property` whole into `target`.
+function(zkw_link_forms target property)
+  get_property(_forms GLOBAL PROPERTY ${property})
+  zkw_link_whole(${target} ${_forms})
 endfunction()
 
 # A drawing tool of tools/ and the pictures it draws into a folder of the program at build time: the
@@ -142,9 +152,7 @@ function(zkw_add_online_forms_test)
   endif()
   zkw_add_gtest(NAME ${A_NAME} LABEL ${A_LABEL} GUI TIMEOUT ${A_TIMEOUT} SOURCES ${A_SOURCES}
     LIBS zkw_app_forms zkw_fakecentre zkw_test_softhsm ${A_LIBS} Qt6::Test Qt6::Network)
-  target_link_libraries(${A_NAME} PRIVATE
-    -Wl,--whole-archive $<TARGET_FILE:${A_FORMS}> -Wl,--no-whole-archive ${A_FORMS})
-  add_dependencies(${A_NAME} ${A_FORMS})
+  zkw_link_whole(${A_NAME} ${A_FORMS})
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/connection/transport
     ${CMAKE_SOURCE_DIR}/tests/connection/rules ${CMAKE_SOURCE_DIR}/tests/core/rules ${A_INCLUDES})
 endfunction()

@@ -139,12 +139,7 @@ bool BuildRemittanceChangeList(bool basic, const QDate& payDate, TStringGrid* gr
     const QString zhlx = ZhlxCode(basic ? u"0"_s : u"1"_s);
     const QString from = BasicLastPayTime();
     const QString to = payDate.toString(u"yyyyMMdd"_s);
-    QStringList decreaseTypes;
-    for (const QString& name : {kChangeClosingText, kChangeTransferOutText, kChangeSealingText}) {
-        const QString code = CodeOfText(CodeList205, name);
-        if (!code.isEmpty())
-            decreaseTypes << code;
-    }
+    const QStringList decreaseTypes = CodesOfTexts(CodeList205, kDecreaseChangeTexts);
     const QList<Change> inc = changes(zhlx, from, to, {u"1"_s, u"3"_s}, false);
     const QList<Change> dec = changes(zhlx, from, to, decreaseTypes, true);
     const int total = int(std::max(inc.size(), dec.size()));

@@ -105,6 +105,15 @@ QString CodeOfText(const QStringList& list, const QString& text)
     return i < 0 ? QString() : CodeOf(list.at(i));
 }
 
+QStringList CodesOfTexts(const QStringList& list, const QStringList& texts)
+{
+    QStringList codes;
+    for (const QString& t : texts)
+        if (const QString code = CodeOfText(list, t); !code.isEmpty())
+            codes << code;
+    return codes;
+}
+
 QList<QPair<QString, QString>> LookedUpCodeTexts()
 {
     const QString t103 = QStringLiteral("103"), t104 = QStringLiteral("104"), t204 = QStringLiteral("204"),

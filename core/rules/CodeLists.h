@@ -24,6 +24,8 @@ QString TextOfCode(const QStringList& list, const QString& code);
 // The code of the first item whose text equals text exactly; empty when none does, so that a text is
 // never stored or sent where a code belongs.
 QString CodeOfText(const QStringList& list, const QString& text);
+// The codes of those texts that have one, in the texts' order.
+QStringList CodesOfTexts(const QStringList& list, const QStringList& texts);
 // -1 for an empty code or no match.
 int IndexOfCode(const QStringList& list, const QString& code);
 int IndexOfText(const QStringList& list, const QString& text);
@@ -42,6 +44,8 @@ inline const QString kFormWithdrawalText = QStringLiteral("提取申请书、提
 inline const QString kFormIdCorrectionText = QStringLiteral("个人公积金信息修改申请表");
 inline const QString kFormBranchChangeText = QStringLiteral("单位缴存支行变更登记表");
 inline const QString kLateSupplementaryText = QStringLiteral("漏缴补缴"); // 204
+// The changes that take a person off the unit's payroll, in the order the lists name them.
+inline const QStringList kDecreaseChangeTexts = {kChangeClosingText, kChangeTransferOutText, kChangeSealingText};
 // (family, text) of every text above.
 QList<QPair<QString, QString>> LookedUpCodeTexts();
 

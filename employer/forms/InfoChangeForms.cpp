@@ -189,10 +189,14 @@ BasicInfoInput TfDWJBXXXG::input() const
     in.unitCode = lblUnitCode->text();
     in.unitName = edtNewUnitName->text();
     in.principalName = edtNewPrincipal->text();
+    // The lists take typing to find an item; a typed text that is no item has no code to send, so it
+    // counts as nothing chosen.
     in.certKindText = cbbNewCertKind->currentText();
+    if (IndexOfText(frlbList, in.certKindText) < 0)
+        in.certKindText.clear();
     in.category = edtNewCategory->text();
     in.natureText = cbbNewNature->currentText();
-    in.natureChosen = in.natureText != u"(请选择)"_s;
+    in.natureChosen = IndexOfText(dwxzList, in.natureText) >= 0;
     in.qualificationText = cbbNewQualification->currentText();
     return in;
 }

@@ -109,13 +109,7 @@ void PrepareRemittanceSlip()
             const Tally inc = tallyChanges(zhlx, from, to, increases);
             RptHJS.sMonIncCount = inc.count;
             RptHJS.sMonIncSum = inc.sum;
-            QStringList decreases;
-            for (const QString& name : {kChangeClosingText, kChangeTransferOutText, kChangeSealingText}) {
-                const QString code = CodeOfText(CodeList205, name);
-                if (!code.isEmpty())
-                    decreases.append(code);
-            }
-            const Tally dec = tallyChanges(zhlx, from, to, decreases);
+            const Tally dec = tallyChanges(zhlx, from, to, CodesOfTexts(CodeList205, kDecreaseChangeTexts));
             RptHJS.sMonDecCount = dec.count;
             RptHJS.sMonDecSum = dec.sum;
         }

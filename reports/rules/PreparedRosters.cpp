@@ -27,15 +27,6 @@ QString text(const zkw::db::Query& q, int row, const QString& field) { return q.
 
 int pages(int rows) { return rows / 10 + (rows % 10 > 0 ? 1 : 0); }
 
-QStringList codesOf(const QStringList& texts)
-{
-    QStringList out;
-    for (const QString& t : texts)
-        if (const QString code = CodeOfText(CodeList205, t); !code.isEmpty())
-            out << code;
-    return out;
-}
-
 // The roster grid of one fund from `fc`'s lists: rows 1..count, the date and reason of the same position
 // in the combined lists.
 void fillSealGrid(const TFC& fc, bool basic, TStringGrid* grid)
@@ -156,8 +147,8 @@ bool GetChangeRoster(bool basic, const QDate& month, TStringGrid* grid)
     RptInfo.IsJBZkw = basic;
     const QString zhlx = ZhlxCode(basic ? u"0"_s : u"1"_s);
     const QString ym = RptInfo.Date.left(6);
-    const QStringList in = codesOf({kChangeTransferInText, kChangeUnsealingText});
-    const QStringList out = codesOf({kChangeClosingText, kChangeTransferOutText, kChangeSealingText});
+    const QStringList in = CodesOfTexts(CodeList205, {kChangeTransferInText, kChangeUnsealingText});
+    const QStringList out = CodesOfTexts(CodeList205, kDecreaseChangeTexts);
     zkw::db::Query& q = DM->aqTemp;
     const int n = OpenSql(q,
                           u"select operid, workdate, zhlx, pri_account, name, id_card_num, yjce, ywlx, zy, isZL, "

@@ -147,6 +147,39 @@ TEST_P(UnitBusinessEndToEnd, BasicInformationChangeMainRoad)
 }
 
 // A refused or failed lookup: the link message, no form.
+// The drop-downs take typing; a typed text that is no item of the register's list has no code, so the
+// form asks for a choice and sends nothing (an empty code would reach the centre otherwise).
+TEST_P(UnitBusinessEndToEnd, TypedTextThatIsNoItemIsRefusedBeforeSending)
+{
+    const struct {
+        const char* nature;
+        const char* certKind;
+        const char* error;
+    } cases[] = {{"私营企业", "居民身份证", "请选择“单位性质”。"},
+                 {"事业单位", "护照", "修改后的“法人代表人证件类型”不能为空，请重新选择。"}};
+    for (const auto& c : cases) {
+        centre->clearRequests();
+        centre->script(root(QStringLiteral("/QueryFRK2Servlet")),
+                       QByteArray("0;示例科技股份;地址;310012;李法人;330106198001010011;MA2B3C4D5;88886666;注册地址;I65;{};"
+                                  R"({"list":[{"code":"10","name":"企业"},{"code":"20","name":"事业单位"}]};)"
+                                  R"({"list":[{"code":"01","name":"居民身份证"}]};)"
+                                  "110;1;企业法人;11;10;01"));
+        TfDWJBXXXG form;
+        ASSERT_TRUE(form.initInfo());
+        form.show();
+        QCoreApplication::processEvents();
+        form.cbbNewNature->setEditText(QString::fromUtf8(c.nature));
+        form.cbbNewCertKind->setEditText(QString::fromUtf8(c.certKind));
+        centre->clearRequests();
+        {
+            ScriptedUi ui;
+            ui.expectMessage(QString::fromUtf8(c.error), IDOK, MsgIcon::Error);
+            form.btnSubmit->click();
+        }
+        EXPECT_TRUE(centre->requests().isEmpty()) << c.nature << " " << c.certKind;
+    }
+}
+
 TEST_P(UnitBusinessEndToEnd, FailedLookupShowsTheLinkAndNoForm)
 {
     centre->script(root(QStringLiteral("/QueryFRK2Servlet")), QByteArray("1;未找到该单位"));

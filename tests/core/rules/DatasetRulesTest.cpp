@@ -67,7 +67,7 @@ TEST_F(DatasetRulesTest, CodeDateAndDepartmentTexts)
         const char* field;
         QStringList texts;
     } tq[] = {
-        {"zhlx_cn", {"住房公积金", "补充住房公积金"}},
+        {"zhlx_cn", {"基本公积金", "补充公积金"}},
         {"workdate_cn", {"2026-01-15", "--"}},
         {"tqyy_cn", {"购买自住住房", "其他"}},
         {"tqfs_cn", {"转帐", "9"}},
@@ -97,7 +97,7 @@ TEST_F(DatasetRulesTest, NamesOfSupplementaryPaymentPersons)
         "insert into ZLOperSerial_BJ_Detail_BG (operid, bjyy) values ('1', '3');"));
     const QString payments = QStringLiteral("select * from RPT_BJ order by rowid");
     EXPECT_EQ(calc(dm->aqBJ, payments, "name"), QStringList({"模拟户", "王小明", "李华", ""}));
-    EXPECT_EQ(calc(dm->aqBJ, payments, "bjyy_cn"), QStringList({"漏缴", "少缴", "其他", ""}));
+    EXPECT_EQ(calc(dm->aqBJ, payments, "bjyy_cn"), QStringList({"漏缴补缴", "少缴", "其他", ""}));
     EXPECT_EQ(calc(dm->aqBJ, payments, "workdate_cn"), QStringList({"2026-03-01", "2026-03-01", "2026-03-01", "2026-03-01"}));
     EXPECT_EQ(calc(dm->aqBJ, payments, "deptid_cn"), QStringList({"(000)无部门", "(000)无部门", "(000)无部门", "(000)无部门"}));
     EXPECT_EQ(calc(dm->aqZLBJ_Detail, QStringLiteral("select * from ZLOperSerial_BJ_Detail order by rowid"), "name"),
@@ -209,7 +209,7 @@ TEST_F(DatasetRulesTest, PaymentLogTexts)
          {"异步交易已提交", "异步交易已提交", "异步交易已提交", "异步交易已提交", "异步交易已完成", "异步交易已提交"}},
         {&dm->aqZLBJ_BG, "ZLOperSerial_BJ_BG", "source_type_cn", {"客户端", "网页版", "建行网银", "其他", "其他", "客户端"}},
         {&dm->aqZLHJ_BG, "ZLOperSerial_HJ_BG", "zhlx_cn",
-         {"补充住房公积金", "补充住房公积金", "补充住房公积金", "补充住房公积金", "补充住房公积金", "补充住房公积金"}},
+         {"补充公积金", "补充公积金", "补充公积金", "补充公积金", "补充公积金", "补充公积金"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(calc(*c.query, QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(c.table)), c.field), c.texts)
