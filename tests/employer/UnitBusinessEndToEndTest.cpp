@@ -84,6 +84,15 @@ protected:
         submit->click();
     }
     QString target() const { return dir.file(QStringLiteral("回执.pdf")); }
+    // The register's answer: two unit natures and one certificate kind.
+    void scriptRegister()
+    {
+        centre->script(root(QStringLiteral("/QueryFRK2Servlet")),
+                       QByteArray("0;示例科技股份;地址;310012;李法人;330106198001010011;MA2B3C4D5;88886666;注册地址;I65;{};"
+                                  R"({"list":[{"code":"10","name":"企业"},{"code":"20","name":"事业单位"}]};)"
+                                  R"({"list":[{"code":"01","name":"居民身份证"}]};)"
+                                  "110;1;企业法人;11;10;01"));
+    }
 };
 
 } // namespace
@@ -91,11 +100,7 @@ protected:
 // Menu → lookup → form → submit → log row → result window → "回执单" → PDF saved.
 TEST_P(UnitBusinessEndToEnd, BasicInformationChangeMainRoad)
 {
-    centre->script(root(QStringLiteral("/QueryFRK2Servlet")),
-                   QByteArray("0;示例科技股份;地址;310012;李法人;330106198001010011;MA2B3C4D5;88886666;注册地址;I65;{};"
-                              R"({"list":[{"code":"10","name":"企业"},{"code":"20","name":"事业单位"}]};)"
-                              R"({"list":[{"code":"01","name":"居民身份证"}]};)"
-                              "110;1;企业法人;11;10;01"));
+    scriptRegister();
     TfDWJBXXXG form;
     ASSERT_TRUE(form.initInfo());
     EXPECT_TRUE(sent(0).contains("creditcode=91330100MA2B3C4D5X")) << sent(0).toStdString();
@@ -159,11 +164,7 @@ TEST_P(UnitBusinessEndToEnd, TypedTextThatIsNoItemIsRefusedBeforeSending)
                  {"事业单位", "护照", "修改后的“法人代表人证件类型”不能为空，请重新选择。"}};
     for (const auto& c : cases) {
         centre->clearRequests();
-        centre->script(root(QStringLiteral("/QueryFRK2Servlet")),
-                       QByteArray("0;示例科技股份;地址;310012;李法人;330106198001010011;MA2B3C4D5;88886666;注册地址;I65;{};"
-                                  R"({"list":[{"code":"10","name":"企业"},{"code":"20","name":"事业单位"}]};)"
-                                  R"({"list":[{"code":"01","name":"居民身份证"}]};)"
-                                  "110;1;企业法人;11;10;01"));
+        scriptRegister();
         TfDWJBXXXG form;
         ASSERT_TRUE(form.initInfo());
         form.show();
