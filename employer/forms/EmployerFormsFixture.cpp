@@ -18,11 +18,12 @@ void EmployerFormsFixture()
     seeded = true;
     const char* const seeds[] = {
         "update tb06_unit_basic set Address = '岷安市文一路1号', Telephone = '0571-88886666', post_code = '310012', "
-        "Connector = '刘经办', org_code = 'MA2B3C4D5', unit_atr_code1 = '1', branch_code = '01'",
-        "update tb07_unit set state = '0', Total_worker_num = 36, pay_worker_num = 35, premon_pay_amount = 25200, "
+        "Connector = '刘经办', org_code = 'MA2B3C4D5', unit_atr_code1 = '1', unit_atr_code2 = '173', "
+        "unit_atr_code3 = '6161', unit_atr_code4 = '060', branch_code = '01'",
+        "update tb07_unit set state = '0100', Total_worker_num = 36, pay_worker_num = 35, premon_pay_amount = 25200, "
         "premon_pay_num = 35, open_date = '20100301', start_payment_date = '201003', person_payment_ratio = '12' "
         "where zhlx = '10'",
-        "update tb07_unit set state = '0', Total_worker_num = 36, pay_worker_num = 20, premon_pay_amount = 4000, "
+        "update tb07_unit set state = '0100', Total_worker_num = 36, pay_worker_num = 20, premon_pay_amount = 4000, "
         "premon_pay_num = 20, open_date = '20150701', start_payment_date = '201507', person_payment_ratio = '5', "
         "wt_flag = '1' where zhlx = '20'",
         "insert into RPT_ZHBG (operid, workdate, zhlx, unit_code, unit_name, Address, post_code, Connector, Telephone, "
