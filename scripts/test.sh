@@ -14,9 +14,11 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
-ctest --test-dir "$SANITIZE_DIR" --output-on-failure -j "$(nproc)" "$@"
+# Many tests wait on the stand-in centre, so twice as many run at once as there are cores.
+JOBS=$(( $(nproc) * 2 ))
+ctest --test-dir "$SANITIZE_DIR" --output-on-failure -j "$JOBS" "$@"
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja ${CMAKE_ARGS:-}
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target zkw_plain_tests
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -L plain "$@"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" -L plain "$@"
