@@ -21,8 +21,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The subtotal and total fields show at most 99999 yuan.
+// A subtotal field shows at most 99999 yuan; a larger product fails the subtotal check.
 constexpr qint64 kFieldCap = 9999900;
+// The most a money field holds (15 digits of fen); the total of two full subtotals stays far below it.
+constexpr qint64 kMoneyMax = 99999999999999;
 
 bool lies(const QString& month, const SupplementaryPeriod& p) { return month >= p.from && month <= p.to; }
 
@@ -73,7 +75,7 @@ void RecalcSubtotals(SupplementaryEntry& e)
 
 qint64 SupplementaryTotal(const SupplementaryEntry& e)
 {
-    return std::min(e.p1.subtotal + (e.twoPeriods ? e.p2.subtotal : 0), kFieldCap);
+    return e.p1.subtotal + (e.twoPeriods ? e.p2.subtotal : 0);
 }
 
 std::optional<FieldRefusal> CheckPeriodOverlap(const SupplementaryEntry& e)
@@ -135,6 +137,8 @@ std::optional<FieldRefusal> VerifyInput(const SupplementaryEntry& e)
         if (!even(e.p2.monthly))
             return R{u"月缴补缴额必须是2的整数倍!"_s, bjcs::kMonthly2};
     }
+    if (SupplementaryTotal(e) > kMoneyMax)
+        return R{u"补缴金额合计超出允许的金额范围！"_s, bjcs::kMonthly1};
     return std::nullopt;
 }
 

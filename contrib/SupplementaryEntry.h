@@ -46,7 +46,7 @@ QString SupplementaryStartMonth(const QString& zhlx);
 bool VerifyDate(const QString& from, const QString& to);
 // Monthly amount times the months of the period (both ends counted).
 qint64 SupplementaryMoney(const SupplementaryPeriod& p);
-// The subtotals brought up to date (period 2 only while two periods are used); the total.
+// The subtotals brought up to date (period 2 only while two periods are used); the total, their sum uncapped.
 void RecalcSubtotals(SupplementaryEntry& e);
 qint64 SupplementaryTotal(const SupplementaryEntry& e);
 

@@ -32,11 +32,12 @@ MonthEdit* monthEdit(const QString& name, QWidget* parent)
     return e;
 }
 
-CurrencyEdit* moneyEdit(const QString& name, bool readOnly, QWidget* parent)
+CurrencyEdit* moneyEdit(const QString& name, bool readOnly, QWidget* parent, bool capped = true)
 {
     auto* e = new CurrencyEdit(parent);
     e->setObjectName(name);
-    e->setMaximum(kMoneyMax);
+    if (capped) // the total keeps the field's own limit: it must show the whole sum
+        e->setMaximum(kMoneyMax);
     e->setReadOnly(readOnly);
     return e;
 }
@@ -117,7 +118,7 @@ TfBJCS::TfBJCS(QWidget* owner) : zkw::ui::TForm(owner)
                           edSubtotal1, 1);
     gbPeriod2 = periodBox(u"gbPeriod2"_s, u"补缴明细 2："_s, gbDetail, dtpFrom2, dtpTo2, edRatio2, edMonthly2,
                           edSubtotal2, 2);
-    edTotal = moneyEdit(u"edTotal"_s, true, gbDetail);
+    edTotal = moneyEdit(u"edTotal"_s, true, gbDetail, false);
     auto* detail = new QGridLayout(gbDetail);
     detail->addWidget(new QLabel(u"补缴原因："_s, gbDetail), 0, 0);
     detail->addWidget(cbReason, 0, 1);

@@ -130,6 +130,28 @@ TEST_F(SupplementaryEntryRules, SavedEntryAndRefusals)
     EXPECT_EQ(BJ.BJhj, "1700");
 }
 
+// Two full fund-year periods add up beyond what one subtotal field shows; the total is their whole sum, and
+// only a sum beyond what a money field holds at all is refused.
+TEST_F(SupplementaryEntryRules, TotalIsTheWholeSumOfTheSubtotals)
+{
+    SupplementaryEntry e{0, true, period("202101", "202106", 9200), period("202108", "202112", 10120)};
+    RecalcSubtotals(e);
+    EXPECT_EQ(e.p1.subtotal, 5520000);
+    EXPECT_EQ(e.p2.subtotal, 5060000);
+    EXPECT_EQ(SupplementaryTotal(e), 10580000);
+    EXPECT_FALSE(VerifyInput(e));
+    WriteSupplementaryEntry(e);
+    EXPECT_EQ(BJ.BJhj, "105800");
+
+    SupplementaryEntry huge{0, true, period("202101", "202102", 0), period("202108", "202109", 0)};
+    huge.p1.monthly = huge.p2.monthly = 40000000000000; // fen, even; each subtotal as computed, not capped
+    huge.p1.subtotal = SupplementaryMoney(huge.p1);
+    huge.p2.subtotal = SupplementaryMoney(huge.p2);
+    const std::optional<FieldRefusal> r = VerifyInput(huge);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, "补缴金额合计超出允许的金额范围！");
+}
+
 TEST_F(SupplementaryEntryRules, OverlappingPeriods)
 {
     const QString q(QChar(u'"'));
@@ -217,6 +239,29 @@ TEST_F(SupplementaryEntryForm, ShownTotalsAndSaved)
     EXPECT_EQ(BJ.YBJE2, "0.00");
     EXPECT_EQ(BJ.BJXJ2, "0.00");
     EXPECT_EQ(BJ.Name, "张三");
+}
+
+TEST_F(SupplementaryEntryForm, TotalFieldShowsTheWholeSum)
+{
+    ScriptedUi ui;
+    TfBJCS f;
+    f.FormActivate();
+    f.cbTwoPeriods->click();
+    f.dtpFrom1->setMonth(u"202101"_s);
+    f.dtpTo1->setMonth(u"202106"_s);
+    f.edRatio1->setText(u"12"_s);
+    f.edMonthly1->setValue(920000);
+    f.dtpFrom2->setMonth(u"202108"_s);
+    f.dtpTo2->setMonth(u"202112"_s);
+    f.edRatio2->setText(u"12"_s);
+    f.edMonthly2->setValue(1012000);
+    f.RecalcSubtotals();
+    EXPECT_EQ(f.edSubtotal1->value(), 5520000);
+    EXPECT_EQ(f.edSubtotal2->value(), 5060000);
+    EXPECT_EQ(f.edTotal->value(), 10580000);
+    f.btnSave->click();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(BJ.BJhj, "105800");
 }
 
 TEST_F(SupplementaryEntryForm, RefusalsFocusTheirFieldAndCancelWritesNothing)
