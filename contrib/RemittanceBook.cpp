@@ -16,32 +16,27 @@ namespace {
 
 const QString kChangeColumns = u"memo1;name1;idcard;account1;yjce1;salary;proportion;zlbj1;account2;name2;memo2;yjce2;zlbj2;"_s;
 
-struct Change {
-    QString ywlx, name, idcard, account, yjce, salary, proportion, isZL;
-    qint64 yjceFen = 0;
-};
-
-QList<Change> changes(const QString& zhlx, const QString& from, const QString& to, const QStringList& types,
-                      bool skipFlagZero)
+QList<MonthChange> monthChanges(const QString& zhlx, const QString& fromDay, const QString& toDay,
+                                const QStringList& types)
 {
-    QList<Change> out;
+    QList<MonthChange> out;
     if (types.isEmpty())
         return out;
     zkw::db::Query& q = DM->aqTemp;
     zkw::db::Params params;
-    params.positional << zhlx << from << to;
+    params.positional << zhlx << fromDay << toDay;
     for (const QString& t : types)
         params.positional << t;
+    // Whole days: a work date may carry a time, and the last payment time one too.
     const QString sql = u"select ywlx, name, id_card_num, pri_account, yjce, Salary, Proportion, isZL from RPT_BG "
-                        u"where zhlx = ? and workdate >= ? and workdate <= ? and ywlx in ("_s +
-                        InPlaceholders(int(types.size())) + u")"_s +
-                        (skipFlagZero ? u" and coalesce(flag, '') <> '0'"_s : QString()) +
-                        u" order by isZL desc, operid"_s;
+                        u"where zhlx = ? and substr(workdate, 1, 8) >= ? and substr(workdate, 1, 8) <= ? "
+                        u"and coalesce(flag, '') <> '0' and ywlx in ("_s +
+                        InPlaceholders(int(types.size())) + u") order by isZL desc, operid"_s;
     const int n = OpenSql(q, sql, params);
     for (int r = 0; r < n; ++r) {
         const auto text = [&](const char* f) { return q.value(r, QString::fromLatin1(f)).toString().trimmed(); };
-        Change c{text("ywlx"), text("name"), text("id_card_num"), text("pri_account"), text("yjce"),
-                 text("Salary"), text("Proportion"), text("isZL")};
+        MonthChange c{text("ywlx"), text("name"), text("id_card_num"), text("pri_account"), text("yjce"),
+                      text("Salary"), text("Proportion"), text("isZL")};
         qint64 fen = 0;
         zkw::db::toFen(q.value(r, u"yjce"_s), fen);
         c.yjceFen = fen;
@@ -51,17 +46,25 @@ QList<Change> changes(const QString& zhlx, const QString& from, const QString& t
     return out;
 }
 
-qint64 sumOf(const QList<Change>& list)
+QString yesNo(const QString& isZL) { return isZL == QLatin1String("1") ? u"是"_s : u"否"_s; }
+
+} // namespace
+
+qint64 ChangesFen(const QList<MonthChange>& changes)
 {
     qint64 sum = 0;
-    for (const Change& c : list)
+    for (const MonthChange& c : changes)
         sum += c.yjceFen;
     return sum;
 }
 
-QString yesNo(const QString& isZL) { return isZL == QLatin1String("1") ? u"是"_s : u"否"_s; }
-
-} // namespace
+MonthChanges RemittanceMonthChanges(const QString& zhlx, const QDate& payDay)
+{
+    const QString from = BasicLastPayDate();
+    const QString to = payDay.toString(u"yyyyMMdd"_s);
+    return {monthChanges(zhlx, from, to, {u"1"_s, u"3"_s}),
+            monthChanges(zhlx, from, to, CodesOfTexts(CodeList205, kDecreaseChangeTexts))};
+}
 
 QString ExpectedRemittanceMonth(const QString& zhlx, const QDate& today)
 {
@@ -136,27 +139,24 @@ QString ChangeListAccount(const QString& account, bool basic)
 
 bool BuildRemittanceChangeList(bool basic, const QDate& payDate, TStringGrid* grid)
 {
-    const QString zhlx = ZhlxCode(basic ? u"0"_s : u"1"_s);
-    const QString from = BasicLastPayTime();
-    const QString to = payDate.toString(u"yyyyMMdd"_s);
-    const QStringList decreaseTypes = CodesOfTexts(CodeList205, kDecreaseChangeTexts);
-    const QList<Change> inc = changes(zhlx, from, to, {u"1"_s, u"3"_s}, false);
-    const QList<Change> dec = changes(zhlx, from, to, decreaseTypes, true);
+    const MonthChanges month = RemittanceMonthChanges(ZhlxCode(basic ? u"0"_s : u"1"_s), payDate);
+    const QList<MonthChange>& inc = month.increases;
+    const QList<MonthChange>& dec = month.decreases;
     const int total = int(std::max(inc.size(), dec.size()));
     if (total == 0) {
         ShowInfo(u"没有变更记录，不能出报表！"_s);
         return false;
     }
     RptInfo.NumKH = int(inc.size());
-    RptInfo.TotalKH = sumOf(inc);
+    RptInfo.TotalKH = ChangesFen(inc);
     RptInfo.NumZC = int(dec.size());
-    RptInfo.TotalZC = sumOf(dec);
+    RptInfo.TotalZC = ChangesFen(dec);
     RptInfo.TotalRecord = total;
     ResetInputGrid(kChangeColumns, total, grid);
     RptInfo.RptGrid = grid;
     const QString unsealCode = CodeOfText(CodeList205, kChangeUnsealingText);
     for (int i = 0; i < inc.size(); ++i) {
-        const Change& c = inc[i];
+        const MonthChange& c = inc[i];
         // A pre-processing opening or transfer in has no account from the centre yet.
         const bool known = c.ywlx == unsealCode || c.isZL == QLatin1String("1");
         const int row = i + 1;
@@ -170,7 +170,7 @@ bool BuildRemittanceChangeList(bool basic, const QDate& payDate, TStringGrid* gr
         SetGridCell(grid, u"zlbj1"_s, row, yesNo(c.isZL));
     }
     for (int i = 0; i < dec.size(); ++i) {
-        const Change& c = dec[i];
+        const MonthChange& c = dec[i];
         const int row = i + 1;
         SetGridCell(grid, u"account2"_s, row, ChangeListAccount(c.account, basic));
         SetGridCell(grid, u"name2"_s, row, c.name);

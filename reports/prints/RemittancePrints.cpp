@@ -9,6 +9,7 @@
 #include "PrintSupport.h"
 #include "Records.h"
 #include "ReportContract.h"
+#include "RemittanceBook.h"
 #include "RptPub.h"
 #include "SqlHelpers.h"
 
@@ -53,22 +54,10 @@ Tally tallyRows(zkw::db::Query& q, const QString& amount)
     return {QString::number(count), count == 0 ? u"0"_s : FenShortText(fen)};
 }
 
-// The changes of the period: work dates from the basic account's last payment day to the print day.
-// A row whose flag is "0" never counts.
-Tally tallyChanges(const QString& zhlx, const QString& from, const QString& to, const QStringList& types)
+// Count and sum of the changes, as the slip shows them: "0" when there is none.
+Tally tallyChanges(const QList<MonthChange>& changes)
 {
-    if (types.isEmpty())
-        return {u"0"_s, u"0"_s};
-    zkw::db::Params params{zhlx, from, to};
-    for (const QString& t : types)
-        params.positional.append(t);
-    zkw::db::Query& q = DM->aqTemp;
-    OpenSql(q,
-            u"select yjce from RPT_BG where zhlx = ? and workdate >= ? and workdate <= ? "
-            "and (flag is null or flag <> '0') and ywlx in ("_s
-                + InPlaceholders(int(types.size())) + u")"_s,
-            params);
-    return tallyRows(q, u"yjce"_s);
+    return {QString::number(changes.size()), changes.isEmpty() ? u"0"_s : FenShortText(ChangesFen(changes))};
 }
 
 void setSummary(const QStringList& values)
@@ -91,25 +80,22 @@ void PrepareRemittanceSlip()
                 {zhlx}) > 0;
     if (hasUnit)
         RptHJS.sCmpAcco = unit.fieldByName(u"unit_code"_s).asString();
-    // Whole days: a change on the day of the last payment belongs to the period.
-    const QString from = BasicLastPayTime().left(8);
-    const QString to = RptInfo.czTime.toString(u"yyyyMMdd"_s);
-    const QStringList increases{u"1"_s, u"3"_s};
-
     if (HJ.isHJ) {
         RptHJS.sIsHJ = u"1"_s;
         RptHJS.sIsBJ = u"0"_s;
+        // The change list handed in with the book counts these same changes.
+        const MonthChanges changes = RemittanceMonthChanges(zhlx, RptInfo.czTime);
         if (!hasUnit) {
-            const Tally inc = tallyChanges(zhlx, from, to, increases);
+            const Tally inc = tallyChanges(changes.increases);
             RptHJS.sThisMonCount = inc.count;
             RptHJS.sThisMonSum = inc.sum;
         } else {
             RptHJS.sLastMonCount = unit.fieldByName(u"premon_pay_num"_s).asString();
             RptHJS.sLastMonSum = unit.fieldByName(u"premon_pay_amount"_s).asString();
-            const Tally inc = tallyChanges(zhlx, from, to, increases);
+            const Tally inc = tallyChanges(changes.increases);
             RptHJS.sMonIncCount = inc.count;
             RptHJS.sMonIncSum = inc.sum;
-            const Tally dec = tallyChanges(zhlx, from, to, CodesOfTexts(CodeList205, kDecreaseChangeTexts));
+            const Tally dec = tallyChanges(changes.decreases);
             RptHJS.sMonDecCount = dec.count;
             RptHJS.sMonDecSum = dec.sum;
         }
@@ -117,7 +103,8 @@ void PrepareRemittanceSlip()
         RptHJS.sIsBJ = u"1"_s;
         RptHJS.sIsHJ = u"0"_s;
         zkw::db::Query& q = DM->aqTemp;
-        OpenSql(q, u"select bjhe from RPT_BJ where zhlx = ? and workdate >= ? and workdate <= ?"_s, {zhlx, from, to});
+        OpenSql(q, u"select bjhe from RPT_BJ where zhlx = ? and workdate >= ? and workdate <= ?"_s,
+                {zhlx, BasicLastPayDate(), RptInfo.czTime.toString(u"yyyyMMdd"_s)});
         const Tally bj = tallyRows(q, u"bjhe"_s);
         RptHJS.sBJCount = bj.count;
         RptHJS.sThisMonSum = bj.sum;

@@ -128,9 +128,10 @@ TEST_F(RemittanceBook, LocalDataBehindTheEditedBook)
 
 TEST_F(RemittanceBook, ChangeListSinceTheLastPayment)
 {
-    unit("10", "202404"); // no last pay time: the window starts at "20240401 00:00:00"
-    change("a0", "20240401", "1", "123456789205", "1");          // before the window's start
-    change("a2", "20240402", "1", "123456700205", "0", u"0"_s);   // pre-processing opening, flagged "0": listed
+    unit("10", "202404"); // no last pay time: the window starts on 1 April
+    change("a0", "20240331", "1", "123456789205", "1");          // before the window's start
+    change("a2", "20240402", "1", "123456700205", "0", u""_s);    // pre-processing opening: listed, no account
+    change("a5", "20240402", "1", "123456701205", "0", u"0"_s);   // flagged "0": counted on neither side
     change("a3", "20240403", "1", "123456780205", "1");          // direct-connect: its account
     change("a1", "20240404", "3", "123456789012", "0");          // unsealing: its account, whole
     change("x9", "20240405", "1", "123456789205", "1", {}, "20"); // the other account type

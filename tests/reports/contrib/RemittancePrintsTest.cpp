@@ -4,7 +4,9 @@
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "OperationsFixture.h"
+#include "RemittanceBook.h"
 #include "RemittancePrints.h"
+#include "StringGrid.h"
 #include "ReportFolder.h"
 #include "RptPub.h"
 
@@ -99,6 +101,37 @@ TEST_F(RemittancePrints, RemittanceBookCountsThePeriodsChangesAndTakesTheAssessm
         EXPECT_FALSE(v.contains("sBJCount"));
         EXPECT_EQ(centre->requests().size(), transport == QByteArray("0") ? 1 : 2);
     }
+}
+
+// The book and the change list handed in with it count the same changes, by whole days: a change earlier on
+// the day of the last payment, and one later on the pay day, belong to the month for both.
+TEST_F(RemittancePrints, BookAndChangeListCountTheSameChanges)
+{
+    exec("update tb07_unit set lastpaytime = '20240301 10:30:00' where zhlx = '10'");
+    exec("insert into RPT_BG (operid, zhlx, workdate, ywlx, yjce, flag, isZL, pri_account) values "
+         "('1', '10', '20240301 09:00:00', '1', 200, '1', '1', '100000001205'), "
+         "('2', '10', '20240305 11:00:00', '3', 300, '1', '1', '100000002205'), "
+         "('3', '10', '20240315 16:00:00', ?, 40, '1', '1', '100000003205'), "
+         "('4', '10', '20240229 23:00:00', '1', 999, '1', '1', '100000004205'), "
+         "('5', '10', '20240316 08:00:00', '1', 999, '1', '1', '100000005205')",
+         {code205("职工销户")});
+    centre->script(root(kAssessment), QByteArray("0;12;8600.00;202403;V1"));
+    zkwtest::ScriptedUi ui;
+    ui.expectMessage(zkwtest::kCutNotice, IDOK, MsgIcon::Information).expectReport(kPaper);
+    PrintRemittanceSlip(false, kDay);
+    ASSERT_EQ(ui.reports().size(), 1);
+    const QVariantMap v = ui.reports()[0].variables;
+    EXPECT_EQ(v.value("sMonIncCount").toString(), QStringLiteral("2"));
+    EXPECT_EQ(v.value("sMonIncSum").toString(), QStringLiteral("￥500.00"));
+    EXPECT_EQ(v.value("sMonDecCount").toString(), QStringLiteral("1"));
+    EXPECT_EQ(v.value("sMonDecSum").toString(), QStringLiteral("￥40.00"));
+
+    TStringGrid grid;
+    ASSERT_TRUE(BuildRemittanceChangeList(true, kDay, &grid));
+    EXPECT_EQ(RptInfo.NumKH, 2);
+    EXPECT_EQ(RptInfo.TotalKH, 50000);
+    EXPECT_EQ(RptInfo.NumZC, 1);
+    EXPECT_EQ(RptInfo.TotalZC, 4000);
 }
 
 // A refused, busy or closed assessment shows its message; this month's total then prints as zero.
