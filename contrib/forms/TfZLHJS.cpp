@@ -46,6 +46,9 @@ PayerRowWidgets::PayerRowWidgets(zkw::ui::TForm* form, bool withFetch) : QObject
     ComboBox1 = new QComboBox(form);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(false);
+    // An account holds up to 32 characters; the list never cuts one short.
+    ComboBox1->setMinimumContentsLength(32);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     EditBank = readOnlyEdit("Edit4", form);
     EditName = readOnlyEdit("Edit5", form);
     EditQs = readOnlyEdit("Edit6", form);

@@ -15,9 +15,15 @@
 #include "RptPub.h"
 #include "ScriptedUi.h"
 #include "StringGrid.h"
+#include "PayerAccountForms.h"
 #include "TfZLHJS.h"
+#include "TfZLHJS_YQ.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -387,3 +393,47 @@ TEST_F(PayPrints, HiddenButtonsReachTheReports)
 }
 
 } // namespace
+
+// The payer drop-down of both payment forms shows an account of the longest kind whole, also one added with
+// "+" after the form was shown.
+TEST_F(PayPrints, PayerListShowsTheWholeAccount)
+{
+    const QString account = u"62220000111122223333444455556666"_s; // 32 characters
+    dm->Conn.exec(u"insert into EX_HBJZFZH (account, bankname, accountname, qs_account, mobile, orgacode) "
+                  u"values ('6222', '中国建设银行', '明湖示例有限公司', '105391000013', '13800000000', '91350100X')"_s);
+    dm->Conn.exec(u"update SysParam set ValueChar = '6222' where ParamID = 'hbj_account'"_s);
+    unit("10", "202402", "", "30", "18000");
+    const auto addAndCheck = [&account](zkw::ui::TForm& form, PayerRowWidgets* payer) {
+        form.show();
+        QApplication::processEvents();
+        ScriptedUi ui;
+        ui.expectModal([&account](QDialog* d) {
+            auto* dialog = static_cast<TfHBJZHXX*>(d);
+            dialog->Edit1->setText(account);
+            dialog->Edit2->setText(u"105391000013"_s);
+            dialog->Edit3->setText(u"明湖示例有限公司"_s);
+            dialog->Edit4->setText(u"91350100X"_s);
+            return int(QDialog::Accepted);
+        });
+        payer->Button1->click();
+        QApplication::processEvents();
+        QComboBox* combo = payer->ComboBox1;
+        EXPECT_EQ(combo->currentText(), account);
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.currentText = combo->currentText();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(account));
+    };
+    {
+        TfZLHJS f;
+        f.FormShow();
+        addAndCheck(f, f.payer);
+    }
+    {
+        TfZLHJS_YQ f;
+        f.FormShow();
+        addAndCheck(f, f.payer);
+    }
+}

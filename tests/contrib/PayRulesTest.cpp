@@ -263,6 +263,39 @@ TEST_F(PayRules, StoredAccountsListedAndDeleted)
     EXPECT_EQ(PayerAccountCount(), 0);
 }
 
+// A fourth account replaces a stored one only together with being stored: a failed write keeps all three.
+TEST_F(PayRules, PayerAccountReplacedInOneTransaction)
+{
+    payer("A1");
+    payer("A2");
+    payer("A3");
+    conn().exec(QStringLiteral("update SysParam set ValueChar = 'A1' where ParamID = 'hbj_account'"));
+    ZLHBJInfo.sAccount = QStringLiteral("A4");
+    ZLHBJInfo.sBankName = QStringLiteral("中国银行");
+    ZLHBJInfo.sMobile = QStringLiteral("13912345678");
+    ChoosePayerAccountToReplace = [] { return QStringLiteral("A2"); };
+    const QString question = QStringLiteral("系统已保存了3个银行付款账号信息，是否需要保存本次业务的付款账号(A4)？");
+    conn().exec(QStringLiteral("create temp trigger no_a4 before insert on EX_HBJZFZH when new.account = 'A4' "
+                               "begin select raise(abort, 'disk full'); end"));
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(question, IDOK);
+        EXPECT_ANY_THROW(SavePayerAccount());
+    }
+    EXPECT_EQ(PayerAccountList(), (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
+    EXPECT_EQ(hbjAccount(), QStringLiteral("A1"));
+
+    conn().exec(QStringLiteral("drop trigger no_a4"));
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage(question, IDOK);
+        SavePayerAccount();
+    }
+    EXPECT_EQ(PayerAccountList(), (QStringList{QStringLiteral("A1"), QStringLiteral("A3"), QStringLiteral("A4")}));
+    EXPECT_EQ(PayerAccountRow(QStringLiteral("A4")).bankName, QStringLiteral("中国银行"));
+    EXPECT_EQ(hbjAccount(), QStringLiteral("A4"));
+}
+
 TEST_F(PayRules, DeferredUnitPayment)
 {
     QString message;

@@ -29,15 +29,19 @@ void SavePayerAccount()
     const QString account = TrimBlanks(ZLHBJInfo.sAccount);
     zkw::db::Query& q = DM->aqTemp;
     OpenSql(q, QStringLiteral("select count(*) as n from EX_HBJZFZH where account <> ?"), {account});
+    QString replaced;
     if (q.fieldByName(QStringLiteral("n")).asInteger() >= 3) {
         if (AskInfoOkCancel(QStringLiteral("系统已保存了3个银行付款账号信息，是否需要保存本次业务的付款账号(") + account +
                             QStringLiteral(")？")) != IDOK)
             return;
-        const QString chosen = ChoosePayerAccountToReplace ? TrimBlanks(ChoosePayerAccountToReplace()) : QString();
-        if (chosen.isEmpty())
+        replaced = ChoosePayerAccountToReplace ? TrimBlanks(ChoosePayerAccountToReplace()) : QString();
+        if (replaced.isEmpty())
             return;
-        ExecSql(q, QStringLiteral("delete from EX_HBJZFZH where account = ?"), {chosen});
     }
+    // The replaced account goes only together with the new one stored.
+    zkw::db::Transaction t(DM->Conn);
+    if (!replaced.isEmpty())
+        ExecSql(q, QStringLiteral("delete from EX_HBJZFZH where account = ?"), {replaced});
     const QString mobile = TrimBlanks(ZLHBJInfo.sMobile);
     if (OpenSql(q, QStringLiteral("select mobile from EX_HBJZFZH where account = ?"), {account}) > 0) {
         if (TrimBlanks(q.fieldByName(QStringLiteral("mobile")).asString()) != mobile)
@@ -50,4 +54,5 @@ void SavePayerAccount()
                  TrimBlanks(ZLHBJInfo.sQs_account), mobile, TrimBlanks(ZLHBJInfo.sOrgaCode)});
     }
     ExecSql(q, QStringLiteral("update SysParam set ValueChar = ? where ParamID = 'hbj_account'"), {account});
+    t.commit();
 }
