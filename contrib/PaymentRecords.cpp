@@ -10,6 +10,7 @@
 #include "Messages.h"
 #include "NetworkTest.h"
 #include "OnlineOperations.h"
+#include "PaymentNotice.h"
 #include "Records.h"
 #include "SqlHelpers.h"
 #include "TextUtils.h"
@@ -157,6 +158,16 @@ ResultOutcome QueryPaymentResult(PaymentList list, const QString& operid, const 
             ExecSql(q, QStringLiteral("delete from RPT_BJ where Operid_ZL = ?"), {operid});
         if (supplementary && outcome == ResultOutcome::Failed)
             ExecSql(q, QStringLiteral("update RPT_BJ set Operid_ZL = null where Operid_ZL = ?"), {operid});
+        // The centre's record of an order settles our timeout of it, which has no trace number to ask by.
+        if (outcome != ResultOutcome::Pending &&
+            (list == PaymentList::Remittance || list == PaymentList::Supplementary)) {
+            QString month;
+            if (!supplementary &&
+                OpenSql(q, QStringLiteral("select hjyf from ") + table + QStringLiteral(" where operid = ? limit 1"),
+                        {operid}) > 0)
+                month = q.fieldByName(QStringLiteral("hjyf")).asString().trimmed();
+            SettlePendingOrders(supplementary, zhlx, month, zfflag);
+        }
         t.commit();
     }
     if (outcome == ResultOutcome::Pending && code == QStringLiteral("0001"))

@@ -1,11 +1,13 @@
 #include "RemittancePay.h"
 
+
 #include "AccountData.h"
 #include "BusinessRecords.h"
 #include "DataModule.h"
 #include "DateRules.h"
 #include "Messages.h"
 #include "OnlineOperations.h"
+#include "PaymentNotice.h"
 #include "Records.h"
 #include "SqlHelpers.h"
 #include "TextUtils.h"
@@ -196,9 +198,17 @@ bool payRetypedMonth(const QString& word)
     case RetypedMonth::Send:
         break;
     }
+    // A remittance of this month whose outcome is still unknown may have been debited already.
+    const bool remittance = word == QStringLiteral("汇缴");
+    if (remittance && PendingOrderBlocks(false, ZLHBJInfo.sZHLX, ZLHBJInfo.sHJDate)) {
+        ShowError(kPendingTimeoutText);
+        return false;
+    }
     SysInfo.Op = word + QStringLiteral("支付");
     if (WebZLHJZF())
         ShowInfo(kOrderSent);
+    else if (remittance && LastOrderUnanswered())
+        KeepUnknownOrder();
     return true;
 }
 
@@ -208,9 +218,15 @@ bool PayRemittance() { return payRetypedMonth(QStringLiteral("汇缴")); }
 
 void PaySupplementary()
 {
+    if (PendingOrderBlocks(true, ZLHBJInfo.sZHLX, {})) {
+        ShowError(kPendingTimeoutText);
+        return;
+    }
     SysInfo.Op = QStringLiteral("补缴支付");
     if (WebZLBJZF())
         ShowInfo(kOrderSent);
+    else if (LastOrderUnanswered())
+        KeepUnknownOrder();
 }
 
 bool CheckDeferredForm(const PayerRow& payer, const QDate& payDate, QString* focusField)

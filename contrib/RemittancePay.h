@@ -2,7 +2,8 @@
 
 // The online remittance and supplementary payment: the only month the unit may remit, the payment form's
 // checks, the request it fills, the confirmation's texts and the signed order with the month typed again.
-// No local row is written by a payment; its outcome is fetched later in the record lists.
+// An order is written locally only when it went out without an answer (a timeout to be queried); its
+// outcome is fetched later in the record lists.
 
 #include <QDate>
 #include <QString>
@@ -46,10 +47,12 @@ enum class RetypedMonth { Nothing, Send, Refused };
 RetypedMonth CheckRetypedMonth(const QString& typed, const QString& expected, QString& message,
                                const QString& word = QStringLiteral("汇缴"));
 
-// The remittance order: asks the month again, sends the signed "汇缴支付" when it is the expected one.
+// The remittance order: asks the month again, sends the signed "汇缴支付" when it is the expected one and no
+// timeout of that month waits for its result.
 // True when an order was attempted (the confirmation closes then, whatever its outcome).
 bool PayRemittance();
-// The supplementary order "补缴支付"; always attempted, so the confirmation closes.
+// The supplementary order "补缴支付", unless a timeout of the account type waits for its result; the
+// confirmation closes either way.
 void PaySupplementary();
 // The success text of an accepted order.
 inline const QString kOrderSent = QStringLiteral("业务发送成功，资金交易结果请查看“网上业务查询”。");

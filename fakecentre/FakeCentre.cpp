@@ -10,8 +10,12 @@
 #include <httplib.h>
 
 #include <bzlib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -19,6 +23,32 @@
 namespace zkw::fake {
 
 namespace {
+
+int portOf(const sockaddr_storage& a)
+{
+    if (a.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    return -1;
+}
+
+// The library does not hand a handler its socket: the one between the two ports is found among ours and
+// shut both ways.
+void dropConnection(int localPort, int remotePort)
+{
+    for (int fd = 0; fd < 65536; ++fd) {
+        sockaddr_storage self{}, peer{};
+        socklen_t selfSize = sizeof self, peerSize = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&self), &selfSize) != 0 ||
+            ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        if (portOf(self) == localPort && portOf(peer) == remotePort) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
 
 // Servlets that answer with the JSON envelope; the others answer with a ";" text.
 bool answersJson(const QString& path)
@@ -146,6 +176,12 @@ void FakeCentre::Impl::handle(Host host, const httplib::Request& req, httplib::R
     else
         reply = replyFor(r.path, keys, r.query);
 
+    if (reply.drop) {
+        // Nothing goes back: the client sees the connection end after its request. What the library still
+        // writes after this handler fails quietly (SIGPIPE is ignored, see start()).
+        dropConnection(req.local_port, req.remote_port);
+        return;
+    }
     if (reply.hang) {
         std::unique_lock lock(mutex);
         stopped.wait_for(lock, std::chrono::seconds(120), [this] { return stopping; });
@@ -178,6 +214,7 @@ FakeCentre::~FakeCentre() { stop(); }
 
 bool FakeCentre::start()
 {
+    std::signal(SIGPIPE, SIG_IGN); // a dropped connection is written to once more by the library
     for (int i = 0; i < 2; ++i) {
         auto server = std::make_unique<httplib::SSLServer>(d->pki.certFile.toLocal8Bit().constData(),
                                                            d->pki.keyFile.toLocal8Bit().constData());

@@ -44,6 +44,7 @@ struct CannedReply {
     int status = 200;
     bool hang = false; // never answer (until the centre stops)
     qsizetype truncateAt = -1; // announce the whole body, send this many bytes of it, then close
+    bool drop = false; // read the request, then close the connection without a word
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 

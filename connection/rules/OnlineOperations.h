@@ -40,6 +40,8 @@ bool WebGetZLHJInfo_YQ();
 bool WebGetZLBJInfo();
 bool WebZLHJZF();
 bool WebZLBJZF();
+// The last payment order went out and no answer came: its outcome is known only from the payment result.
+bool LastOrderUnanswered();
 bool WebGetHJZFFlag();
 bool WebGetBJZFFlag();
 bool WebQueryHBJZHXX();

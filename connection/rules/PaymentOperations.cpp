@@ -5,6 +5,7 @@
 #include "BusinessRecords.h"
 #include "DateRules.h"
 #include "Messages.h"
+#include "OnlineOperations.h"
 #include "OperationReaders.h"
 #include "Records.h"
 #include "RequestSigning.h"
@@ -23,6 +24,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kOrderFailed = QStringLiteral("网络连接失败，为避免重复扣款，请向缴费银行确认是否已发生扣款！");
+
+bool lastOrderUnanswered = false;
 
 // The payment kinds: the long or the short busy message, and the business-hours message.
 struct PaymentKind {
@@ -89,6 +92,7 @@ QString supplementaryVoucherKeys()
 // signature nothing goes out.
 TransportReply sendOrder(const TOperation& op, Transport via)
 {
+    lastOrderUnanswered = false;
     const auto keys = PaymentOrderKeyList(QString::fromUtf16(op.name));
     if (!keys)
         return {SendOutcome::NotSent, QString(), zkw::net::NetError::None, QString()};
@@ -183,6 +187,12 @@ void showNoAgreement(const QString& address)
         ShowInfo(text + u'\n' + caption + u"："_s + address);
 }
 
+// A failure after the order went out may follow its arrival; without a byte of it sent, nothing arrived.
+bool orderOutcomeUnknown(const TransportReply& reply)
+{
+    return reply.outcome == SendOutcome::TransportError && reply.sent;
+}
+
 bool readOrder(const TransportReply& reply, const PaymentKind& kind, QString* detail)
 {
     const TTextReply r(reply);
@@ -190,6 +200,8 @@ bool readOrder(const TransportReply& reply, const PaymentKind& kind, QString* de
         return false;
     // Whatever went wrong, the debit may have happened: the user checks with the bank, nothing is resent.
     if (r.field(0) != QLatin1String("0")) {
+        // The order went out and no answer came: its outcome is unknown until the result is asked for.
+        lastOrderUnanswered = orderOutcomeUnknown(reply);
         ShowError(kOrderFailed);
         return false;
     }
@@ -256,6 +268,8 @@ bool readVoucher(const TransportReply& reply, const QString& kind,
 }
 
 } // namespace
+
+bool LastOrderUnanswered() { return lastOrderUnanswered; }
 
 std::span<const TOperation> PaymentOperations()
 {

@@ -9,7 +9,7 @@ namespace {
 TransportReply pageText(const Reply& r)
 {
     if (!r.ok())
-        return {SendOutcome::TransportError, QString(), r.error, r.message};
+        return {SendOutcome::TransportError, QString(), r.error, r.message, r.requestSent};
     const QString page = DecodeReply(r.body, r.contentType);
     return {SendOutcome::Answered, htmlBodyText(page, BodyRule::AsBrowser).value_or(QString()).trimmed(),
             NetError::None, QString()};

@@ -15,7 +15,7 @@ namespace {
 TransportReply replyOf(const Reply& r, const QString& text)
 {
     if (!r.ok())
-        return {SendOutcome::TransportError, QString(), r.error, r.message};
+        return {SendOutcome::TransportError, QString(), r.error, r.message, r.requestSent};
     return {SendOutcome::Answered, text, NetError::None, QString()};
 }
 

@@ -17,6 +17,7 @@ struct TransportReply {
     QString text;
     zkw::net::NetError error = zkw::net::NetError::None;
     QString detail; // the transport's own description of a failure (not for the user)
+    bool sent = false; // a failure came after the request went out
     bool answered() const { return outcome == SendOutcome::Answered; }
 };
 

@@ -59,10 +59,7 @@ TfZLHBJNotice::TfZLHBJNotice(QWidget* owner) : TForm(owner)
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Label2 = MakeLabel(QStringLiteral("Label2"),
-                       QStringLiteral("单位有未确认的“交易超时”状态业务，为避免重复扣款，请向缴费银行确认是否已发生扣款。\n"
-                                      "请至“直联业务管理”-“直联汇缴管理”或“直联补缴管理”，选中该条记录，点击“业务结果查询”获取支付结果。"),
-                       Panel2);
+    Label2 = MakeLabel(QStringLiteral("Label2"), kPendingTimeoutText, Panel2);
     Label2->setWordWrap(true);
     Label2->setStyleSheet(QStringLiteral("color: red"));
     LinkHJ = MakeLinkLabel(QStringLiteral("Label4"), QStringLiteral("【直联汇缴管理】"), Panel2);
@@ -106,8 +103,8 @@ TfZLHBJNotice::TfZLHBJNotice(QWidget* owner) : TForm(owner)
     new ClickLabel(Label1, toggle(CheckBox1));
     new ClickLabel(Label2, toggle(CheckBox1));
     new ClickLabel(Label3, toggle(CheckBox2));
-    connect(LinkHJ, &QLabel::linkActivated, this, [this] { zkw::ui::guarded([this] { openList(QStringLiteral("TfZLHJGL")); }); });
-    connect(LinkBJ, &QLabel::linkActivated, this, [this] { zkw::ui::guarded([this] { openList(QStringLiteral("TfZLBJGL")); }); });
+    connect(LinkHJ, &QLabel::linkActivated, this, [this] { zkw::ui::guarded([this] { openList(QStringLiteral("TfZLHJGL_BG")); }); });
+    connect(LinkBJ, &QLabel::linkActivated, this, [this] { zkw::ui::guarded([this] { openList(QStringLiteral("TfZLBJGL_BG")); }); });
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }

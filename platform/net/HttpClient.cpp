@@ -262,6 +262,9 @@ Reply HttpClient::perform(const Request& request)
     const CURLcode code = api.easy_perform(c);
     api.slist_free_all(headers);
     api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    long requestBytes = 0;
+    api.easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+    reply.requestSent = requestBytes > 0;
     char* type = nullptr;
     if (api.easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         reply.contentType = type;

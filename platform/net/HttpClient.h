@@ -31,6 +31,7 @@ struct Reply {
     QByteArray body;        // empty for the file variants
     QByteArray contentType;
     QString message;        // what went wrong, for logs and the error-text readers
+    bool requestSent = false; // bytes of the request went out: a failure after it may follow its arrival
     bool ok() const { return error == NetError::None; }
 };
 

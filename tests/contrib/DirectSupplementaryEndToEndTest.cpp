@@ -261,7 +261,8 @@ TEST_P(BjblEndToEnd, AssessmentFaultsSendNoOrder)
 }
 
 // The order after an assessment of one person: each fault ends in its message, the confirmation closes, at
-// most one order reaches the centre, on a connection of its own, and nothing is stored.
+// most one order reaches the centre, on a connection of its own, and nothing is stored but an order that
+// went out without an answer, kept as a timeout to be queried.
 TEST_P(BjblEndToEnd, OrderFaultsAfterTheAssessment)
 {
     const QString failed = u"网络连接失败，为避免重复扣款，请向缴费银行确认是否已发生扣款！"_s;
@@ -273,13 +274,14 @@ TEST_P(BjblEndToEnd, OrderFaultsAfterTheAssessment)
         const char* name;
         CannedReply reply;
         QString message;
+        bool kept = false;
     } cases[] = {
         {"refused", CannedReply("0;T9;00ER;余额不足"), u"余额不足"_s},
         {"busy", CannedReply("busy"),
          u"系统繁忙，请稍后再试，请避开业务高峰期操作。\n\r（缴存业务办理时间9:00-16:00，非工作时间请勿操作）"_s},
         {"failed answer", CannedReply("1;未知错误"), failed},
-        {"time-out after reading", hang, failed},
-        {"reset after reading", reset, failed},
+        {"time-out after reading", hang, failed, true},
+        {"reset after reading", reset, failed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +314,11 @@ TEST_P(BjblEndToEnd, OrderFaultsAfterTheAssessment)
         ASSERT_EQ(paths(), (QStringList{u"BJHDHxServlet"_s, u"BJHxServlet"_s}));
         EXPECT_NE(log[1].remotePort, log[0].remotePort);
         EXPECT_TRUE(ZLHBJInfo.sOperid.isEmpty());
-        EXPECT_EQ(stored(), QStringList{u"1 0 0"_s});
+        EXPECT_EQ(stored(), QStringList{c.kept ? u"1 1 0"_s : u"1 0 0"_s});
+        if (c.kept)
+            EXPECT_EQ(zkwtest::column(DM->Conn, u"select result || ' ' || zfflag || ' ' || bjje from ZLOperSerial_BJ"_s),
+                      QStringList{u"00CS 1 1800"_s});
+        DM->Conn.exec(u"delete from ZLOperSerial_BJ"_s); // the next case starts without a timeout kept
     }
 }
 

@@ -7,6 +7,8 @@
 #include "CodeLists.h"
 #include "MainMenu.h"
 #include "OnlineOperations.h"
+#include "PaymentNotice.h"
+#include "PaymentRecords.h"
 #include "MenuRules.h"
 #include "PaymentOnline.h"
 #include "RemittancePay.h"
@@ -207,6 +209,7 @@ TEST_P(PayEndToEnd, OrderFaults)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         centre->clearRequests();
+        DM->Conn.exec(QStringLiteral("delete from ZLOperSerial_HJ")); // the timeout a case before kept
         KeyInfo.PinWord = kPin; // a wrong PIN before wiped it
         // The assessment first, on a connection the order must not reuse.
         assessed("汇缴", "10");
@@ -291,6 +294,81 @@ TEST_P(PayEndToEnd, MonthTypedAgainGuardsTheOrder)
     EXPECT_EQ(confirm.result(), QDialog::Accepted);
     EXPECT_EQ(centre->requests().size(), 1);
     EXPECT_EQ(ui.busyDepth(), 0);
+}
+
+// The centre reads the order and drops the connection: the order is kept as a timeout to be queried, the
+// pledge warns of it and its link opens a list with the result query, and the month is not ordered again
+// until the centre's record of it has a result.
+TEST_P(PayEndToEnd, UnknownOutcomeKeptAndTheMonthNotOrderedAgain)
+{
+    CannedReply dropped;
+    dropped.drop = true;
+    centre->script(root(QStringLiteral("/HJHxServlet")), dropped);
+    assessed("汇缴", "10");
+    {
+        TfZLHBJMsg confirm;
+        zkwtest::ScriptedUi ui;
+        ui.expectInput(QStringLiteral("202405"));
+        ui.expectInput(kPin);
+        ui.expectMessage(kOrderFailed, IDOK, MsgIcon::Error);
+        confirm.BitBtn1->click();
+        EXPECT_EQ(confirm.result(), QDialog::Accepted);
+    }
+    ASSERT_EQ(paths(), QStringList{"HJHxServlet"});
+    EXPECT_EQ(zkwtest::column(DM->Conn, QStringLiteral("select zhlx || '|' || hjyf || '|' || hjje || '|' || hjrs || '|' || "
+                                                       "result || '|' || zfflag || '|' || account from ZLOperSerial_HJ")),
+              QStringList{"10|202405|8600|12|00CS|1|6222000011112222"});
+
+    {
+        TfZLHBJNotice notice;
+        notice.RefreshLinks();
+        EXPECT_FALSE(notice.Panel2->isHidden());
+        EXPECT_TRUE(notice.LinkHJ->isEnabled());
+        EXPECT_FALSE(notice.LinkBJ->isEnabled());
+        zkwtest::ScriptedUi ui;
+        ui.expectModal([](QDialog* d) {
+            bool hasResultQuery = false;
+            for (QPushButton* b : d->findChildren<QPushButton*>())
+                hasResultQuery = hasResultQuery || b->text() == QStringLiteral("业务结果查询");
+            EXPECT_TRUE(hasResultQuery) << d->metaObject()->className();
+            return 0;
+        });
+        emit notice.LinkHJ->linkActivated(QString());
+    }
+
+    // Ordered again for the same month: refused before the PIN, nothing sent.
+    assessed("汇缴", "10");
+    {
+        TfZLHBJMsg confirm;
+        zkwtest::ScriptedUi ui;
+        ui.expectInput(QStringLiteral("202405"));
+        ui.expectMessage(kPendingTimeoutText, IDOK, MsgIcon::Error);
+        confirm.BitBtn1->click();
+    }
+    EXPECT_EQ(centre->requests().size(), 1);
+
+    // The centre's record of the month comes back failed: the month may be ordered again.
+    DM->Conn.exec(QStringLiteral("insert into ZLOperSerial_HJ_BG (operid, zhlx, hjyf, result, zfflag) values "
+                                 "('T009', '10', '202405', '0001', '1')"));
+    centre->script(root(QStringLiteral("/QueryHJHxServlet")), QByteArray("0;0002;扣款失败"));
+    {
+        zkwtest::ScriptedUi ui;
+        ui.expectMessage({});
+        EXPECT_EQ(QueryPaymentResult(PaymentList::Remittance, QStringLiteral("T009"), QStringLiteral("10")),
+                  ResultOutcome::Failed);
+    }
+    EXPECT_TRUE(NoPendingRemittance());
+    centre->script(root(QStringLiteral("/HJHxServlet")), QByteArray("0;T010;0000;扣款成功"));
+    assessed("汇缴", "10");
+    {
+        TfZLHBJMsg confirm;
+        zkwtest::ScriptedUi ui;
+        ui.expectInput(QStringLiteral("202405"));
+        ui.expectInput(kPin);
+        ui.expectMessage(kSent);
+        confirm.BitBtn1->click();
+    }
+    EXPECT_EQ(paths(), (QStringList{"HJHxServlet", "QueryHJHxServlet", "HJHxServlet"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothTransports, PayEndToEnd, ::testing::Values("1", "0"),
