@@ -4,6 +4,7 @@
 // the month checks and the local data behind them. Nothing is written to the database.
 
 #include "FieldRefusal.h"
+#include "MonthChanges.h"
 
 #include <QDate>
 #include <QList>
@@ -38,20 +39,6 @@ std::optional<FieldRefusal> CheckExpectedMonth(const QString& year, const QStrin
 // its message.
 bool CheckRemittanceData();
 
-// One staff change (an RPT_BG row) of a remittance month.
-struct MonthChange {
-    QString ywlx, name, idcard, account, yjce, salary, proportion, isZL;
-    qint64 yjceFen = 0;
-};
-struct MonthChanges {
-    QList<MonthChange> increases, decreases;
-};
-qint64 ChangesFen(const QList<MonthChange>& changes);
-// The changes of the account type that the remittance book and its change list both count: work days
-// from the basic account's last payment day up to the pay day, whole days both; increases are openings and
-// unsealings, decreases closings, transfers out and sealings; a row flagged "0" counts on neither side.
-// Direct-connect rows first, then by operation id.
-MonthChanges RemittanceMonthChanges(const QString& zhlx, const QDate& payDay);
 
 // The change list of the account type since the basic account's last pay time up to the payment date,
 // laid out in grid and counted into RptInfo (which gets the grid); false after its message when there is

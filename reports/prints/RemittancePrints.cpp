@@ -5,11 +5,11 @@
 #include "BusinessRecords.h"
 #include "CodeLists.h"
 #include "DataModule.h"
+#include "MonthChanges.h"
 #include "OnlineOperations.h"
 #include "PrintSupport.h"
 #include "Records.h"
 #include "ReportContract.h"
-#include "RemittanceBook.h"
 #include "RptPub.h"
 #include "SqlHelpers.h"
 
