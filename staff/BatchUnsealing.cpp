@@ -278,12 +278,13 @@ bool CheckUnsealDownloadGuard(const UnsealRows& rows)
     return true;
 }
 
-bool SubmitBatchUnsealing(const UnsealRows& rows)
+RecordSendResult SubmitBatchUnsealing(const UnsealRows& rows)
 {
     if (!CheckUnsealList(rows) || !CheckUnsealDownloadGuard(rows))
-        return false;
+        return {};
     if (AskYesNo(QStringLiteral("直联业务，提交正式受理，您是否确认提交？")) != IDYES)
-        return false;
+        return {};
+    QList<RecordSend> sends;
     for (const bool basic : {true, false}) {
         UnsealUpload upload;
         upload.basic = basic;
@@ -297,7 +298,7 @@ bool SubmitBatchUnsealing(const UnsealRows& rows)
         // person's part of the centre's message alone.
         upload.prepared = basic ? PreparedUnsealRows::ByAccount : PreparedUnsealRows::ByIdAndType;
         upload.remarkWithRecordInfo = basic;
-        UploadUnsealing(upload);
+        sends.append(UnsealingSend(upload));
     }
-    return true;
+    return SendRecordFiles(sends, UnsealingRecordCentre());
 }

@@ -191,7 +191,7 @@ void TfModifyYJCE::submitDirect(const QString& operId, const SingleUnsealInput& 
         const ButtonsLocked locked({btnSave, btnSubmit, btnExit, btnExit2});
         outcome = SubmitSingleUnsealing(operId, in);
     }
-    if (outcome != UnsealOutcome::Succeeded)
+    if (outcome != UnsealOutcome::Accepted)
         return; // the form stays open
     QFSubmitDone = true;
     if (QF_INFO.ZHLX != QLatin1String("10")) {

@@ -13,6 +13,12 @@ using zkw::fake::CannedReply;
 
 namespace {
 
+// The picker's list is the caller's; the test keeps its own.
+bool processCopy(PickerRows list, bool direct, const std::function<void()>& askParams)
+{
+    return ProcessPendingClose(list, direct, askParams);
+}
+
 const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
 
 QStringList listRow(const char* type, const char* account, const char* name, const char* id, const char* deposit)
@@ -84,7 +90,7 @@ TEST_P(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
         ScriptedUi ui;
         ui.expectMessage(kConfirmText, IDYES);
         ui.expectModal(resultBox("1", "A23")).expectModal(resultBox("1", "A23"));
-        EXPECT_TRUE(ProcessPendingClose(kList, true, params()));
+        EXPECT_TRUE(processCopy(kList, true, params()));
 
         ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet"), servlet("UploadNewServlet"),
                                         servlet("UploadServlet")}));
@@ -113,7 +119,7 @@ TEST_P(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
 }
 
 // Each failure: its message; "0" rows and the result box only for the centre's refusal; never a second
-// request for a file; the list is emptied all the same.
+// request for a file; the list is kept.
 TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
 {
     // The answers are worded for the transport below.
@@ -142,9 +148,49 @@ TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
             ui.expectMessage({});
         if (!c.rows.isEmpty())
             ui.expectModal(resultBox("0", "A23"));
-        EXPECT_TRUE(ProcessPendingClose(basicOnly, true, params()));
+        PickerRows list = basicOnly;
+        EXPECT_FALSE(ProcessPendingClose(list, true, params()));
+        EXPECT_EQ(list, basicOnly);
         EXPECT_EQ(centre->requests().size(), c.operation ? 2 : 1);
         EXPECT_EQ(zlRows(), c.rows);
         EXPECT_TRUE(bgRows().isEmpty());
     }
+}
+
+// The basic file accepted, the supplementary one refused: the box names both funds, only the refused
+// person stays in the list, and the next "处理" sends that person alone; nobody's stop is logged twice.
+TEST_P(PendingCloseEndToEnd, AnAcceptedFileLeavesTheListARefusedOneStays)
+{
+    WebConnInfo.sConnType = QString::fromLatin1(GetParam());
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("0;T20240615001"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_2.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("1;T20240615002;停缴失败;|账户冻结209100200301"));
+    PickerRows list = kList;
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23")).expectModal(resultBox("0", "A23"));
+        ui.expectMessage(QStringLiteral("基本公积金已受理，补充公积金未受理。已受理的人员已从列表中移除，其余人员仍在列表中。"));
+        EXPECT_TRUE(ProcessPendingClose(list, true, params()));
+    }
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].value(kPkAccount), "209100200301");
+    EXPECT_EQ(list[0].value(kPkNo), "1");
+
+    centre->clearRequests();
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_2.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("0;T20240615003"));
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23"));
+        EXPECT_TRUE(ProcessPendingClose(list, true, params()));
+    }
+    EXPECT_TRUE(list.isEmpty());
+    ASSERT_EQ(centre->requests().size(), 2);
+    EXPECT_TRUE(centre->requests()[0].query.startsWith("accountType=2&code=887460931205&num=1&"));
+    EXPECT_EQ(column(dm->Conn, "select pri_account || ' ' || count(*) from ZLOperSerial where result = '1' "
+                               "group by pri_account order by pri_account"),
+              (QStringList{"100200300205 1", "100200302205 1", "209100200301 1"}));
 }
