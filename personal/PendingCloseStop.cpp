@@ -185,13 +185,9 @@ QList<TDXHTJ> PendingCloseList(const PickerRows& list, bool basic)
 
 bool CheckNotChangedSinceDownload(const PickerRows& list)
 {
-    zkw::db::Query q(&DM->Conn);
     for (int n = 1; n <= list.size(); ++n) {
         const QString account = cell(list[n - 1], kPkAccount);
-        if (OpenSql(
-                q,
-                u"select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"_s,
-                {account, SysInfo.ZGXXTime}) > 0) {
+        if (AcceptedSinceStaffDownload(account)) {
             ShowError(refusedRow(n, account, u"已存在变更记录，请在成功下载数据后进行操作！"_s));
             return false;
         }

@@ -104,10 +104,8 @@ void writeRefused(const QList<TZHY>& list, bool pendingTransfer)
 
 bool changedSinceDownload(const QList<TZHY>& list)
 {
-    zkw::db::Query q(&DM->Conn);
     for (int i = 0; i < list.size(); ++i) {
-        if (OpenSql(q, u"select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"_s,
-                    {list[i].Account, SysInfo.ZGXXTime}) > 0) {
+        if (AcceptedSinceStaffDownload(list[i].Account)) {
             ShowError(rowText(i + 1, list[i].Account) + u"已存在变更记录，请在成功下载数据后进行操作！"_s);
             return true;
         }

@@ -264,11 +264,9 @@ bool CheckUnsealList(const UnsealRows& rows)
 
 bool CheckUnsealDownloadGuard(const UnsealRows& rows)
 {
-    zkw::db::Query& q = DM->aqTemp;
     for (int i = 0; i < rows.size(); ++i) {
         const QString account = rows[i].value(kUnAccount).trimmed();
-        if (OpenSql(q, QStringLiteral("select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"),
-                    {account, SysInfo.ZGXXTime}) == 0)
+        if (!AcceptedSinceStaffDownload(account))
             continue;
         ShowError(QStringLiteral("操作失败!第") + QString::number(i + 1) + QStringLiteral("行，姓名:") +
                   rows[i].value(kUnName).trimmed() + QStringLiteral("，账号：") + account +

@@ -1,5 +1,6 @@
 #include "RecordUpload.h"
 
+#include "DataModule.h"
 #include "DirectConnectLog.h"
 #include "Messages.h"
 #include "Records.h"
@@ -95,6 +96,14 @@ RecordSendResult SendRecordFiles(const QList<RecordSend>& sends, const RecordCen
         ShowInfo(parts.join(u'，') + u"。已受理的人员已从列表中移除，其余人员仍在列表中。"_s);
     }
     return r;
+}
+
+bool AcceptedSinceStaffDownload(const QString& account)
+{
+    return DM->Conn
+               .scalar(u"select count(*) from ZLOperSerial where pri_account = ? and result = '1' and workdate > ?"_s,
+                       {account, SysInfo.ZGXXTime})
+               .toInt() > 0;
 }
 
 void DropAcceptedRows(QList<QStringList>& rows, int accountCol, const QStringList& accepted)

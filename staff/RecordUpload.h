@@ -54,6 +54,10 @@ struct RecordSendResult {
 // The files in turn; when they came out differently, a message names the fund accepted and the fund not.
 RecordSendResult SendRecordFiles(const QList<RecordSend>& sends, const RecordCentre& centre);
 
+// The centre accepted a business of the account after the last staff download: the local account does not
+// show it yet, so another business of the account must wait for the next download.
+bool AcceptedSinceStaffDownload(const QString& account);
+
 // The rows of a list whose account (column accountCol) an accepted file carried are taken out; the rest
 // are numbered again from 1 in column 0.
 void DropAcceptedRows(QList<QStringList>& rows, int accountCol, const QStringList& accepted);

@@ -172,6 +172,8 @@ void TfModifyYJCE::btnSubmitClick()
         return;
     }
     const bool direct = UnsealingIsDirect();
+    if (direct && !CheckUnsealNotChangedSinceDownload())
+        return;
     if (!ConfirmUnsealing(direct))
         return;
     if (direct) {
