@@ -1,9 +1,13 @@
 #include "RecordUpload.h"
 
+#include "DataImport.h"
 #include "DataModule.h"
 #include "DirectConnectLog.h"
 #include "Messages.h"
 #include "Records.h"
+#include "SqlHelpers.h"
+
+#include <QDateTime>
 
 #include <exception>
 #include <stdexcept>
@@ -48,8 +52,13 @@ RecordSendOutcome SendRecordFile(const RecordSend& s, const RecordCentre& centre
     RecordSendOutcome outcome = RecordSendOutcome::Accepted;
     if (FtpParams.isSuccess == 1) {
         try {
+            zkw::db::Transaction tx(DM->Conn);
             if (s.writeAccepted)
                 s.writeAccepted();
+            // The moment tells this business from a staff download of the same day.
+            DM->Conn.exec(u"update ZLOperSerial set opertime = ? where operid = ? and result = '1' and ifnull(opertime, '') = ''"_s,
+                          {QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s), FtpParams.operid});
+            tx.commit();
         } catch (const std::exception& e) {
             // The business stands at the centre: the user must hear that the local rows are missing.
             ShowError(LocalRowsLostText(s.acceptedText, e));
@@ -100,9 +109,13 @@ RecordSendResult SendRecordFiles(const QList<RecordSend>& sends, const RecordCen
 
 bool AcceptedSinceStaffDownload(const QString& account)
 {
+    // Moments where the download and the row both have one; else the days, a business of the download's
+    // own day then counting as seen.
+    const QString moment = SysParamValue(QString::fromLatin1(kStaffDownloadMomentParam)).trimmed();
     return DM->Conn
-               .scalar(u"select count(*) from ZLOperSerial where pri_account = ? and result = '1' and workdate > ?"_s,
-                       {account, SysInfo.ZGXXTime})
+               .scalar(u"select count(*) from ZLOperSerial where pri_account = ? and result = '1' and "
+                       "iif(? <> '' and ifnull(opertime, '') <> '', opertime > ?, workdate > ?)"_s,
+                       {account, moment, moment, SysInfo.ZGXXTime})
                .toInt() > 0;
 }
 

@@ -3,6 +3,8 @@
 // rows; a refusal with per-person texts, "busy", a time-out and an upload answered "error".
 
 #include "Bunzip2.h"
+#include "DataImport.h"
+#include "SqlHelpers.h"
 #include "DirectConnectEndToEnd.h"
 #include "PendingCloseStop.h"
 
@@ -193,4 +195,37 @@ TEST_P(PendingCloseEndToEnd, AnAcceptedFileLeavesTheListARefusedOneStays)
     EXPECT_EQ(column(dm->Conn, "select pri_account || ' ' || count(*) from ZLOperSerial where result = '1' "
                                "group by pri_account order by pri_account"),
               (QStringList{"100200300205 1", "100200302205 1", "209100200301 1"}));
+}
+
+// A stop accepted on the day of the staff download, after it: the account still reads "010" locally, but
+// the same stop handed over again is refused until a later download; nothing more is sent.
+TEST_P(PendingCloseEndToEnd, AStopAcceptedOnTheDownloadsDayIsNotSentAgain)
+{
+    WebConnInfo.sConnType = QString::fromLatin1(GetParam());
+    const auto downloadedAt = [](int seconds) {
+        SaveSysParam(QString::fromLatin1(kStaffDownloadMomentParam), QStringLiteral("职工账户信息下载时刻"),
+                     QDateTime::currentDateTime().addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    };
+    SysInfo.ZGXXTime = SysInfo.DateTime;
+    downloadedAt(-60);
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("0;T20240615001"));
+    const PickerRows handedOver = {kList[0]};
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23"));
+        EXPECT_TRUE(processCopy(handedOver, true, params()));
+    }
+    centre->clearRequests();
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectMessage(QStringLiteral("操作失败！ \r下方列表中第1条记录，(账号为100200300205) 已存在变更记录，请在成功下载数据后进行操作！"));
+        EXPECT_FALSE(processCopy(handedOver, true, params()));
+    }
+    EXPECT_TRUE(centre->requests().isEmpty());
+    EXPECT_EQ(zlRows(), QStringList{"T20240615001 1 "});
+    downloadedAt(60);
+    EXPECT_TRUE(CheckNotChangedSinceDownload(handedOver));
 }
