@@ -240,12 +240,11 @@ bool ExportSealingDisk(bool basic, bool month, const QString& contact, const QSt
                        const QString& fileName)
 {
     const QString path = zkw::office::templatePath(SysInfo.AppPath, zkw::office::kSealingDiskTemplate);
-    // Our sheet template stands where the office program stood: without it nothing can be written.
-    if (!QFileInfo::exists(path)) {
-        ShowInfo(u"未安装Excel"_s);
-        return false;
-    }
-    std::optional<zkw::workbook::Sheet> sheet = zkw::office::loadSheetTemplate(path);
+    // Our sheet template stands where the office program stood: missing or unreadable, nothing can be
+    // written, and no program the user might install would help.
+    std::optional<zkw::workbook::Sheet> sheet;
+    if (QFileInfo::exists(path))
+        sheet = zkw::office::loadSheetTemplate(path);
     if (!sheet) {
         ShowError(u"导出模版打开失败！"_s);
         return false;

@@ -10,13 +10,12 @@
 #include "Messages.h"
 #include "OnlineOperations.h"
 #include "RecordFile.h"
+#include "RecordUpload.h"
 #include "Records.h"
 #include "SqlHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -170,41 +169,27 @@ void textTheStaff(const QList<TFC_One>& people)
     }
 }
 
-// One pass; false unless the centre accepted it.
-bool uploadPass(bool basic)
+RecordSend sealingSend(bool basic)
 {
-    const TRecordFile file = SealingFile(basic, FC_ZL.FC_List);
-    if (const QString error = PrepareRecordUpload(file, u"封存"_s); !error.isEmpty()) {
-        ShowError(u"封存上传文件生成失败："_s + error);
-        return false;
-    }
-    FC_ZL.CAccount = basic ? u"604172953"_s : u"604172954"_s;
-    FC_ZL.CName = kSealingCentreName;
-    FC_ZL.iAccount = basic ? SysInfo.Account.left(9) : SuppAccountOf(SysInfo.Account).mid(3, 9);
-    const SealingCentre& c = SealingCentreHooks();
-    if (!c.upload)
-        throw std::runtime_error("封存的上传尚未接入");
-    c.upload();
+    RecordSend s;
+    s.file = SealingFile(basic, FC_ZL.FC_List);
+    s.op = u"封存"_s;
+    s.business = u"封存"_s;
+    s.ywlx = kSealingYwlx;
+    s.acceptedText = u"保存失败!\n职工已在中心封存（"_s;
+    s.unansweredIsRefused = true;
     const QList<TFC_One> people = ofType(basic);
-    const bool accepted = FtpParams.isSuccess == 1;
-    if (accepted) {
-        try {
-            writeAccepted(people);
-        } catch (const std::exception& e) {
-            // The accounts are sealed at the centre: the user must hear that the local rows are missing.
-            ShowError(u"保存失败!\n"_s + LocalRowsLostText(u"职工已在中心封存（"_s, e));
-        }
-        textTheStaff(people);
-    } else {
-        try {
-            writeRefused(people);
-        } catch (const std::exception&) {
-            ShowError(u"保存失败!"_s);
-        }
-    }
-    if (c.showResult)
-        c.showResult(accepted ? u"1"_s : u"0"_s, kSealingYwlx);
-    return accepted;
+    for (const TFC_One& p : people)
+        s.accounts << p.sAcct;
+    s.beforeUpload = [basic] {
+        FC_ZL.CAccount = basic ? u"604172953"_s : u"604172954"_s;
+        FC_ZL.CName = kSealingCentreName;
+        FC_ZL.iAccount = basic ? SysInfo.Account.left(9) : SuppAccountOf(SysInfo.Account).mid(3, 9);
+    };
+    s.writeAccepted = [people] { writeAccepted(people); };
+    s.writeRefused = [people] { writeRefused(people); };
+    s.afterAccepted = [people] { textTheStaff(people); };
+    return s;
 }
 
 } // namespace
@@ -263,9 +248,15 @@ bool AcceptSealingDialog(const QString& id, bool datePicked, const QDate& leavin
     return true;
 }
 
-bool ProcessDirectSealing(const PickerRows& list, bool* asked)
+bool ProcessDirectSealing(PickerRows& list, bool* asked)
 {
     FC_ZL = TFC_ZL{};
+    if (asked)
+        *asked = false;
+    if (list.isEmpty()) {
+        ShowInfo(u"列表中没有需要封存的人员，请先把人员存入列表！"_s);
+        return false;
+    }
     const bool ok = AskOkCancel(u"将下方列表中的人员全部封存，确定吗？"_s) == IDOK;
     if (asked)
         *asked = ok;
@@ -305,15 +296,18 @@ bool ProcessDirectSealing(const PickerRows& list, bool* asked)
         }
         ShowInfo(kDeferredNotice);
     }
-    return UploadFC();
+    const RecordSendResult sent = UploadFC();
+    DropAcceptedRows(list, 2, sent.accepted);
+    return sent.anyAccepted();
 }
 
-bool UploadFC()
+RecordSendResult UploadFC()
 {
-    bool all = true;
+    const SealingCentre& c = SealingCentreHooks();
+    QList<RecordSend> sends;
     if (FC_ZL.JBNum > 0)
-        all = uploadPass(true) && all;
+        sends << sealingSend(true);
     if (FC_ZL.BCNum > 0)
-        all = uploadPass(false) && all;
-    return all;
+        sends << sealingSend(false);
+    return SendRecordFiles(sends, {c.upload, c.showResult});
 }

@@ -7,6 +7,7 @@
 
 #include "BusinessRecords.h"
 #include "Database.h"
+#include "RecordUpload.h"
 #include "StaffPicker.h"
 
 #include <QString>
@@ -38,9 +39,10 @@ QStringList SealingListRow(int number, const TFC_One& one);
 // *field: "Edit2" the ID, "DateTimePicker2" the date), else FC_One completed.
 bool AcceptSealingDialog(const QString& id, bool datePicked, const QDate& leaving, const QString& mobile, QString* field);
 
-// "处理" (doFC, direct): the question, FC_ZL from the list, the deferred unit's rule, the uploads. True when
-// the list is to be emptied; `asked` false when the user declined (nothing else happened).
-bool ProcessDirectSealing(const PickerRows& list, bool* asked = nullptr);
+// "处理" (doFC, direct): the question, FC_ZL from the list, the deferred unit's rule, the uploads. The people
+// of accepted files leave the list; true when any left. `asked` false when the list was empty or the user
+// declined (nothing else happened).
+bool ProcessDirectSealing(PickerRows& list, bool* asked = nullptr);
 
-// UploadFC: the basic file, then the supplementary one; true when every upload made succeeded.
-bool UploadFC();
+// UploadFC: the basic file, then the supplementary one.
+RecordSendResult UploadFC();

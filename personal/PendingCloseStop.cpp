@@ -8,12 +8,11 @@
 #include "Messages.h"
 #include "PreparedSave.h"
 #include "RecordFile.h"
+#include "RecordUpload.h"
 #include "Records.h"
 #include "SqlHelpers.h"
 
 #include <QDateTime>
-
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -111,24 +110,46 @@ bool savePrepared(const PickerRows& list)
         u"提交成功！"_s, u"提交失败！"_s, ShowError);
 }
 
-bool processDirect(const PickerRows& list, const std::function<void()>& askParams)
+RecordSend pendingCloseSend(const QList<TDXHTJ>& list)
+{
+    RecordSend s;
+    s.file = PendingCloseStopFile(list.value(0).sZHLX == QLatin1String("10"), list);
+    s.op = kOp;
+    s.business = kOp;
+    s.ywlx = kYwlx;
+    s.acceptedText = u"职工已在中心办理待销户停缴（"_s;
+    for (const TDXHTJ& p : list)
+        s.accounts << p.sAcct;
+    const QString operId = NewOperId();
+    s.writeAccepted = [list, operId] { writeAccepted(list, operId); };
+    s.writeRefused = [list] { writeRefused(list); };
+    return s;
+}
+
+RecordCentre pendingCloseCentre()
+{
+    const PendingCloseCentre& c = PendingCloseCentreHooks();
+    return {c.upload, c.showResult};
+}
+
+bool processDirect(PickerRows& list, const std::function<void()>& askParams)
 {
     if (AskYesNo(u"直联业务，提交正式受理，您是否确认提交？"_s) != IDYES)
         return false;
-    const QList<TDXHTJ> basic = PendingCloseList(list, true);
-    const QList<TDXHTJ> supp = PendingCloseList(list, false);
     Out.FrmCap = u"待销户停缴（直联业务）"_s;
     askParams();
     if (Out.Date.isEmpty() || !CheckNotChangedSinceDownload(list))
         return false;
-    if (!basic.isEmpty())
-        UploadDXHTJ(basic);
-    if (!supp.isEmpty())
-        UploadDXHTJ(supp);
-    return true;
+    QList<RecordSend> sends;
+    for (const bool basic : {true, false})
+        if (const QList<TDXHTJ> people = PendingCloseList(list, basic); !people.isEmpty())
+            sends << pendingCloseSend(people);
+    const RecordSendResult sent = SendRecordFiles(sends, pendingCloseCentre());
+    DropAcceptedRows(list, kPkAccount, sent.accepted);
+    return sent.anyAccepted();
 }
 
-bool processPrepared(const PickerRows& list, const std::function<void()>& askParams)
+bool processPrepared(PickerRows& list, const std::function<void()>& askParams)
 {
     Out.Count = int(list.size());
     Out.Date.clear();
@@ -144,9 +165,10 @@ bool processPrepared(const PickerRows& list, const std::function<void()>& askPar
         Out.DXH_ZHLX += ZhlxOfName(cell(row, kPkType)) + u';';
     }
     askParams();
-    if (Out.Date.isEmpty() || !CheckNoPreparedChangeThisMonth(list))
+    if (Out.Date.isEmpty() || !CheckNoPreparedChangeThisMonth(list) || !savePrepared(list))
         return false;
-    return savePrepared(list);
+    list.clear();
+    return true;
 }
 
 } // namespace
@@ -163,13 +185,9 @@ QList<TDXHTJ> PendingCloseList(const PickerRows& list, bool basic)
 
 bool CheckNotChangedSinceDownload(const PickerRows& list)
 {
-    zkw::db::Query q(&DM->Conn);
     for (int n = 1; n <= list.size(); ++n) {
         const QString account = cell(list[n - 1], kPkAccount);
-        if (OpenSql(
-                q,
-                u"select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"_s,
-                {account, SysInfo.ZGXXTime}) > 0) {
+        if (AcceptedSinceStaffDownload(account)) {
             ShowError(refusedRow(n, account, u"已存在变更记录，请在成功下载数据后进行操作！"_s));
             return false;
         }
@@ -201,37 +219,10 @@ PendingCloseCentre& PendingCloseCentreHooks()
 
 PendingCloseOutcome UploadDXHTJ(const QList<TDXHTJ>& list)
 {
-    const QString operId = NewOperId();
-    const bool basic = list.value(0).sZHLX == QLatin1String("10");
-    FtpParams.isSuccess = 0;
-    if (const QString error = PrepareRecordUpload(PendingCloseStopFile(basic, list), kOp); !error.isEmpty()) {
-        ShowError(u"待销户停缴上传文件生成失败："_s + error);
-        return PendingCloseOutcome::NotSent;
-    }
-    const PendingCloseCentre& c = PendingCloseCentreHooks();
-    if (!c.upload)
-        throw std::runtime_error("待销户停缴的上传尚未接入");
-    c.upload();
-    PendingCloseOutcome outcome = PendingCloseOutcome::Accepted;
-    if (FtpParams.isSuccess == 1) {
-        try {
-            writeAccepted(list, operId);
-        } catch (const std::exception& e) {
-            // The stop stands at the centre: the user must hear that the local rows are missing.
-            ShowError(LocalRowsLostText(u"职工已在中心办理待销户停缴（"_s, e));
-        }
-    } else if (!FtpParams.ErrorMsg.isEmpty()) {
-        writeRefused(list);
-        outcome = PendingCloseOutcome::Refused;
-    } else {
-        return PendingCloseOutcome::NoAnswer;
-    }
-    if (c.showResult)
-        c.showResult(outcome == PendingCloseOutcome::Accepted ? u"1"_s : u"0"_s, kYwlx);
-    return outcome;
+    return SendRecordFile(pendingCloseSend(list), pendingCloseCentre());
 }
 
-bool ProcessPendingClose(const PickerRows& list, bool direct, const std::function<void()>& askParams)
+bool ProcessPendingClose(PickerRows& list, bool direct, const std::function<void()>& askParams)
 {
     return direct ? processDirect(list, askParams) : processPrepared(list, askParams);
 }

@@ -5,6 +5,7 @@
 // from the dialog the caller shows.
 
 #include "BusinessRecords.h"
+#include "RecordUpload.h"
 #include "StaffPicker.h"
 
 #include <QList>
@@ -22,12 +23,9 @@ bool CheckNotChangedSinceDownload(const PickerRows& list);
 // after the message.
 bool CheckNoPreparedChangeThisMonth(const PickerRows& list);
 
-enum class PendingCloseOutcome {
-    NotSent,  // the file could not be written: its reason shown, nothing logged
-    NoAnswer, // the upload or its follow-up failed with its own message: nothing written
-    Refused,  // one "0" log row per person, the result box
-    Accepted, // the change, log and audit rows of the file in one transaction, the result box
-};
+// Refused: one "0" log row per person; accepted: the change, log and audit rows of the file in one
+// transaction.
+using PendingCloseOutcome = RecordSendOutcome;
 
 // The upload and the result box: RunFileUpload and ShowDirectConnectResult unless a test puts stand-ins here.
 struct PendingCloseCentre {
@@ -40,5 +38,6 @@ PendingCloseCentre& PendingCloseCentreHooks();
 PendingCloseOutcome UploadDXHTJ(const QList<TDXHTJ>& list);
 
 // "处理" of "待销户停缴": the confirmation, the parameters (askParams shows the stop dialog for Out.FrmCap),
-// the guards, then the files or the prepared rows. True when the picker's list is to be emptied.
-bool ProcessPendingClose(const PickerRows& list, bool direct, const std::function<void()>& askParams);
+// the guards, then the files or the prepared rows. The people of accepted files (all, once prepared) leave
+// the list; true when any left.
+bool ProcessPendingClose(PickerRows& list, bool direct, const std::function<void()>& askParams);

@@ -7,6 +7,7 @@
 #include "IdCard.h"
 #include "Messages.h"
 #include "PreparedSave.h"
+#include "RecordUpload.h"
 #include "OnlineOperations.h"
 #include "Records.h"
 #include "SqlHelpers.h"
@@ -114,6 +115,14 @@ QString TakeUnsealValues(const SingleUnsealInput& in)
     QF_INFO.salary = FenShortText(in.salaryFen);
     QF_INFO.proportion = in.ratio ? QString::number(*in.ratio) : QString();
     return NewOperId();
+}
+
+bool CheckUnsealNotChangedSinceDownload()
+{
+    if (!AcceptedSinceStaffDownload(QF_INFO.Account))
+        return true;
+    ShowError(u"操作失败!账号："_s + QF_INFO.Account + u"，已存在变更记录，请在成功下载数据后进行操作！"_s);
+    return false;
 }
 
 bool ConfirmUnsealing(bool direct)

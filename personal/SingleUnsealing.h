@@ -32,6 +32,10 @@ CheckResult CheckSingleUnsealing(SingleUnsealInput& in);
 // operation id of the local rows.
 QString TakeUnsealValues(const SingleUnsealInput& in);
 
+// A direct-connect unsealing of QF_INFO's account waits while one the centre accepted is not yet in the
+// staff download; false after the message.
+bool CheckUnsealNotChangedSinceDownload();
+
 // The last question before anything is sent or written.
 bool ConfirmUnsealing(bool direct);
 

@@ -110,7 +110,8 @@ void ResetFC(TFC& fc);
 // stop. Empty ones tell the user the function is not open yet.
 struct PickerHooksT {
     std::function<void()> sealingEntry;   // "存入列表" of the direct-connect sealing
-    std::function<bool(PickerRows& list)> sealingProcess; // true empties the list
+    // Each leaves in the list the people still to be handled; true when it took any out.
+    std::function<bool(PickerRows& list)> sealingProcess;
     std::function<bool(PickerRows& list)> pendingCloseProcess;
 };
 PickerHooksT& PickerHooks();

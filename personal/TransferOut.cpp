@@ -11,6 +11,7 @@
 #include "PreparedSave.h"
 #include "OnlineOperations.h"
 #include "RecordFile.h"
+#include "RecordUpload.h"
 #include "Records.h"
 #include "SqlHelpers.h"
 #include "TextUtils.h"
@@ -18,7 +19,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -104,10 +104,8 @@ void writeRefused(const QList<TZHY>& list, bool pendingTransfer)
 
 bool changedSinceDownload(const QList<TZHY>& list)
 {
-    zkw::db::Query q(&DM->Conn);
     for (int i = 0; i < list.size(); ++i) {
-        if (OpenSql(q, u"select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"_s,
-                    {list[i].Account, SysInfo.ZGXXTime}) > 0) {
+        if (AcceptedSinceStaffDownload(list[i].Account)) {
             ShowError(rowText(i + 1, list[i].Account) + u"已存在变更记录，请在成功下载数据后进行操作！"_s);
             return true;
         }
@@ -195,58 +193,48 @@ CheckResult CheckTransferOut(const TransferOutInput& in, bool pendingTransfer)
     return CheckResult::pass();
 }
 
-bool UploadTransferOutFile(const QList<TZHY>& list, bool basic, bool pendingTransfer, TransferOutState& state,
+RecordSend TransferOutSend(const QList<TZHY>& list, bool basic, bool pendingTransfer, const TransferOutState& state,
                            const QString& operId)
 {
-    bool& succeeded = pendingTransfer ? ZY.DZCTJSucceed : ZY.ZCSucceed;
-    const QString ywlx = pendingTransfer ? kPendingTransferYwlx : kTransferOutYwlx;
+    RecordSend s;
     QList<TDZCTJ> stops;
     if (pendingTransfer)
         for (const TZHY& p : list)
             stops << TDZCTJ{p.Name, p.Account, p.CardId, p.monthPay, p.ZHLX};
-    const TRecordFile file =
-        pendingTransfer ? PendingTransferStopFile(basic, stops, ZY.TJDeadline) : TransferOutFile(basic, list);
-    if (const QString error = PrepareRecordUpload(file, pendingTransfer ? kPendingTransferOp : kTransferOp); !error.isEmpty()) {
-        ShowError((pendingTransfer ? u"待转出停缴上传文件生成失败："_s : u"转出上传文件生成失败："_s) + error);
-        succeeded = false;
-        return false;
-    }
-    if (!pendingTransfer) {
-        const QString own = basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account);
-        const QString target = basic ? ZY.CAccountJB : SuppAccountOf(ZY.CAccountJB);
-        ZY.iAccount = basic ? own.left(9) : own.mid(3, 9);
-        ZY.CAccount = basic ? target.left(9) : target.mid(3, 9);
-        ZY.zhytype = 2;
-    }
-    const TransferOutCentre& c = TransferOutCentreHooks();
-    if (!c.upload)
-        throw std::runtime_error("转出的上传尚未接入");
-    c.upload();
-    if (!pendingTransfer)
-        ZY.CAccount = basic ? ZY.CAccountJB : SuppAccountOf(ZY.CAccountJB);
+    s.file = pendingTransfer ? PendingTransferStopFile(basic, stops, ZY.TJDeadline) : TransferOutFile(basic, list);
+    s.op = pendingTransfer ? kPendingTransferOp : kTransferOp;
+    s.business = pendingTransfer ? kPendingTransferOp : u"转出"_s;
+    s.ywlx = pendingTransfer ? kPendingTransferYwlx : kTransferOutYwlx;
+    s.acceptedText = pendingTransfer ? u"职工已在中心办理待转出停缴（"_s : u"职工已在中心转出（"_s;
     const QList<TZHY> people = ofType(list, basic);
-    QString flag;
-    if (FtpParams.isSuccess == 1) {
-        state.submitDone = true;
-        try {
-            writeAccepted(people, pendingTransfer, operId, state.lastPayDate);
-        } catch (const std::exception& e) {
-            // The business stands at the centre: the user must hear that the local rows are missing.
-            ShowError(LocalRowsLostText(pendingTransfer ? u"职工已在中心办理待转出停缴（"_s : u"职工已在中心转出（"_s, e));
-        }
-        flag = u"1"_s;
-    } else {
-        succeeded = false;
-        if (FtpParams.ErrorMsg.isEmpty())
-            return true;
-        writeRefused(people, pendingTransfer);
-        flag = u"0"_s;
+    for (const TZHY& p : people)
+        s.accounts << p.Account;
+    if (!pendingTransfer) {
+        s.beforeUpload = [basic] {
+            const QString own = basic ? SysInfo.Account : SuppAccountOf(SysInfo.Account);
+            const QString target = basic ? ZY.CAccountJB : SuppAccountOf(ZY.CAccountJB);
+            ZY.iAccount = basic ? own.left(9) : own.mid(3, 9);
+            ZY.CAccount = basic ? target.left(9) : target.mid(3, 9);
+            ZY.zhytype = 2;
+        };
+        s.afterUpload = [basic] { ZY.CAccount = basic ? ZY.CAccountJB : SuppAccountOf(ZY.CAccountJB); };
     }
-    if (c.showResult)
-        c.showResult(flag, ywlx);
-    if (flag == u"1"_s)
-        succeeded = true;
-    return true;
+    const QString since = state.lastPayDate;
+    s.writeAccepted = [people, pendingTransfer, operId, since] { writeAccepted(people, pendingTransfer, operId, since); };
+    s.writeRefused = [people, pendingTransfer] { writeRefused(people, pendingTransfer); };
+    return s;
+}
+
+RecordCentre TransferOutRecordCentre()
+{
+    const TransferOutCentre& c = TransferOutCentreHooks();
+    return {c.upload, c.showResult};
+}
+
+QStringList& TransferOutAccepted()
+{
+    static QStringList accepted;
+    return accepted;
 }
 
 TransferOutStop SubmitTransferOut(QList<TZHY>& list, const QString& month, bool pendingTransfer, TransferOutState& state)
@@ -275,14 +263,19 @@ TransferOutStop SubmitTransferOut(QList<TZHY>& list, const QString& month, bool 
     }
     if (AskYesNo(u"直联业务，提交正式受理，您是否确认提交？"_s) != IDYES)
         return TransferOutStop::Refused;
+    QList<RecordSend> sends;
     if (basicCount > 0)
-        UploadTransferOutFile(list, true, pendingTransfer, state, operId);
-    if (suppCount > 0) {
-        if (!pendingTransfer && !ZY.ExistBC)
-            ShowInfo(u"补充账户无法转出，转出单位没有补充账户！"_s);
-        else
-            UploadTransferOutFile(list, false, pendingTransfer, state, operId);
-    }
+        sends << TransferOutSend(list, true, pendingTransfer, state, operId);
+    const bool suppBlocked = suppCount > 0 && !pendingTransfer && !ZY.ExistBC;
+    if (suppCount > 0 && !suppBlocked)
+        sends << TransferOutSend(list, false, pendingTransfer, state, operId);
+    const RecordSendResult sent = SendRecordFiles(sends, TransferOutRecordCentre());
+    if (suppBlocked)
+        ShowInfo(u"补充账户无法转出，转出单位没有补充账户！"_s);
+    // The accepted people are done with: this form sends nothing again, the picker hands over the rest.
+    TransferOutAccepted() += sent.accepted;
+    state.submitDone = state.submitDone || sent.anyAccepted();
+    (pendingTransfer ? ZY.DZCTJSucceed : ZY.ZCSucceed) = sent.anyAccepted();
     return TransferOutStop::Done;
 }
 

@@ -6,6 +6,7 @@
 
 #include "BusinessRecords.h"
 #include "OpeningRules.h"
+#include "RecordUpload.h"
 
 #include <QDate>
 #include <QList>
@@ -53,13 +54,20 @@ enum class TransferOutStop {
     FocusMonth, // the month typed is before a person's last paid month
 };
 
-// doZCNew / doDZCTJNew after the input check passed: the list is sorted in place by account.
+// doZCNew / doDZCTJNew after the input check passed: the list is sorted in place by account; the people
+// of accepted files are added to TransferOutAccepted(). submitDone and ZY.ZCSucceed/DZCTJSucceed when any
+// file was accepted.
 TransferOutStop SubmitTransferOut(QList<TZHY>& list, const QString& month, bool pendingTransfer,
                                   TransferOutState& state);
 
-// One file of one account type: write, upload, rows, result box. False when nothing was sent.
-bool UploadTransferOutFile(const QList<TZHY>& list, bool basic, bool pendingTransfer, TransferOutState& state,
+// One file of one account type: write, upload, rows, result box.
+RecordSend TransferOutSend(const QList<TZHY>& list, bool basic, bool pendingTransfer, const TransferOutState& state,
                            const QString& operId);
+RecordCentre TransferOutRecordCentre();
+
+// The accounts whose transfer or stop the centre accepted since the picker last emptied this (it hands
+// over the rest only).
+QStringList& TransferOutAccepted();
 
 // The prepared transfer of ZY.Accounts given ZY.Date and the target, in one transaction, with
 // "修改成功！" or "修改失败！".

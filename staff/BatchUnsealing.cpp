@@ -264,11 +264,9 @@ bool CheckUnsealList(const UnsealRows& rows)
 
 bool CheckUnsealDownloadGuard(const UnsealRows& rows)
 {
-    zkw::db::Query& q = DM->aqTemp;
     for (int i = 0; i < rows.size(); ++i) {
         const QString account = rows[i].value(kUnAccount).trimmed();
-        if (OpenSql(q, QStringLiteral("select 1 from ZLOperSerial where pri_account = ? and result = '1' and workdate > ? limit 1"),
-                    {account, SysInfo.ZGXXTime}) == 0)
+        if (!AcceptedSinceStaffDownload(account))
             continue;
         ShowError(QStringLiteral("操作失败!第") + QString::number(i + 1) + QStringLiteral("行，姓名:") +
                   rows[i].value(kUnName).trimmed() + QStringLiteral("，账号：") + account +
@@ -278,12 +276,13 @@ bool CheckUnsealDownloadGuard(const UnsealRows& rows)
     return true;
 }
 
-bool SubmitBatchUnsealing(const UnsealRows& rows)
+RecordSendResult SubmitBatchUnsealing(const UnsealRows& rows)
 {
     if (!CheckUnsealList(rows) || !CheckUnsealDownloadGuard(rows))
-        return false;
+        return {};
     if (AskYesNo(QStringLiteral("直联业务，提交正式受理，您是否确认提交？")) != IDYES)
-        return false;
+        return {};
+    QList<RecordSend> sends;
     for (const bool basic : {true, false}) {
         UnsealUpload upload;
         upload.basic = basic;
@@ -297,7 +296,7 @@ bool SubmitBatchUnsealing(const UnsealRows& rows)
         // person's part of the centre's message alone.
         upload.prepared = basic ? PreparedUnsealRows::ByAccount : PreparedUnsealRows::ByIdAndType;
         upload.remarkWithRecordInfo = basic;
-        UploadUnsealing(upload);
+        sends.append(UnsealingSend(upload));
     }
-    return true;
+    return SendRecordFiles(sends, UnsealingRecordCentre());
 }

@@ -6,6 +6,7 @@
 // type.
 
 #include "Database.h"
+#include "RecordUpload.h"
 #include "StaffFilter.h"
 
 #include <QList>
@@ -99,5 +100,6 @@ bool CheckUnsealList(const UnsealRows& rows);
 // A success logged since the last staff download refuses the row (the local data is stale).
 bool CheckUnsealDownloadGuard(const UnsealRows& rows);
 // "提交": the checks, the guard and the confirmation, then the basic file and the supplementary file, each
-// with its result box. False when it stopped before sending (the list stays).
-bool SubmitBatchUnsealing(const UnsealRows& rows);
+// with its result box. Nothing sent when it stopped before sending; the accepted files' people leave the
+// list, the others stay.
+RecordSendResult SubmitBatchUnsealing(const UnsealRows& rows);

@@ -10,8 +10,6 @@
 #include "Records.h"
 #include "SqlHelpers.h"
 
-#include <stdexcept>
-
 namespace {
 
 // Prepared rows: not sent to the centre (isZL empty or "0").
@@ -88,36 +86,31 @@ UnsealingCentre& UnsealingCentreHooks()
     return hooks;
 }
 
-UnsealOutcome UploadUnsealing(const UnsealUpload& u)
+RecordSend UnsealingSend(const UnsealUpload& u)
 {
     QList<TUnsealRecord> records;
-    for (const UnsealPerson& p : u.people)
+    RecordSend s;
+    for (const UnsealPerson& p : u.people) {
         records.append({p.account, p.ratio, p.depositFen, p.id, p.salaryFen});
-    FtpParams.isSuccess = 0;
-    if (const QString error = PrepareRecordUpload(UnsealingFile(u.basic, records), kUnsealOp); !error.isEmpty()) {
-        ShowError(QStringLiteral("启封上传文件生成失败：") + error);
-        return UnsealOutcome::NotSent;
+        s.accounts << p.account;
     }
+    s.file = UnsealingFile(u.basic, records);
+    s.op = kUnsealOp;
+    s.business = QStringLiteral("启封");
+    s.ywlx = kUnsealYwlx;
+    s.acceptedText = QStringLiteral("职工已在中心启封（");
+    s.writeAccepted = [u] { writeUnsealed(u); };
+    s.writeRefused = [u] { writeRefused(u); };
+    return s;
+}
+
+RecordCentre UnsealingRecordCentre()
+{
     const UnsealingCentre& c = UnsealingCentreHooks();
-    if (!c.upload)
-        throw std::runtime_error("启封的上传尚未接入");
-    c.upload();
-    UnsealOutcome outcome = UnsealOutcome::Succeeded;
-    if (FtpParams.isSuccess == 1) {
-        try {
-            writeUnsealed(u);
-        } catch (const std::exception& e) {
-            // The people are unsealed at the centre: the user must hear that the local rows are missing.
-            ShowError(LocalRowsLostText(QStringLiteral("职工已在中心启封（"), e));
-        }
-    } else if (!FtpParams.ErrorMsg.isEmpty()) {
-        writeRefused(u);
-        outcome = UnsealOutcome::Failed;
-    } else {
-        return UnsealOutcome::NoAnswer;
-    }
-    const QString flag = outcome == UnsealOutcome::Succeeded ? QStringLiteral("1") : QStringLiteral("0");
-    if (c.showResult)
-        c.showResult(flag, kUnsealYwlx);
-    return outcome;
+    return {c.upload, c.showResult};
+}
+
+UnsealOutcome UploadUnsealing(const UnsealUpload& u)
+{
+    return SendRecordFile(UnsealingSend(u), UnsealingRecordCentre());
 }

@@ -3,6 +3,8 @@
 // Unsealing ("启封") sent to the centre: one QF file of one account type, its upload with the business
 // "启封", the local rows of the answer and the result box. The single form and the batch form share it.
 
+#include "RecordUpload.h"
+
 #include <QList>
 #include <QString>
 
@@ -54,10 +56,8 @@ struct UnsealUpload {
     bool remarkWithRecordInfo = true;
 };
 
-enum class UnsealOutcome {
-    NotSent,   // the file could not be written; its reason shown, nothing logged
-    NoAnswer,  // the upload got no answer from the centre: nothing logged, no result box
-    Failed,    // the centre refused: one "0" log row per person, the result box
-    Succeeded, // RPT_BG and ZLOperSerial rows per person in one transaction, the result box
-};
+// Refused: one "0" log row per person; accepted: RPT_BG and ZLOperSerial rows per person in one transaction.
+using UnsealOutcome = RecordSendOutcome;
+RecordSend UnsealingSend(const UnsealUpload& upload);
+RecordCentre UnsealingRecordCentre();
 UnsealOutcome UploadUnsealing(const UnsealUpload& upload);

@@ -409,6 +409,10 @@ bool ImportDataFile(DataFileKind kind, const QString& file, const QString& range
             throw std::runtime_error(QStringLiteral("数据文件不完整：没有结束行").toStdString());
         if (time)
             SaveSysParam(QString::fromLatin1(time->paramId), QString::fromUtf8(time->paramName), scan.dataTime);
+        // The day alone cannot tell a business of the download's own day from the download.
+        if (kind == DataFileKind::ZGZH)
+            SaveSysParam(QString::fromLatin1(kStaffDownloadMomentParam), QStringLiteral("职工账户信息下载时刻"),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         if (kind == DataFileKind::ZGZH)
             roster.sync(conn, simulated, progress);
         if (progress)

@@ -19,6 +19,9 @@ enum class ImportStage {
 // Called as the import goes on (the window moves its bar); it may throw to abandon the import.
 using ImportProgress = std::function<void(ImportStage stage, int done, int total)>;
 
+// The SysParam row of the moment ("yyyy-MM-dd HH:mm:ss") the staff accounts were last imported.
+inline constexpr char kStaffDownloadMomentParam[] = "9203MOMENT";
+
 // Imports `file` of the kind; `range` is the 16-character date range ("yyyymmdd" from, to) of the detail
 // kinds. Sets the data time (SysParam row and, after the commit, SysInfo) of the account kinds. False
 // with the reason on any failure (unreadable file, no end line, a bad number, a failing statement).

@@ -786,6 +786,11 @@ QList<Step> buildSteps()
         toCode("RPT_BG", "ywlx", "205");
         toCode("OperSerial", "opertype", "104");
     });
+    // Ours: a business accepted on the day of a staff download must be told apart from the download by
+    // the moment it was accepted ("yyyy-MM-dd HH:mm:ss"); rows merged from the centre's log have none.
+    step("ZKW_ZL_MOMENT", "直联日志记录受理时刻", "2026.12.18", [](StepRun& r) {
+        r.add(QStringLiteral("ZLOperSerial"), QStringLiteral("opertime"), QStringLiteral("varchar(19)"));
+    });
     return s;
 }
 

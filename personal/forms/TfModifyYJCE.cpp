@@ -172,6 +172,8 @@ void TfModifyYJCE::btnSubmitClick()
         return;
     }
     const bool direct = UnsealingIsDirect();
+    if (direct && !CheckUnsealNotChangedSinceDownload())
+        return;
     if (!ConfirmUnsealing(direct))
         return;
     if (direct) {
@@ -191,7 +193,7 @@ void TfModifyYJCE::submitDirect(const QString& operId, const SingleUnsealInput& 
         const ButtonsLocked locked({btnSave, btnSubmit, btnExit, btnExit2});
         outcome = SubmitSingleUnsealing(operId, in);
     }
-    if (outcome != UnsealOutcome::Succeeded)
+    if (outcome != UnsealOutcome::Accepted)
         return; // the form stays open
     QFSubmitDone = true;
     if (QF_INFO.ZHLX != QLatin1String("10")) {

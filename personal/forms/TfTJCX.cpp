@@ -15,8 +15,10 @@
 #include "PickerImport.h"
 #include "Messages.h"
 #include "Records.h"
+#include "RecordUpload.h"
 #include "StaffSearchFields.h"
 #include "TfJSTZ_hlp.h"
+#include "TransferOut.h"
 #include "WidgetHelpers.h"
 
 #include <QCheckBox>
@@ -449,13 +451,14 @@ void TfTJCX::doZC(bool pendingTransfer)
     const QList<TZHY> list = TransferListOf(rows);
     ZY.zhytype = 2;
     ZY.isUpdate = false;
-    // Only the form opened now may report a success that empties the list.
+    // Only the form opened now may report a success that takes people off the list.
     (pendingTransfer ? ZY.DZCTJSucceed : ZY.ZCSucceed) = false;
+    TransferOutAccepted().clear();
     OpenForm(QStringLiteral("TfZC"), this,
              {{pendingTransfer ? QStringLiteral("t_DZCTJList") : QStringLiteral("t_ZCList"), QVariant::fromValue(list)}});
     GetData(typedFilter());
     if (pendingTransfer ? ZY.DZCTJSucceed : ZY.ZCSucceed)
-        emptylist();
+        keepListRows(StringGrid1->rows(), TransferOutAccepted());
 }
 
 void TfTJCX::doTXTJ()
@@ -475,7 +478,7 @@ void TfTJCX::doFC()
             return;
         }
         if (PickerHooks().sealingProcess(rows))
-            emptylist();
+            keepListRows(rows, {});
         return;
     }
     if (!PrepareSealing(StringGrid1->rows()))
@@ -492,7 +495,16 @@ void TfTJCX::doDXHTJ()
         return;
     }
     if (PickerHooks().pendingCloseProcess(rows))
+        keepListRows(rows, {});
+}
+
+void TfTJCX::keepListRows(PickerRows rows, const QStringList& accepted)
+{
+    DropAcceptedRows(rows, kPkAccount, accepted);
+    if (rows.isEmpty())
         emptylist();
+    else
+        StringGrid1->setRows(rows);
 }
 
 void TfTJCX::doBJQC() { OpenForm(QStringLiteral("TfBJQC"), this); }

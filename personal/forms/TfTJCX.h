@@ -56,6 +56,8 @@ public:
     int GetData(const UnsealFilter& filter);
     UnsealFilter typedFilter() const;
     void emptylist();
+    // The list as the business left it: the accepted people out, the rest numbered again.
+    void keepListRows(PickerRows rows, const QStringList& accepted);
     bool checkZLFC(const TFC_One& one, QString& error) const { return CheckZLFC(one, error); }
     PickerRows listRows() const override;
     void setListRows(const PickerRows& rows);

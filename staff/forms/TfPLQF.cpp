@@ -252,10 +252,16 @@ void TfPLQF::BitBtn8Click() { ExportUnsealCandidates(DM->aqZGZH); }
 
 void TfPLQF::btnSaveClick()
 {
-    if (!SubmitBatchUnsealing(StringGrid1->rows()))
+    UnsealRows rows = StringGrid1->rows();
+    const RecordSendResult sent = SubmitBatchUnsealing(rows);
+    if (!sent.anyAccepted())
         return;
     ProgressBar1->setValue(0);
-    EmptyList();
+    DropAcceptedRows(rows, kUnAccount, sent.accepted);
+    if (rows.isEmpty())
+        EmptyList();
+    else
+        StringGrid1->setRows(rows);
 }
 
 void TfPLQF::BitBtn2Click() { reject(); }

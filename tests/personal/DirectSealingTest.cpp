@@ -222,7 +222,9 @@ TEST_F(DirectSealing, ProcessTwoFilesAndTheirRows)
                              listRow("基本", "123456789024", "李四", "110101198512121230", "13900000000", "1440", "女")};
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("将下方列表中的人员全部封存，确定吗？"), IDOK);
-    EXPECT_TRUE(ProcessDirectSealing(list));
+    PickerRows left = list;
+    EXPECT_TRUE(ProcessDirectSealing(left));
+    EXPECT_TRUE(left.isEmpty());
     EXPECT_EQ(uploads, (QStringList{"1 1 887460931 604172953 11 202406", "2 1 887460932 604172954 11 202406"}));
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0], QByteArray("887460931205<>1<>1<>\r\n2<>123456789024<>11<>110101198512121230<>\xc0\xee\xcb\xc4<>1440<>01A<>\r\n"));
@@ -243,6 +245,18 @@ TEST_F(DirectSealing, ProcessTwoFilesAndTheirRows)
     EXPECT_EQ(rows("select operid || ' ' || opertype || ' ' || opermemo from OperSerial order by rowid"),
               (QStringList{"T1 46 公积金账号:123456789024集中封存", "T2 46 公积金账号:209123456780集中封存"}));
     EXPECT_EQ(rows("select pri_account from tb02_private order by pri_account"), (QStringList{"123456789012", "123456789036"}));
+}
+
+// "处理" with nobody in the list says so; nothing is asked or sent.
+TEST_F(DirectSealing, AnEmptyListIsToldNotAsked)
+{
+    PickerRows list;
+    ScriptedUi ui;
+    ui.expectMessage(QStringLiteral("列表中没有需要封存的人员，请先把人员存入列表！"));
+    bool asked = true;
+    EXPECT_FALSE(ProcessDirectSealing(list, &asked));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(uploads.isEmpty());
 }
 
 // A reason the direct-connect list lacks (an import took it from another list) has no code to send: refused,
@@ -272,7 +286,9 @@ TEST_F(DirectSealing, FailuresOfOneFile)
     errorMsg = QStringLiteral("封存失败");
     recordInfo = QStringLiteral("1|账户冻结123456789012|有贷款123456789024");
     ui.expectMessage(QStringLiteral("将下方列表中的人员全部封存，确定吗？"), IDOK);
-    EXPECT_FALSE(ProcessDirectSealing(list));
+    PickerRows left = list;
+    EXPECT_FALSE(ProcessDirectSealing(left));
+    EXPECT_EQ(left, list);
     EXPECT_EQ(uploads.size(), 2);
     EXPECT_EQ(logRows(), (QStringList{"T1 10 A0T 123456789012 1440 [604172953 市公积金管理中心住房公积金集中封存专户] 0 账户冻结123456789012",
                                       "T1 10 A0T 123456789024 1440 [604172953 市公积金管理中心住房公积金集中封存专户] 0 有贷款123456789024",
@@ -287,7 +303,9 @@ TEST_F(DirectSealing, FailuresOfOneFile)
     ui.expectMessage(QStringLiteral("将下方列表中的人员全部封存，确定吗？"), IDOK);
     ui.expectMessage(QStringLiteral("保存失败!\n职工已在中心封存（网上业务流水号T3），但本地记录保存失败，"
                                     "请在直联业务查询中更新记录后核对：disk full"));
-    EXPECT_TRUE(ProcessDirectSealing(list));
+    left = list;
+    EXPECT_TRUE(ProcessDirectSealing(left));
+    EXPECT_TRUE(left.isEmpty());
     EXPECT_EQ(rows("select pri_account from RPT_BG"), QStringList{"209123456780"});
     EXPECT_EQ(rows("select pri_account from RPT_FC"), QStringList{"209123456780"});
     EXPECT_EQ(rows("select result from ZLOperSerial"), QStringList{"1"});
@@ -296,7 +314,9 @@ TEST_F(DirectSealing, FailuresOfOneFile)
     // Declined: nothing.
     ui.expectMessage(QStringLiteral("将下方列表中的人员全部封存，确定吗？"), IDCANCEL);
     bool asked = true;
-    EXPECT_FALSE(ProcessDirectSealing(list, &asked));
+    left = list;
+    EXPECT_FALSE(ProcessDirectSealing(left, &asked));
     EXPECT_FALSE(asked);
+    EXPECT_EQ(left, list);
     EXPECT_EQ(uploads.size(), 4);
 }

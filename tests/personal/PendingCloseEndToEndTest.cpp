@@ -3,6 +3,8 @@
 // rows; a refusal with per-person texts, "busy", a time-out and an upload answered "error".
 
 #include "Bunzip2.h"
+#include "DataImport.h"
+#include "SqlHelpers.h"
 #include "DirectConnectEndToEnd.h"
 #include "PendingCloseStop.h"
 
@@ -12,6 +14,12 @@ using namespace zkwtest;
 using zkw::fake::CannedReply;
 
 namespace {
+
+// The picker's list is the caller's; the test keeps its own.
+bool processCopy(PickerRows list, bool direct, const std::function<void()>& askParams)
+{
+    return ProcessPendingClose(list, direct, askParams);
+}
 
 const QString kConfirmText = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
 
@@ -84,7 +92,7 @@ TEST_P(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
         ScriptedUi ui;
         ui.expectMessage(kConfirmText, IDYES);
         ui.expectModal(resultBox("1", "A23")).expectModal(resultBox("1", "A23"));
-        EXPECT_TRUE(ProcessPendingClose(kList, true, params()));
+        EXPECT_TRUE(processCopy(kList, true, params()));
 
         ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet"), servlet("UploadNewServlet"),
                                         servlet("UploadServlet")}));
@@ -113,7 +121,7 @@ TEST_P(PendingCloseEndToEnd, TwoBasicAndOneSupplementaryGoAsTwoFiles)
 }
 
 // Each failure: its message; "0" rows and the result box only for the centre's refusal; never a second
-// request for a file; the list is emptied all the same.
+// request for a file; the list is kept.
 TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
 {
     // The answers are worded for the transport below.
@@ -142,9 +150,82 @@ TEST_P(PendingCloseEndToEnd, FailuresOfTheUploadAndOfTheStop)
             ui.expectMessage({});
         if (!c.rows.isEmpty())
             ui.expectModal(resultBox("0", "A23"));
-        EXPECT_TRUE(ProcessPendingClose(basicOnly, true, params()));
+        PickerRows list = basicOnly;
+        EXPECT_FALSE(ProcessPendingClose(list, true, params()));
+        EXPECT_EQ(list, basicOnly);
         EXPECT_EQ(centre->requests().size(), c.operation ? 2 : 1);
         EXPECT_EQ(zlRows(), c.rows);
         EXPECT_TRUE(bgRows().isEmpty());
     }
+}
+
+// The basic file accepted, the supplementary one refused: the box names both funds, only the refused
+// person stays in the list, and the next "处理" sends that person alone; nobody's stop is logged twice.
+TEST_P(PendingCloseEndToEnd, AnAcceptedFileLeavesTheListARefusedOneStays)
+{
+    WebConnInfo.sConnType = QString::fromLatin1(GetParam());
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("0;T20240615001"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_2.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("1;T20240615002;停缴失败;|账户冻结209100200301"));
+    PickerRows list = kList;
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23")).expectModal(resultBox("0", "A23"));
+        ui.expectMessage(QStringLiteral("基本公积金已受理，补充公积金未受理。已受理的人员已从列表中移除，其余人员仍在列表中。"));
+        EXPECT_TRUE(ProcessPendingClose(list, true, params()));
+    }
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].value(kPkAccount), "209100200301");
+    EXPECT_EQ(list[0].value(kPkNo), "1");
+
+    centre->clearRequests();
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_2.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("0;T20240615003"));
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23"));
+        EXPECT_TRUE(ProcessPendingClose(list, true, params()));
+    }
+    EXPECT_TRUE(list.isEmpty());
+    ASSERT_EQ(centre->requests().size(), 2);
+    EXPECT_TRUE(centre->requests()[0].query.startsWith("accountType=2&code=887460931205&num=1&"));
+    EXPECT_EQ(column(dm->Conn, "select pri_account || ' ' || count(*) from ZLOperSerial where result = '1' "
+                               "group by pri_account order by pri_account"),
+              (QStringList{"100200300205 1", "100200302205 1", "209100200301 1"}));
+}
+
+// A stop accepted on the day of the staff download, after it: the account still reads "010" locally, but
+// the same stop handed over again is refused until a later download; nothing more is sent.
+TEST_P(PendingCloseEndToEnd, AStopAcceptedOnTheDownloadsDayIsNotSentAgain)
+{
+    WebConnInfo.sConnType = QString::fromLatin1(GetParam());
+    const auto downloadedAt = [](int seconds) {
+        SaveSysParam(QString::fromLatin1(kStaffDownloadMomentParam), QStringLiteral("职工账户信息下载时刻"),
+                     QDateTime::currentDateTime().addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    };
+    SysInfo.ZGXXTime = SysInfo.DateTime;
+    downloadedAt(-60);
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_XH_1.bz2\n"));
+    centre->script(servlet("UploadServlet"), reply("0;T20240615001"));
+    const PickerRows handedOver = {kList[0]};
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "A23"));
+        EXPECT_TRUE(processCopy(handedOver, true, params()));
+    }
+    centre->clearRequests();
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectMessage(QStringLiteral("操作失败！ \r下方列表中第1条记录，(账号为100200300205) 已存在变更记录，请在成功下载数据后进行操作！"));
+        EXPECT_FALSE(processCopy(handedOver, true, params()));
+    }
+    EXPECT_TRUE(centre->requests().isEmpty());
+    EXPECT_EQ(zlRows(), QStringList{"T20240615001 1 "});
+    downloadedAt(60);
+    EXPECT_TRUE(CheckNotChangedSinceDownload(handedOver));
 }

@@ -12,6 +12,12 @@ using namespace zkwtest;
 
 namespace {
 
+// The picker's list is the caller's; the test keeps its own.
+bool processCopy(PickerRows list, bool direct, const std::function<void()>& askParams)
+{
+    return ProcessPendingClose(list, direct, askParams);
+}
+
 const QString kConfirm = QStringLiteral("直联业务，提交正式受理，您是否确认提交？");
 
 // A list row of the picker (list layout).
@@ -91,7 +97,7 @@ TEST_F(PendingClose, TwoBasicAndOneSupplementaryMakeTwoFilesInThatOrder)
 {
     ScriptedUi ui;
     ui.expectMessage(kConfirm, IDYES);
-    EXPECT_TRUE(ProcessPendingClose(kList, true, params("20240616")));
+    EXPECT_TRUE(processCopy(kList, true, params("20240616")));
     EXPECT_EQ(asked, QStringList{"待销户停缴（直联业务）"});
     EXPECT_EQ(uploads, (QStringList{"待销户停缴 1 2 XH_jb_887460931205_" + QDate::currentDate().toString("yyyyMMdd"),
                                     "待销户停缴 2 1 XH_bc_887460931205_" + QDate::currentDate().toString("yyyyMMdd")}));
@@ -125,11 +131,11 @@ TEST_F(PendingClose, NothingIsSentWithoutConfirmationOrParameters)
 {
     ScriptedUi ui;
     ui.expectMessage(kConfirm, IDNO);
-    EXPECT_FALSE(ProcessPendingClose(kList, true, params("20240616")));
+    EXPECT_FALSE(processCopy(kList, true, params("20240616")));
     EXPECT_TRUE(asked.isEmpty());
     ui.expectMessage(kConfirm, IDYES);
-    EXPECT_FALSE(ProcessPendingClose(kList, true, [] { Out.Date.clear(); }));
-    EXPECT_FALSE(ProcessPendingClose(kList, false, [] { Out.Date.clear(); }));
+    EXPECT_FALSE(processCopy(kList, true, [] { Out.Date.clear(); }));
+    EXPECT_FALSE(processCopy(kList, false, [] { Out.Date.clear(); }));
     EXPECT_TRUE(uploads.isEmpty());
     EXPECT_TRUE(changes().isEmpty());
 }
@@ -142,11 +148,11 @@ TEST_F(PendingClose, StaffDownloadGuard)
     ScriptedUi ui;
     ui.expectMessage(kConfirm, IDYES)
         .expectMessage("操作失败！ \r下方列表中第3条记录，(账号为100200302205) 已存在变更记录，请在成功下载数据后进行操作！");
-    EXPECT_FALSE(ProcessPendingClose(kList, true, params("20240616")));
+    EXPECT_FALSE(processCopy(kList, true, params("20240616")));
     EXPECT_TRUE(uploads.isEmpty());
     SysInfo.ZGXXTime = QStringLiteral("20240615103000");
     ui.expectMessage(kConfirm, IDYES);
-    EXPECT_TRUE(ProcessPendingClose(kList, true, params("20240616")));
+    EXPECT_TRUE(processCopy(kList, true, params("20240616")));
     EXPECT_EQ(uploads.size(), 2);
 }
 
@@ -190,7 +196,7 @@ TEST_F(PendingClose, PreparedForTheCounter)
     exec("insert into RPT_BG (operid, workdate, pri_account, isZL) values ('Z', '20240603', '100200300205', '1')");
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("提交成功！"));
-    EXPECT_TRUE(ProcessPendingClose(kList, false, params("20240616", "03")));
+    EXPECT_TRUE(processCopy(kList, false, params("20240616", "03")));
     EXPECT_EQ(asked, QStringList{"待销户停缴（预处理业务）"});
     EXPECT_EQ(Out.Count, 3);
     EXPECT_EQ(Out.DXH_Names, "张三;张三;李四;");
@@ -214,12 +220,12 @@ TEST_F(PendingClose, PreparedForTheCounter)
     // Again in the same month: refused at the first person; the list stays.
     ui.expectMessage(QStringLiteral("操作失败！ \r下方列表中第1条记录，(账号为100200300205) 有重复变更记录，"
                                     "请先在预处理业务管理中做相应处理！"));
-    EXPECT_FALSE(ProcessPendingClose(kList, false, params("20240630")));
+    EXPECT_FALSE(processCopy(kList, false, params("20240630")));
     // The next month passes the guard; a write failure leaves nothing and keeps the list.
     exec("create trigger fail before insert on OperSerial when new.opermemo like '%李四%' "
          "begin select raise(abort, 'disk full'); end");
     ui.expectMessage(QStringLiteral("提交失败！"));
-    EXPECT_FALSE(ProcessPendingClose(kList, false, params("20240701")));
+    EXPECT_FALSE(processCopy(kList, false, params("20240701")));
     EXPECT_EQ(changes().size(), 4);
     EXPECT_EQ(audits().size(), 3);
 }
@@ -229,7 +235,7 @@ TEST_F(PendingClose, TheChangeManagerListsReprintsAndDeletesAPreparedStop)
 {
     ScriptedUi ui;
     ui.expectMessage(QStringLiteral("提交成功！"));
-    ASSERT_TRUE(ProcessPendingClose(kList, false, params("20240616", "3")));
+    ASSERT_TRUE(processCopy(kList, false, params("20240616", "3")));
     const std::optional<PreparedRow> row =
         ListedChange(rows("select operid from RPT_BG where pri_account = '100200300205'").value(0));
     ASSERT_TRUE(row);
@@ -239,4 +245,18 @@ TEST_F(PendingClose, TheChangeManagerListsReprintsAndDeletesAPreparedStop)
     EXPECT_EQ(Out.DXHTJReason, "3");
     EXPECT_FALSE(DeletePreparedChanges({*row}));
     EXPECT_EQ(rows("select pri_account from RPT_BG order by rowid"), (QStringList{"209100200301", "100200302205"}));
+}
+
+// A file that cannot be written sends nothing and logs nothing: the list stays as it was.
+TEST_F(PendingClose, AFileThatCannotBeWrittenKeepsTheList)
+{
+    PickerRows list = {row("基本公积金", "100200300205", "张三", "110101199003070011", "1<>2")};
+    const PickerRows before = list;
+    ScriptedUi ui;
+    ui.expectMessage(kConfirm, IDYES);
+    ui.expectMessage(QStringLiteral("待销户停缴上传文件生成失败：第2行的内容“1<>2”含有“<>”或换行符，不能写入上传文件！"));
+    EXPECT_FALSE(ProcessPendingClose(list, true, params("20240616")));
+    EXPECT_EQ(list, before);
+    EXPECT_TRUE(uploads.isEmpty());
+    EXPECT_TRUE(logRows().isEmpty());
 }

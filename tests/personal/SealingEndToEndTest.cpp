@@ -169,3 +169,60 @@ TEST_P(SealingEndToEnd, FailuresOfTheUploadAndOfTheSealing)
         EXPECT_EQ(picker->listRows().size(), 1);
     }
 }
+
+// The basic file accepted, the supplementary one refused: the box names both funds, only the refused
+// person stays in the list, and the next "处理" seals that person alone; nobody is sealed twice.
+TEST_P(SealingEndToEnd, AnAcceptedFileLeavesTheListARefusedOneStays)
+{
+    dm->Conn.exec(QStringLiteral("insert into tb02_private (zhlx, pri_account, pri_account1, name, hj_state, last_pay_month, "
+                                 "month_pay) values ('20', '209123456780', '123456789012', '张三', '010', ?, 300)"),
+                  {kUnitMonth});
+    picker = std::make_unique<TfTJCX>();
+    picker->FormShow();
+    TFC_One one;
+    one.sZHLX = QStringLiteral("10");
+    one.sName = QStringLiteral("张三");
+    one.sAcct = QStringLiteral("123456789012");
+    one.sIDNo = kId1;
+    one.sReason = QStringLiteral("11");
+    one.sLastPayMonth = kUnitMonth;
+    one.sFCNY = kFCNY;
+    one.sRetireDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    one.sYJCE = QStringLiteral("1440");
+    one.sSex = QStringLiteral("男");
+    TFC_One twin = one;
+    twin.sZHLX = QStringLiteral("20");
+    twin.sAcct = QStringLiteral("209123456780");
+    twin.sYJCE = QStringLiteral("300");
+    picker->setListRows({SealingListRow(1, one), SealingListRow(2, twin)});
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_FC_1.bz2\n"));
+    centre->script(servlet("FCServlet"), answer("0;T20240615001"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_FC_2.bz2\n"));
+    centre->script(servlet("FCServlet"), answer("1;T20240615002;封存失败;|账户冻结209123456780"));
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kQuestion, IDOK);
+        ui.expectModal(resultBox("1", "A0T")).expectModal(resultBox("0", "A0T"));
+        ui.expectMessage(QStringLiteral("基本公积金已受理，补充公积金未受理。已受理的人员已从列表中移除，其余人员仍在列表中。"));
+        picker->BitBtn5->click();
+    }
+    ASSERT_EQ(picker->listRows().size(), 1);
+    EXPECT_EQ(picker->listRows()[0].value(2), "209123456780");
+    EXPECT_EQ(picker->listRows()[0].value(0), "1");
+
+    centre->clearRequests();
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_FC_2.bz2\n"));
+    centre->script(servlet("FCServlet"), answer("0;T20240615003"));
+    {
+        ScriptedUi ui;
+        ui.expectMessage(kQuestion, IDOK);
+        ui.expectModal(resultBox("1", "A0T"));
+        picker->BitBtn5->click();
+    }
+    EXPECT_TRUE(picker->listRows().isEmpty());
+    ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("FCServlet")}));
+    EXPECT_TRUE(upload(0).query.startsWith("accountType=2&")) << upload(0).query.toStdString();
+    EXPECT_EQ(column(dm->Conn, "select pri_account || ' ' || count(*) from ZLOperSerial where result = '1' "
+                               "group by pri_account order by pri_account"),
+              (QStringList{"123456789012 1", "209123456780 1"}));
+}

@@ -19,6 +19,7 @@
 #include <QJsonArray>
 
 using namespace zkwtest;
+using zkw::ui::MsgIcon;
 
 namespace {
 
@@ -487,7 +488,9 @@ TEST_F(SealingRules, AMissingOrUnreadableTemplateWritesNothing)
     ASSERT_TRUE(check());
     SysInfo.AppPath = dir.path();
     ScriptedUi ui;
-    ui.expectMessage(QStringLiteral("未安装Excel")).expectMessage(QStringLiteral("导出模版打开失败！"));
+    // Missing, then unreadable: the same refusal.
+    ui.expectMessage(QStringLiteral("导出模版打开失败！"), IDOK, MsgIcon::Error)
+        .expectMessage(QStringLiteral("导出模版打开失败！"), IDOK, MsgIcon::Error);
     EXPECT_FALSE(ExportSealingDisk(true, false, QStringLiteral("王小明经理"), {}, dir.file(QStringLiteral("a.xls"))));
     QDir(dir.path()).mkpath(QStringLiteral("Interface"));
     QFile bad(zkw::office::templatePath(dir.path(), zkw::office::kSealingDiskTemplate));

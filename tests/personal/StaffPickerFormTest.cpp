@@ -16,6 +16,7 @@
 #include "TfQFGL.h"
 #include "TfParams.h"
 #include "TfTJCX.h"
+#include "TransferOut.h"
 #include "StopParams.h"
 #include "StringGrid.h"
 #include "Workbook.h"
@@ -302,8 +303,13 @@ TEST_F(PickerForms, SupplementaryEntryAddsItsRowOnlyOnOk)
     EXPECT_EQ(g_opened.last(), "TfBJQC");
 }
 
-TEST_F(PickerForms, TransferListHandedOverAndEmptiedOnlyOnSuccess)
+// The people whose file the centre accepted leave the list; the others are handed over again, alone.
+TEST_F(PickerForms, TransferListHandedOverAndLeftByTheAcceptedOnly)
 {
+    const struct {
+        QStringList accepted;
+        QStringList left;
+    } rounds[] = {{{}, {"100000011205", "100000033205"}}, {{"100000011205"}, {"100000033205"}}, {{"100000033205"}, {}}};
     for (const bool pendingTransfer : {false, true}) {
         open(pendingTransfer ? kPendingTransfer : kTransferOut, true, true);
         TfTJCX f;
@@ -311,18 +317,23 @@ TEST_F(PickerForms, TransferListHandedOverAndEmptiedOnlyOnSuccess)
         selectAccounts(f, {"100000011205", "100000033205"});
         f.BitBtn4->click();
         g_opened.clear();
-        for (const bool success : {false, true}) {
+        for (const auto& r : rounds) {
             ScriptedUi ui;
-            g_answer = [success, pendingTransfer](QDialog*) {
-                (pendingTransfer ? ZY.DZCTJSucceed : ZY.ZCSucceed) = success;
+            g_answer = [&r, pendingTransfer](QDialog*) {
+                (pendingTransfer ? ZY.DZCTJSucceed : ZY.ZCSucceed) = !r.accepted.isEmpty();
+                TransferOutAccepted() += r.accepted;
                 return int(QDialog::Accepted);
             };
             ui.expectModal(standIn());
             f.BitBtn5->click();
-            EXPECT_EQ(f.listRows().isEmpty(), success);
+            QStringList left;
+            for (const QStringList& row : f.listRows())
+                left << row.value(kPkAccount);
+            EXPECT_EQ(left, r.left);
         }
-        EXPECT_EQ(g_opened.value(0), pendingTransfer ? "TfZC t_DZCTJList: 100000011205/10/600 100000033205/10/600"
-                                                     : "TfZC t_ZCList: 100000011205/10/600 100000033205/10/600");
+        const QString list = pendingTransfer ? QStringLiteral("TfZC t_DZCTJList: ") : QStringLiteral("TfZC t_ZCList: ");
+        EXPECT_EQ(g_opened.value(0), list + "100000011205/10/600 100000033205/10/600");
+        EXPECT_EQ(g_opened.value(2), list + "100000033205/10/600");
         EXPECT_EQ(ZY.zhytype, 2);
     }
 }

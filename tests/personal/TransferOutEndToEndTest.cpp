@@ -69,6 +69,31 @@ protected:
         return f;
     }
     QStringList staff() { return column(dm->Conn, "select pri_account from tb02_private order by pri_account"); }
+    // The staff picker opened for a direct-connect transfer out of several people.
+    static std::unique_ptr<TfTJCX> transferPicker()
+    {
+        DBFormInfo = {};
+        DBFormInfo.FormCaption = QStringLiteral("转出");
+        DBFormInfo.isZL = true;
+        DBFormInfo.Multi = true;
+        ZY.isDZC = false;
+        auto picker = std::make_unique<TfTJCX>();
+        picker->FormShow();
+        return picker;
+    }
+    // The transfer form the picker opened, shown and its target typed; null when it is another.
+    static TfZC* typedForm(QDialog* d)
+    {
+        auto* f = qobject_cast<TfZC*>(d);
+        EXPECT_NE(f, nullptr);
+        if (!f)
+            return nullptr;
+        f->FormShow();
+        f->Edit1->setText(QStringLiteral("岷安示例贸易"));
+        f->Edit2->setText(QStringLiteral("887460555205"));
+        f->Edit3->setText(QStringLiteral("202405"));
+        return f;
+    }
 };
 
 } // namespace
@@ -213,13 +238,8 @@ TEST_P(TransferOutEndToEnd, FromThePickerToThePrintedNotice)
     centre->script(servlet("ConfirmServlet"), QByteArray("2"));
     centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZC_1.bz2\n"));
     centre->script(servlet("ZHYNewServlet"), answer("0;T20240615001"));
-    DBFormInfo = {};
-    DBFormInfo.FormCaption = QStringLiteral("转出");
-    DBFormInfo.isZL = true;
-    DBFormInfo.Multi = true;
-    ZY.isDZC = false;
-    TfTJCX picker;
-    picker.FormShow();
+    const std::unique_ptr<TfTJCX> shown = transferPicker();
+    TfTJCX& picker = *shown;
     zkw::db::Query& q = DM->aqZGZH;
     for (int r = 0; r < q.recordCount(); ++r)
         if (q.value(r, QStringLiteral("pri_account")).toString() == QLatin1String("123456789012"))
@@ -229,15 +249,10 @@ TEST_P(TransferOutEndToEnd, FromThePickerToThePrintedNotice)
 
     ScriptedUi ui;
     ui.expectModal([](QDialog* d) {
-        auto* f = qobject_cast<TfZC*>(d);
-        EXPECT_NE(f, nullptr);
+        TfZC* f = typedForm(d);
         if (!f)
             return int(QDialog::Rejected);
-        f->FormShow();
         EXPECT_EQ(f->windowTitle(), "转出（直联业务）");
-        f->Edit1->setText(QStringLiteral("岷安示例贸易"));
-        f->Edit2->setText(QStringLiteral("887460555205"));
-        f->Edit3->setText(QStringLiteral("202405"));
         f->btnSubmit->click();
         return int(QDialog::Accepted);
     });
@@ -274,4 +289,58 @@ TEST_P(TransferOutEndToEnd, FromThePickerToThePrintedNotice)
     EXPECT_EQ(ZY.Names, "张三");
     EXPECT_EQ(ZY.CAccount, "887460555205");
     EXPECT_TRUE(picker.listRows().isEmpty());
+}
+
+// The basic file accepted, the supplementary one refused: the box names both funds, the picker keeps only
+// the refused person, and the form opened again sends that person alone; no account is transferred twice.
+TEST_P(TransferOutEndToEnd, AnAcceptedFileLeavesThePickerARefusedOneStays)
+{
+    const std::unique_ptr<TfTJCX> shown = transferPicker();
+    TfTJCX& picker = *shown;
+    const auto row = [](const char* type, const char* account, const char* deposit) {
+        return QStringList{QStringLiteral("1"), QString::fromUtf8(type), QString(), QString::fromLatin1(account),
+                           QStringLiteral("张三"), QStringLiteral("110101199003070011"), QString(), QString(),
+                           QString::fromLatin1(deposit)};
+    };
+    picker.setListRows({row("基本公积金", "123456789012", "1440"), row("补充公积金", "209123456780", "300")});
+    const auto submitted = [](QDialog* d) {
+        TfZC* f = typedForm(d);
+        if (!f)
+            return int(QDialog::Rejected);
+        f->btnSubmit->click();
+        return int(QDialog::Accepted);
+    };
+    centre->script(servlet("ConfirmServlet"), QByteArray("2"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZC_1.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), answer("0;T20240615001"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZC_2.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), answer("1;T20240615002;转移失败;|账户冻结209123456780"));
+    {
+        ScriptedUi ui;
+        ui.expectModal(submitted);
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "F05")).expectModal(resultBox("0", "F05"));
+        ui.expectMessage(QStringLiteral("基本公积金已受理，补充公积金未受理。已受理的人员已从列表中移除，其余人员仍在列表中。"));
+        picker.BitBtn5->click();
+    }
+    ASSERT_EQ(picker.listRows().size(), 1);
+    EXPECT_EQ(picker.listRows()[0].value(kPkAccount), "209123456780");
+
+    centre->clearRequests();
+    centre->script(servlet("ConfirmServlet"), QByteArray("2"));
+    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_ZC_2.bz2\n"));
+    centre->script(servlet("ZHYNewServlet"), answer("0;T20240615003"));
+    {
+        ScriptedUi ui;
+        ui.expectModal(submitted);
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1", "F05"));
+        picker.BitBtn5->click();
+    }
+    EXPECT_TRUE(picker.listRows().isEmpty());
+    ASSERT_EQ(paths(), QStringList({servlet("ConfirmServlet"), servlet("UploadNewServlet"), servlet("ZHYNewServlet")}));
+    EXPECT_TRUE(upload(1).query.startsWith("accountType=2&")) << upload(1).query.toStdString();
+    EXPECT_EQ(column(dm->Conn, "select pri_account || ' ' || count(*) from ZLOperSerial where result = '1' "
+                               "group by pri_account order by pri_account"),
+              (QStringList{"123456789012 1", "209123456780 1"}));
 }

@@ -318,17 +318,16 @@ TEST_F(TransferOut, OutcomesOfOneFile)
     const QList<TZHY> list = {person("123456789012", "张三", "110101199003070011", "1440", "10"),
                               person("123456789024", "李四", "110101198512121230", "1440", "10")};
     const QString id = NewOperId();
+    const auto send = [&] { return SendRecordFile(TransferOutSend(list, true, false, state, id), TransferOutRecordCentre()); };
     ScriptedUi ui;
     isSuccess = 0;
     errorMsg = QStringLiteral("转移失败");
     recordInfo = QStringLiteral("1|账户冻结123456789012|单位有欠缴123456789024");
-    EXPECT_TRUE(UploadTransferOutFile(list, true, false, state, id));
+    EXPECT_EQ(send(), RecordSendOutcome::Refused);
     EXPECT_EQ(logRows(), (QStringList{"T1 10 F05 123456789012 1440 [887460555205 岷安示例贸易] 0  账户冻结123456789012",
                                       "T1 10 F05 123456789024 1440 [887460555205 岷安示例贸易] 0  单位有欠缴123456789024"}));
-    EXPECT_FALSE(ZY.ZCSucceed);
-    EXPECT_FALSE(state.submitDone);
     errorMsg.clear();
-    EXPECT_TRUE(UploadTransferOutFile(list, true, false, state, id));
+    EXPECT_EQ(send(), RecordSendOutcome::NoAnswer);
     EXPECT_EQ(logRows().size(), 2);
     EXPECT_EQ(boxes, QStringList{"0/F05"});
     EXPECT_TRUE(changes().isEmpty());
@@ -338,15 +337,13 @@ TEST_F(TransferOut, OutcomesOfOneFile)
          "begin select raise(abort, 'disk full'); end");
     ui.expectMessage(QStringLiteral("职工已在中心转出（网上业务流水号T3），但本地记录保存失败，"
                                     "请在直联业务查询中更新记录后核对：disk full"));
-    EXPECT_TRUE(UploadTransferOutFile(list, true, false, state, id));
+    EXPECT_EQ(send(), RecordSendOutcome::Accepted);
     EXPECT_TRUE(changes().isEmpty());
     EXPECT_TRUE(moves().isEmpty());
     EXPECT_TRUE(audits().isEmpty());
     EXPECT_EQ(logRows().size(), 2);
     EXPECT_EQ(staff().size(), 4);
     EXPECT_EQ(boxes, (QStringList{"0/F05", "1/F05"}));
-    EXPECT_TRUE(ZY.ZCSucceed);
-    EXPECT_TRUE(state.submitDone);
 }
 
 // The pending-transfer stop: no last-paid check, no centre check; DZCTJ files with the term; the accounts stay.

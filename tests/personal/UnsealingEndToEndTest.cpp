@@ -5,6 +5,7 @@
 #include "Bunzip2.h"
 #include "DirectConnectEndToEnd.h"
 #include "Edits.h"
+#include "SingleUnsealing.h"
 #include "TfModifyYJCE.h"
 #include "TfTJCX.h"
 #include "DataGrid.h"
@@ -57,6 +58,20 @@ protected:
         f.Edit3->setText(kId1);
         f.CurrencyEdit1->setValue(600000);
     }
+    // 张三's basic account unsealed through the form, the centre accepting it.
+    std::unique_ptr<TfModifyYJCE> unsealedOnce()
+    {
+        centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_QF_1.bz2\n"));
+        centre->script(servlet("UploadServlet"), answer("0;T20240615001"));
+        auto f = open();
+        fill(*f);
+        ScriptedUi ui;
+        ui.expectMessage(kMonths, IDOK);
+        ui.expectMessage(kConfirmText, IDYES);
+        ui.expectModal(resultBox("1"));
+        f->btnSubmit->click();
+        return f;
+    }
 };
 
 } // namespace
@@ -65,15 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Transports, UnsealingEndToEnd, ::testing::Values("1", "
 
 TEST_P(UnsealingEndToEnd, UploadUnsealAndResult)
 {
-    centre->script(servlet("UploadNewServlet"), QByteArray("887460931205_QF_1.bz2\n"));
-    centre->script(servlet("UploadServlet"), answer("0;T20240615001"));
-    auto f = open();
-    fill(*f);
-    ScriptedUi ui;
-    ui.expectMessage(kMonths, IDOK);
-    ui.expectMessage(kConfirmText, IDYES);
-    ui.expectModal(resultBox("1"));
-    f->btnSubmit->click();
+    auto f = unsealedOnce();
 
     ASSERT_EQ(paths(), QStringList({servlet("UploadNewServlet"), servlet("UploadServlet")}));
     const auto post = upload(0);
@@ -207,3 +214,23 @@ TEST_P(UnsealingEndToEnd, FromThePickerThroughTheSupplementaryFollowUp)
                                      "20 209123456780 110101199003070011 600 6000 5 1"}));
 }
 
+
+// An accepted unsealing holds off a second one of the account, from a new opening of the form, until a
+// staff download shows the account's new state; nothing more is sent.
+TEST_P(UnsealingEndToEnd, AnAcceptedUnsealingWaitsForTheNextDownload)
+{
+    SysInfo.ZGXXTime = QStringLiteral("20240614");
+    unsealedOnce();
+    centre->clearRequests();
+    auto again = open();
+    fill(*again);
+    ScriptedUi ui;
+    ui.expectMessage(kMonths, IDOK);
+    ui.expectMessage(QStringLiteral("操作失败!账号：123456789012，已存在变更记录，请在成功下载数据后进行操作！"));
+    again->btnSubmit->click();
+    EXPECT_TRUE(centre->requests().isEmpty());
+    EXPECT_EQ(zlRows(), QStringList{"T20240615001 1 "});
+    // The download of the next day shows it: the guard lets the account through.
+    SysInfo.ZGXXTime = QStringLiteral("20240616");
+    EXPECT_TRUE(CheckUnsealNotChangedSinceDownload());
+}

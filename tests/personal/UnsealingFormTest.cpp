@@ -308,7 +308,8 @@ TEST_F(UnsealingForm, SecondSubmitRefusedAndFollowUpDeclined)
     f->btnSave->click();
     EXPECT_EQ(uploads.size(), 1);
 
-    // A sealed twin declined: the form closes.
+    // A sealed twin declined: the form closes. (A later staff download lets the account be unsealed again.)
+    SysInfo.ZGXXTime = QStringLiteral("20240616");
     exec("update tb02_private set hj_state = '990d' where pri_account = ?", {kTwin});
     f = open("10", kBasic);
     type(*f, kId4, 600000);

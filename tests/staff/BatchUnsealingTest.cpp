@@ -367,7 +367,7 @@ protected:
         ScriptedUi ui;
         ui.expectMessage({}, IDOK, MsgIcon::Information); // the remittance months
         ui.expectMessage("直联业务，提交正式受理，您是否确认提交？", confirm);
-        EXPECT_EQ(SubmitBatchUnsealing(rows_), confirm == IDYES);
+        EXPECT_EQ(!SubmitBatchUnsealing(rows_).outcomes.isEmpty(), confirm == IDYES);
     }
     const UnsealRows rows_{UnsealRow("补充公积金", "209100000012", "周一", kIdX, "5200", "5", "520"),
                            UnsealRow("基本公积金", "100000022205", "吴二", kId4, "6000", "12", "1440"),
@@ -396,6 +396,25 @@ TEST_F(BatchUnsealingSubmit, BasicThenSupplementaryFileEachWithItsBox)
               QStringList({"10 100000022205 1440 6000 12", "10 100000033205 622 2590.5 12", "20 209100000012 520 5200 5"}));
     EXPECT_EQ(logged(), QStringList({"T20240615009 10 100000022205 6000 12 1440 1 []", "T20240615009 10 100000033205 2590.5 12 622 1 []",
                                      "T20240615009 20 209100000012 5200 5 520 1 []"}));
+}
+
+// The basic file accepted, the supplementary one refused: a message names both funds and only the refused
+// person stays in the list, numbered again.
+TEST_F(BatchUnsealingSubmit, AnAcceptedFileLeavesTheListARefusedOneStays)
+{
+    refusedType = QStringLiteral("2");
+    ScriptedUi ui;
+    ui.expectMessage({}, IDOK, MsgIcon::Information); // the remittance months
+    ui.expectMessage("直联业务，提交正式受理，您是否确认提交？", IDYES);
+    ui.expectMessage("基本公积金已受理，补充公积金未受理。已受理的人员已从列表中移除，其余人员仍在列表中。");
+    const RecordSendResult sent = SubmitBatchUnsealing(rows_);
+    EXPECT_EQ(boxes, QStringList({"1/A00", "0/A00"}));
+    EXPECT_EQ(sent.accepted, QStringList({"100000022205", "100000033205"}));
+    UnsealRows left = rows_;
+    DropAcceptedRows(left, kUnAccount, sent.accepted);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].value(kUnAccount), "209100000012");
+    EXPECT_EQ(left[0].value(kUnNo), "1");
 }
 
 TEST_F(BatchUnsealingSubmit, RefusedFilesLogEachPersonAndUnansweredOnesNothing)

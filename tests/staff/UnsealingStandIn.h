@@ -22,9 +22,10 @@ public:
                                       uploads << SysInfo.Op + u' ' + FtpParams.accountType + u' ' +
                                                      QString::number(FtpParams.Num);
                                       operIdsAtUpload << FtpParams.operid;
-                                      FtpParams.isSuccess = isSuccess;
+                                      const bool refused = FtpParams.accountType == refusedType;
+                                      FtpParams.isSuccess = refused ? 0 : isSuccess;
                                       FtpParams.operid = traceNo;
-                                      FtpParams.ErrorMsg = errorMsg;
+                                      FtpParams.ErrorMsg = refused ? QStringLiteral("启封失败") : errorMsg;
                                       FtpParams.ErrorMsgRecordInfo = recordInfo;
                                   },
                                   [this](const QString& flag, const QString& ywlx) { boxes << flag + u'/' + ywlx; }};
@@ -36,6 +37,7 @@ public:
     int isSuccess = 1;
     QString traceNo = QStringLiteral("T20240615009");
     QString errorMsg, recordInfo;
+    QString refusedType; // the account type ("1", "2") whose file the centre refuses whatever else is told
     QStringList uploads, operIdsAtUpload, boxes; // boxes: the result boxes, "flag/ywlx"
     QList<QByteArray> sent;
 

@@ -49,7 +49,7 @@ TEST_F(Unsealing, AcceptedBasicFileAndRows)
     li.id = kId2;
     li.salaryFen = 312345;
     li.depositFen = 37481;
-    EXPECT_EQ(UploadUnsealing({true, {zhang(), li}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Succeeded);
+    EXPECT_EQ(UploadUnsealing({true, {zhang(), li}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Accepted);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0], gb("887460931205<>1<>2<>\r\n"
                           "1<>2<><>123456789012<><>12<>12<><><>720.5<>01A<>110101199003070011<><><>360<>360<>6000<>6000<><><><><><>01<>\r\n"
@@ -90,7 +90,7 @@ TEST_F(Unsealing, PreparedRowsReplacedByEachRule)
         exec("savepoint s");
         ScriptedUi ui;
         EXPECT_EQ(UploadUnsealing({QLatin1String(c.zhlx) == "10", {zhang(c.zhlx, c.account)}, "OP1", c.rule}),
-                  UnsealOutcome::Succeeded);
+                  UnsealOutcome::Accepted);
         EXPECT_EQ(prepared(), c.kept);
         exec("rollback to s");
         exec("release s");
@@ -125,7 +125,7 @@ TEST_F(Unsealing, RefusedAndUnanswered)
         boxes.clear();
         ScriptedUi ui;
         UnsealUpload u{true, {zhang()}, "OP1", PreparedUnsealRows::ByAccount, c.withRecordInfo};
-        EXPECT_EQ(UploadUnsealing(u), UnsealOutcome::Failed);
+        EXPECT_EQ(UploadUnsealing(u), UnsealOutcome::Refused);
         EXPECT_EQ(column(dm->Conn, "select operid || ' ' || result || ' ' || remark from ZLOperSerial"),
                   QStringList{"T20240615009 0 " + QString::fromUtf8(c.remark)});
         EXPECT_EQ(boxes, QStringList{"0/A00"});
@@ -148,7 +148,7 @@ TEST_F(Unsealing, LocalFailureAfterAcceptanceLeavesNoRowAndNamesTheTraceNumber)
     exec("create trigger refuse_log before insert on ZLOperSerial begin select raise(abort, 'disk full'); end");
     ScriptedUi ui;
     ui.expectMessage({}, IDOK, MsgIcon::Error);
-    EXPECT_EQ(UploadUnsealing({true, {zhang()}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Succeeded);
+    EXPECT_EQ(UploadUnsealing({true, {zhang()}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Accepted);
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages()[0].text.contains("T20240615009"));
     EXPECT_EQ(prepared().size(), 5);
@@ -182,7 +182,7 @@ TEST_F(Unsealing, SaveEndedBySqliteOnAnyTableLeavesNothing)
         exec("drop trigger boom");
     }
     ScriptedUi ui;
-    EXPECT_EQ(UploadUnsealing({true, {zhang(), li}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Succeeded);
+    EXPECT_EQ(UploadUnsealing({true, {zhang(), li}, "OP1", PreparedUnsealRows::ByAccount}), UnsealOutcome::Accepted);
     EXPECT_EQ(column(dm->Conn, "select pri_account from RPT_BG where operid = 'OP1' order by rowid"),
               QStringList({"123456789012", "123456789024"}));
     EXPECT_EQ(dm->Conn.transactionDepth(), 0);

@@ -225,6 +225,9 @@ TEST_F(DataImportTest, StaffAccountsFieldByField)
     }
     EXPECT_EQ(sysParam("9203TIME"), "20260610");
     EXPECT_EQ(SysInfo.ZGXXTime, "20260610");
+    // The moment of the import beside the data's day: a business of that day is told apart by it.
+    const QDateTime imported = QDateTime::fromString(sysParam(kStaffDownloadMomentParam), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_LE(qAbs(imported.secsTo(QDateTime::currentDateTime())), 5);
 
     // A file whose first line is "--" has no persons; the accounts follow.
     ASSERT_TRUE(import(DataFileKind::ZGZH, {"--", accountRecord("887461003205", "李华"), "--", kEnd})) << error.toStdString();
@@ -336,7 +339,7 @@ TEST_F(DataImportTest, StaffLogMergesAndMapsBusinessCodes)
     ASSERT_TRUE(import(DataFileKind::ZLLogs, lines)) << error.toStdString();
     EXPECT_EQ(firstRow(QStringLiteral("select * from ZLOperSerial order by rowid")),
               QStringList({"L1", "20260201", "A0T", "887461004205", "赵强", "11010119751212555x", "10", "7000.5", "12", "1680",
-                           "604172954", "住房公积金集中封存户", "1", "已办结", "3", "1", "01"}));
+                           "604172954", "住房公积金集中封存户", "1", "已办结", "3", "1", "01", "<null>"}));
     EXPECT_EQ(rows(QStringLiteral("select operid || ywlx || result from ZLOperSerial order by rowid")),
               QStringList({"L1A0T1", "L2F551", "L3F050", "L4A051", "L5999991"}));
     // The same logs again, one ID number in capitals: nothing new.

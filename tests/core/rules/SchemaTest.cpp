@@ -78,7 +78,7 @@ const struct {
                         "unit_code,month_pay,flow_order"},
     {"tb09_unit_detail0", "zhlx,unit_code,pay_amount,pay_date,ywlx,abstract"},
     {"ZLOperSerial", "operid,workdate,ywlx,pri_account,name,id_card_num,zhlx,salary,proportion,month_pay,out_unit_code,"
-                     "out_unit_name,result,remark,TJDeadline,DXHTJReason,huji"},
+                     "out_unit_name,result,remark,TJDeadline,DXHTJReason,huji,opertime"},
     {"RPT_BG", "operid,workdate,zhlx,pri_account,name,id_card_num,yjce,ywlx,zy,Salary,Proportion,isZL,flag,TJDeadline,"
                "DXHTJReason"},
     {"RPT_FC", "operid,workdate,zhlx,pri_account,fcyy,TXTJDeadline,huijiaowangdian,mobile,lastpaymonth,fcny,employdate,"
