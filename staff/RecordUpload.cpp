@@ -1,5 +1,6 @@
 #include "RecordUpload.h"
 
+#include "Amounts.h"
 #include "DataImport.h"
 #include "DataModule.h"
 #include "DirectConnectLog.h"
@@ -15,8 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString fundText(bool basic) { return basic ? u"基本公积金"_s : u"补充公积金"_s; }
 
 QString outcomeText(RecordSendOutcome o)
 {
@@ -101,7 +100,7 @@ RecordSendResult SendRecordFiles(const QList<RecordSend>& sends, const RecordCen
     if (r.anyAccepted() && !r.allAccepted()) {
         QStringList parts;
         for (qsizetype i = 0; i < sends.size(); ++i)
-            parts << fundText(sends[i].file.basic) + outcomeText(r.outcomes[i]);
+            parts << (sends[i].file.basic ? kBasicName : kSuppName) + outcomeText(r.outcomes[i]);
         ShowInfo(parts.join(u'，') + u"。已受理的人员已从列表中移除，其余人员仍在列表中。"_s);
     }
     return r;
